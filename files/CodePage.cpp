@@ -1,0 +1,135 @@
+// Code page detection and iconv conversions.
+#include "CodePage.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ComponentError.h"
+
+namespace yomitor::files {
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+CodePage FromName(const std::string& name) {
+    CodePage page;
+    const std::string upper = Upper(name);
+    page.iconvName = name;
+    if (upper == "UTF-8" || upper == "UTF8" || upper.empty() || upper == "ANSI_X3.4-1968" ||
+        upper == "ASCII" || upper == "US-ASCII") {
+        // The C/POSIX locale reports ASCII; we take it as UTF-8.
+        page.kind = CodePageKind::Utf8;
+        page.iconvName = "UTF-8";
+    } else if (upper == "CP932" || upper == "SHIFT_JIS" || upper == "SJIS" || upper == "MS932" ||
+               upper == "WINDOWS-31J" || upper == "SHIFT-JIS") {
+        page.kind = CodePageKind::ShiftJis;
+        page.iconvName = "CP932";
+    } else {
+        page.kind = CodePageKind::Other;
+    }
+    return page;
+}
+
+CodePage DetectFromLocale() {
+    // Read the environment's locale without leaving the process switched to it.
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = previous ? previous : "C";
+    std::setlocale(LC_CTYPE, "");
+    std::string codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return FromName(codeset);
+}
+
+CodePage& Current() {
+    static CodePage page = DetectFromLocale();
+    return page;
+}
+
+struct IconvCloser {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+
+}  // namespace
+
+const CodePage& SystemCodePage() { return Current(); }
+
+void SetSystemCodePage(const std::string& iconvName) { Current() = FromName(iconvName); }
+
+std::string ConvertText(std::string_view text, const std::string& from, const std::string& to) {
+    if (text.empty()) return {};
+    if (Upper(from) == Upper(to)) return std::string(text);
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw ComponentError("Unknown character set conversion: " + from + " to " + to);
+    std::unique_ptr<void, IconvCloser> guard(cd);
+    const bool toUtf8 = Upper(to) == "UTF-8";
+    std::string out;
+    out.reserve(text.size() + text.size() / 2 + 16);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, sizeof buffer - outLeft);
+        if (rc != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // An invalid or incomplete sequence: replace one byte and go on.
+        out += toUtf8 ? "\xEF\xBF\xBD" : "?";
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, sizeof buffer - outLeft);
+    return out;
+}
+
+std::string SystemToUtf8(std::string_view text) {
+    const CodePage& page = SystemCodePage();
+    if (page.kind == CodePageKind::Utf8) return std::string(text);
+    return ConvertText(text, page.iconvName, "UTF-8");
+}
+
+std::string Utf8ToSystem(std::string_view text) {
+    const CodePage& page = SystemCodePage();
+    if (page.kind == CodePageKind::Utf8) return std::string(text);
+    return ConvertText(text, "UTF-8", page.iconvName);
+}
+
+bool IsLeadByte(unsigned char byte) {
+    if (SystemCodePage().kind != CodePageKind::ShiftJis) return false;
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsValidIn(std::string_view text, const std::string& iconvName) {
+    if (text.empty()) return true;
+    iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::unique_ptr<void, IconvCloser> guard(cd);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace yomitor::files

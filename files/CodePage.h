@@ -1,0 +1,42 @@
+// The system code page: the 8-bit character set in which every text of the
+// program is held. On Linux it is the locale's character set, the C/POSIX
+// locale being taken as UTF-8; Shift_JIS (CP932) is supported with its
+// lead-byte rules so that a Japanese system behaves as designed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yomitor::files {
+
+enum class CodePageKind { Utf8, ShiftJis, Other };
+
+struct CodePage {
+    CodePageKind kind = CodePageKind::Utf8;
+    std::string iconvName = "UTF-8";  // the name iconv knows it by
+};
+
+// The code page in force: the locale's, unless a test has set one.
+const CodePage& SystemCodePage();
+
+// Sets the code page by iconv name ("UTF-8", "CP932", "ISO-8859-1", ...);
+// for tests and for tools that must match another system.
+void SetSystemCodePage(const std::string& iconvName);
+
+// Conversions between two character sets through iconv. Bytes that cannot be
+// converted become '?' (to UTF-8: U+FFFD), so the result is always usable.
+std::string ConvertText(std::string_view text, const std::string& from, const std::string& to);
+
+// System code page <-> UTF-8.
+std::string SystemToUtf8(std::string_view text);
+std::string Utf8ToSystem(std::string_view text);
+
+// True when the byte starts a double-byte character in the system code page
+// (Shift_JIS: 0x81-0x9F and 0xE0-0xFC). Always false for other code pages,
+// where a path delimiter never occurs inside a character.
+bool IsLeadByte(unsigned char byte);
+
+// True when the bytes are a valid text in the named character set.
+bool IsValidIn(std::string_view text, const std::string& iconvName);
+
+}  // namespace yomitor::files

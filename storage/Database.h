@@ -1,0 +1,137 @@
+// The database component: connection, recordset, catalog and compaction
+// engine, with the shape of calls the program was designed against, backed by
+// SQLite. Statements are written in the engine dialect the program speaks
+// (double-quoted text literals, TOP n with ties, Like with %, String/Memo/Date,
+// ...), translated to SQLite SQL inside. Texts passed in and out are bytes in
+// the system code page; SQLite holds UTF-8. Every failure is ComponentError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace yomitor::storage {
+
+// A field's value: nullopt is Null, which is distinct from the empty text.
+using FieldValue = std::optional<std::string>;
+
+// Cursor and lock types as the program passes them.
+constexpr int adOpenForwardOnly = 0;
+constexpr int adOpenStatic = 3;
+constexpr int adLockReadOnly = 1;
+constexpr int adLockOptimistic = 3;
+
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + path + "\"".
+std::string ConnectionString(const std::string& path);
+// The path named by a connection string's Data Source, quotes removed.
+std::string DataSourceOf(const std::string& connectionString);
+
+// A local date and time with milliseconds, as a Date column stores it.
+struct DateTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    static DateTime Now();
+    // "YYYY-MM-DD HH:MM:SS.mmm": sorts in time order as text.
+    std::string ToText() const;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database file named by the connection string. A missing
+    // file, a directory or a file that is not a database fails here.
+    void Open(const std::string& connectionString);
+    // Runs one statement of the dialect; no result is read.
+    void Execute(const std::string& statement);
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    // Closes; no journal file is left beside the database. Harmless when closed.
+    void Close();
+    bool IsOpen() const;
+
+    sqlite3* Handle() const;  // for the recordset and the text driver
+
+private:
+    sqlite3* db_ = nullptr;
+    bool inTransaction_ = false;
+};
+
+class Recordset;
+
+// One field of the current row, by name.
+class Field {
+public:
+    Field(Recordset& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+    FieldValue Value() const;
+    void SetValue(const FieldValue& value);
+    void SetValue(const DateTime& value);
+    void SetValue(const char* text) { SetValue(FieldValue(std::string(text))); }
+    void SetValue(const std::string& text) { SetValue(FieldValue(text)); }
+
+private:
+    Recordset& owner_;
+    std::string name_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Opens on a statement or a table name (the whole table). Forward-only
+    // by default; adOpenStatic with adLockOptimistic gives a cursor that
+    // moves both ways and allows Find, Delete, AddNew and Update.
+    void Open(const std::string& source, Connection& connection,
+              int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly);
+    bool IsOpen() const;
+    // BOF and EOF of the designed component; spelled Bof/Eof because EOF is
+    // a macro of the C library.
+    bool Bof() const;
+    bool Eof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // Criterion "col = 'text'" (single quotes doubled inside): the first
+    // matching row from the current one forward; Eof when there is none.
+    void Find(const std::string& criterion);
+    // Removes the current row; the next move leaves from its place.
+    void Delete();
+    void AddNew();
+    void Update();
+    Field Fields(const std::string& name) { return Field(*this, name); }
+    void Close();
+
+    struct Impl;
+
+private:
+    friend class Field;
+    std::unique_ptr<Impl> impl_;
+};
+
+class Catalog {
+public:
+    // Creates a new empty database file; it exists on disk when this returns.
+    // Fails when a file of that name exists already.
+    void Create(const std::string& connectionString);
+};
+
+class JetEngine {
+public:
+    // Writes a compacted copy of the source database to the destination,
+    // which must not exist yet.
+    void CompactDatabase(const std::string& sourceConnectionString,
+                         const std::string& destinationConnectionString);
+};
+
+}  // namespace yomitor::storage

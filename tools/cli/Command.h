@@ -1,0 +1,29 @@
+// yomitor-cli subcommands. Each source file of this folder registers one
+// command with a static Registration; main() dispatches on the first argument.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yomitor::cli {
+
+// Runs with the arguments after the command's name; returns the exit status.
+using CommandFunction = std::function<int(const std::vector<std::string>& args)>;
+
+struct Command {
+    std::string name;
+    std::string usage;  // one line, shown by "yomitor-cli help"
+    CommandFunction run;
+};
+
+std::vector<Command>& Commands();
+
+struct Registration {
+    explicit Registration(Command command) { Commands().push_back(std::move(command)); }
+};
+
+// The folder of the running executable, with a trailing '/'.
+std::string ExecutableFolder();
+
+}  // namespace yomitor::cli

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,9 +60,17 @@ public:
 
     sqlite3* Handle() const;  // for the recordset and the text driver
 
+    // Called with every statement text as the program sent it, before
+    // translation (Execute and Recordset::Open alike); for tests that check
+    // which statements a routine sends.
+    using StatementObserver = std::function<void(const std::string& statement)>;
+    void SetStatementObserver(StatementObserver observer);
+    const StatementObserver& Observer() const;
+
 private:
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
+    StatementObserver observer_;
 };
 
 class Recordset;

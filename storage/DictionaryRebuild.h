@@ -1,0 +1,34 @@
+// The dictionary rebuild behind "辞書修復": both dictionary files deleted,
+// created anew with table and index, and filled from their text sources in
+// appDir + "qmtDICDATA".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yomitor::storage {
+
+// The dictionaries, always handled in this order.
+inline const std::vector<std::string> kDictionaryNames = {"qmtDICEE", "qmtDICEJ"};
+
+struct DictionaryOutcome {
+    std::string name;
+    bool sourcePresent = false;
+    bool fileCreated = false;
+    bool tableCreated = false;  // table and index
+    bool filled = false;        // the fill statement ran without error
+    std::string error;          // the component's message of the first failure, if any
+};
+
+struct RebuildReport {
+    bool stoppedEarly = false;  // a dictionary file could not be deleted: nothing was created
+    std::string stopReason;
+    std::vector<DictionaryOutcome> dictionaries;
+};
+
+// Runs the rebuild for the dictionaries in appDir (which ends in '/').
+// Catches what the rebuild catches and reports it; an error while opening a
+// newly created dictionary passes to the caller as ComponentError.
+RebuildReport RebuildDictionaries(const std::string& appDir);
+
+}  // namespace yomitor::storage

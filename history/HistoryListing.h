@@ -1,0 +1,23 @@
+// The stored history as a list, oldest first, for the command-line tool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yomitor::history {
+
+struct HistoryEntry {
+    std::string time;  // fld2 as the database component gives it as text
+    std::string word;  // fld0, system code page
+};
+
+// Every entry in ascending order of fld2. No history file gives an empty
+// list. A file that cannot be opened or read raises ComponentError.
+std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir);
+
+// "time<TAB>word" lines, each ending in LF. Tabs and line breaks inside a
+// word (possible only for a word typed into the popup) become spaces, so
+// that every entry stays one line.
+std::string FormatHistoryListing(const std::vector<HistoryEntry>& entries);
+
+}  // namespace yomitor::history

@@ -1,0 +1,163 @@
+// The search history store: AddToHistory, ResetHistory and the close-time
+// compaction of "shdic".
+#include "history/HistoryStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "files/CodePage.h"
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+#include "storage/Database.h"
+#include "storage/JetFiles.h"
+
+namespace yomitor::history {
+namespace {
+
+constexpr const char* kCreateTable = "CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)";
+constexpr const char* kAddPrimaryKey = "ALTER TABLE tbl00 ADD PRIMARY KEY(fld0)";
+
+bool IsBlank(const std::string& text) {
+    for (unsigned char byte : text)
+        if (byte > 32) return false;
+    return true;
+}
+
+// A text literal of the engine dialect: double quotes around, every double
+// quote inside doubled, so that no byte of the text can change the statement.
+std::string QuotedLiteral(const std::string& text) {
+    std::string literal = "\"";
+    for (char c : text) {
+        literal += c;
+        if (c == '"') literal += '"';
+    }
+    literal += '"';
+    return literal;
+}
+
+// The time to store in fld2. Entries are walked in fld2 order, so two stores
+// that fall in the same millisecond would tie; wait for the clock to move on
+// instead. A clock that went back (a change of local time) is taken as is.
+storage::DateTime NextStamp() {
+    static std::string lastText;
+    storage::DateTime now = storage::DateTime::Now();
+    for (int tries = 0; now.ToText() == lastText && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        now = storage::DateTime::Now();
+    }
+    lastText = now.ToText();
+    return now;
+}
+
+void CloseQuietly(storage::Connection& connection) {
+    try {
+        connection.Close();
+    } catch (const ComponentError&) {
+    }
+}
+
+void CloseQuietly(storage::Recordset& recordset) {
+    try {
+        recordset.Close();
+    } catch (const ComponentError&) {
+    }
+}
+
+void RollbackQuietly(storage::Connection& connection) {
+    try {
+        connection.RollbackTrans();
+    } catch (const ComponentError&) {
+    }
+}
+
+// Prepares the table inside the open transaction: the word's old row goes
+// (file existed), or the table and its key are made (file just created).
+bool PrepareTable(storage::Connection& connection, const std::string& word, bool existed) {
+    if (existed)
+        return storage::ExecuteStatement(
+            connection, "DELETE FROM tbl00 WHERE fld0 = " + QuotedLiteral(word));
+    return storage::ExecuteStatement(connection, kCreateTable) &&
+           storage::ExecuteStatement(connection, kAddPrimaryKey);
+}
+
+// Adds the new row through an updatable recordset on the table. False on
+// any failure; the recordset is closed on every path.
+bool AppendRow(storage::Connection& connection, const std::string& word,
+               const std::string& result) {
+    storage::Recordset recordset;
+    if (!storage::OpenRecordset(connection, recordset, "tbl00", true)) return false;
+    try {
+        recordset.AddNew();
+        recordset.Fields("fld0").SetValue(word);
+        recordset.Fields("fld1").SetValue(result);
+        recordset.Fields("fld2").SetValue(NextStamp());
+        recordset.Update();
+        recordset.Close();
+        return true;
+    } catch (const ComponentError&) {
+        CloseQuietly(recordset);
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string HistoryPath(const std::string& appDir) { return appDir + kHistoryFileName; }
+
+std::string HistoryScratchPath(const std::string& appDir) {
+    return appDir + kHistoryScratchName;
+}
+
+void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
+                  const std::string& result) {
+    if (IsBlank(word) || IsBlank(result)) return;
+    const std::string path = HistoryPath(appDir);
+    const bool existed = files::FileSystemObject().FileExists(path);
+    if (!existed && !storage::CreateJetFile(path)) {
+        ResetHistory(window, appDir);
+        return;
+    }
+
+    bool stored = false;
+    {
+        storage::Connection connection;
+        if (!storage::OpenJetConnection(connection, path)) {
+            ResetHistory(window, appDir);
+            return;
+        }
+        // One transaction from the old row's deletion to the new row's
+        // insertion: a crash in between leaves the old row in place.
+        bool inTransaction = false;
+        try {
+            connection.BeginTrans();
+            inTransaction = true;
+        } catch (const ComponentError&) {
+        }
+        if (inTransaction && PrepareTable(connection, word, existed) &&
+            AppendRow(connection, word, result)) {
+            try {
+                connection.CommitTrans();
+                stored = true;
+            } catch (const ComponentError&) {
+            }
+        }
+        if (inTransaction && !stored) RollbackQuietly(connection);
+        CloseQuietly(connection);
+    }
+    if (!stored) ResetHistory(window, appDir);
+}
+
+void ResetHistory(HistoryWindow& window, const std::string& appDir) {
+    window.ShowMessage(files::Utf8ToSystem("大したことじゃない"),
+                       files::Utf8ToSystem("ちょっとしたトラブルの後始末"));
+    const std::string path = HistoryPath(appDir);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+}
+
+bool CompactHistory(const std::string& appDir) {
+    return storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir));
+}
+
+}  // namespace yomitor::history

@@ -1,0 +1,40 @@
+// The search history file "shdic": storing one lookup, throwing the whole
+// history away after a failure, and compacting it when the program closes.
+#pragma once
+
+#include <string>
+
+#include "history/HistoryWindow.h"
+
+namespace yomitor::history {
+
+constexpr const char* kHistoryFileName = "shdic";
+constexpr const char* kHistoryScratchName = "shdic000";
+
+// appDir + "shdic"; appDir ends in the path delimiter.
+std::string HistoryPath(const std::string& appDir);
+std::string HistoryScratchPath(const std::string& appDir);
+
+// Stores the word and its result text as the newest entry, replacing the
+// word's older row (words differing in letter case are one word). Stores
+// nothing when the word or the result is blank (only bytes up to code 32);
+// the values stored are the ones passed, untrimmed. The caller checks that
+// the history check box is on; this routine does not read it.
+// Catches every error of the database component: any failure ends in
+// ResetHistory (the message box, then the file is deleted). The deletion of
+// the old row and the insertion of the new one are one transaction, so a
+// crash leaves one of the two rows.
+void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
+                  const std::string& result);
+
+// Shows the box "大したことじゃない" / "ちょっとしたトラブルの後始末" and, after
+// the user closed it, deletes appDir + "shdic" if it exists. A failed
+// deletion is not reported; the next AddToHistory tries the file again.
+void ResetHistory(HistoryWindow& window, const std::string& appDir);
+
+// The close step's compaction: CompactJetFile on "shdic" through "shdic000".
+// True when the file was replaced by its compacted copy; never raises, and
+// does nothing at all when there is no history file.
+bool CompactHistory(const std::string& appDir);
+
+}  // namespace yomitor::history

@@ -1,0 +1,86 @@
+// Dictionary entry queries over the caller's connection and shared recordset.
+#include "lookup/EntryQueries.h"
+
+#include <stdexcept>
+
+#include "files/ComponentError.h"
+
+namespace yomitor::lookup {
+namespace {
+
+// The field's text; Null cannot be turned into text and fails, as reading a
+// Null into a string does in the designed component.
+std::string TextOf(storage::Recordset& recordset, const char* name) {
+    storage::FieldValue value = recordset.Fields(name).Value();
+    if (!value) {
+        throw ComponentError(std::string("Invalid use of Null: field ") + name +
+                             " of the current row holds no value");
+    }
+    return std::move(*value);
+}
+
+bool IsBlank(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
+
+void RequireLookupWord(const std::string& word) {
+    if (!IsLookupWord(word)) {
+        throw std::invalid_argument("a dictionary query takes the letters a to z only, not \"" +
+                                    word + "\"");
+    }
+}
+
+}  // namespace
+
+bool IsLookupWord(const std::string& text) {
+    for (char byte : text) {
+        if (byte < 'a' || byte > 'z') return false;
+    }
+    return true;
+}
+
+std::string EntryBlock(const std::string& headword, const std::string& entryText) {
+    size_t begin = 0;
+    size_t end = entryText.size();
+    while (begin < end && IsBlank(entryText[begin])) ++begin;
+    while (end > begin && IsBlank(entryText[end - 1])) --end;
+
+    std::string block;
+    block.reserve(headword.size() + (end - begin) + 6);
+    block += headword;
+    block += "\r\n";
+    block.append(entryText, begin, end - begin);
+    block += "\r\n\r\n";
+    return block;
+}
+
+std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
+                              const std::string& statement, std::string textSoFar) {
+    recordset.Open(statement, connection);
+    if (!recordset.Bof() && !recordset.Eof()) {
+        recordset.MoveFirst();
+        do {
+            const std::string headword = TextOf(recordset, "fld1");
+            textSoFar += EntryBlock(headword, TextOf(recordset, "fld2"));
+            recordset.MoveNext();
+        } while (!recordset.Eof());
+    }
+    recordset.Close();
+    return textSoFar;
+}
+
+std::string QueryExact(storage::Connection& connection, storage::Recordset& recordset,
+                       const std::string& word, const std::string& textSoFar) {
+    RequireLookupWord(word);
+    const std::string statement =
+        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"" + word + "\" ORDER BY fld1";
+    return AppendEntryBlocks(connection, recordset, statement, textSoFar);
+}
+
+std::string QueryPrefix(storage::Connection& connection, storage::Recordset& recordset,
+                        const std::string& stem, const std::string& textSoFar) {
+    RequireLookupWord(stem);
+    const std::string statement =
+        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"" + stem + "%\" ORDER BY fld1";
+    return AppendEntryBlocks(connection, recordset, statement, textSoFar);
+}
+
+}  // namespace yomitor::lookup

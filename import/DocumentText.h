@@ -1,0 +1,22 @@
+// Decoding of a document's bytes into the system code page, so that a
+// Shift_JIS file on a UTF-8 system, or a UTF-16 file anywhere, reads as text.
+#pragma once
+
+#include <string>
+
+namespace yomitor::import {
+
+// The document's text in the system code page:
+//   a byte-order mark decides first (UTF-8, UTF-16 LE, UTF-16 BE; the mark
+//   is dropped); otherwise bytes valid in the system code page stay as they
+//   are; otherwise they are read as UTF-8 or Shift_JIS (CP932), whichever is
+//   valid, in that order. Bytes valid in none of these (a binary file) stay
+//   as they are. Characters the system code page lacks become '?'.
+// Never raises for any input.
+std::string DecodeDocumentText(const std::string& bytes);
+
+// The text with every line end (CR LF, a lone LF, a lone CR) written CR LF,
+// as a memo's lines are joined.
+std::string ToCrLf(const std::string& text);
+
+}  // namespace yomitor::import

@@ -1,0 +1,40 @@
+// The few control classes the windows need beyond Qt's own: a memo that
+// reports clicks, a panel that reports double clicks, and the designed fonts.
+#pragma once
+
+#include <QFont>
+#include <QFrame>
+#include <QPlainTextEdit>
+
+namespace yomitor::app {
+
+// The designed font, "ＭＳ Ｐゴシック", with the Japanese fonts of these
+// systems as fallbacks, at a pixel size.
+QFont DesignFont(int pixelSize);
+
+// A multi-line text box whose click (mouse release inside the text, after
+// the caret has moved) is an event of its own.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A flat panel whose double click on its free area is an event.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace yomitor::app

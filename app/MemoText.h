@@ -1,0 +1,34 @@
+// The memo's text as the program's routines see it: bytes in the system code
+// page with CR LF between lines, and caret positions counted in those bytes.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QPlainTextEdit;
+
+namespace yomitor::app {
+
+// Widget text -> system code page with CR LF line ends, and back.
+std::string ToSystemText(const QString& text);
+QString FromSystemText(const std::string& text);
+
+// A few characters each side of the caret (selection start), as system code
+// page bytes, with the caret's byte position inside them. Enough bytes are
+// taken that the word at the caret comes out exactly as from the whole text,
+// and the cost does not grow with the document.
+struct CaretText {
+    std::string text;
+    int caret = 0;
+};
+CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters = 16);
+
+// The word at the memo's caret; empty when no letter touches it.
+std::string WordAtCaret(const QPlainTextEdit& memo);
+
+// The memo's text from the caret to its end, and the caret's byte position
+// counted from the start of the text (0 exactly when the caret is at 0).
+std::string TextFromCaret(const QPlainTextEdit& memo);
+
+}  // namespace yomitor::app

@@ -1,0 +1,41 @@
+// The settings file "APPST.txt": nine decimal lines holding the main window's
+// place and size, the reading font size and the four option check boxes.
+// Plain code: parsing, validation and formatting, free of the window.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace yomitor::app {
+
+struct WindowSettings {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int fontSize = 12;
+    std::array<bool, 4> checkBoxes{};  // CheckBox1 .. CheckBox4
+};
+
+// The sizes every value is validated against.
+struct SettingsBounds {
+    int workWidth = 0;
+    int workHeight = 0;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+};
+
+// True when the text is not empty and every byte is an ASCII digit.
+bool IsDigitsOnly(const std::string& text);
+
+// Reads the file's text line by line (CR LF, LF or CR; a last line without an
+// end counts) and validates each of the first nine values by itself. A line
+// that is not digits only, or too large for a 32-bit integer, counts as 0
+// before validation; an out-of-range value takes its default, it is not
+// clamped. Lines after the ninth are ignored.
+WindowSettings ParseSettings(const std::string& text, const SettingsBounds& bounds);
+
+// The nine lines as written: decimal values, each followed by CR LF.
+std::string FormatSettings(const WindowSettings& settings);
+
+}  // namespace yomitor::app

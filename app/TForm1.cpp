@@ -1,0 +1,438 @@
+// The main window: layout, wiring, start-up and close, and the handlers that
+// hand their work to the plain routines of the other folders.
+#include "app/TForm1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "app/MemoText.h"
+#include "app/ReaderView.h"
+#include "app/SettingsFile.h"
+#include "app/TForm2.h"
+#include "app/Ui.h"
+#include "files/FileSystemObject.h"
+#include "files/Hourglass.h"
+#include "files/TextFiles.h"
+#include "history/HistoryNavigation.h"
+#include "history/HistoryStore.h"
+#include "lookup/LookupDriver.h"
+#include "storage/DictionaryRebuild.h"
+
+namespace yomitor::app {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kGray(128, 128, 128);
+
+void Paint(QWidget* widget, const QColor& background, const QColor& text = Qt::white) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height, int fontPixels) {
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setFont(DesignFont(fontPixels));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                  int width, int height, int fontPixels, const QColor& background) {
+    auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    label->setFont(DesignFont(fontPixels));
+    Paint(label, background);
+    return label;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height, int fontPixels) {
+    auto* box = Place(new QCheckBox(caption, parent), name, left, top, width, height);
+    box->setFont(DesignFont(fontPixels));
+    Paint(box, kNavy);
+    return box;
+}
+
+std::string ExecutableFolder() {
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+}
+
+}  // namespace
+
+// The main window as the plain routines of the history see it.
+class MainWindowHistory : public history::HistoryWindow {
+public:
+    explicit MainWindowHistory(TForm1& form) : form_(form) {}
+    bool HistoryEnabled() const override { return form_.CheckBox4->isChecked(); }
+    std::string PopupWord() const override { return Form2 ? Form2->Word() : std::string(); }
+    void SetPopupWord(const std::string& word) override { Form2->SetWord(word); }
+    void SetPopupText(const std::string& text) override { Form2->SetResultText(text); }
+    bool PopupShowing() const override { return Form2 && Form2->isVisible(); }
+    void ShowPopup() override { Form2->ShowPopup(); }
+    void HidePopup() override { Form2->hide(); }
+    void ShowHistoryButtons(bool visible) override { form_.ShowHistoryButtons(visible); }
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        ShowMessageBox(&form_, FromSystemText(text), FromSystemText(caption));
+    }
+
+private:
+    TForm1& form_;
+};
+
+struct TForm1::Services {
+    explicit Services(TForm1& form) : history(form) {}
+    MainWindowHistory history;
+};
+
+TForm1::TForm1(const std::string& appDir) : appDir_(appDir), services_(std::make_unique<Services>(*this)) {
+    Form1 = this;
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(DesignFont(12));
+    Paint(this, kNavy, palette().color(QPalette::WindowText));
+    setMinimumSize(540, 180);
+    setGeometry(256, 104, 720, 500);
+
+    Button1 = MakeButton(this, "Button1", QStringLiteral("何か文書\nを開く"), 10, 7, 60, 27, 11);
+
+    Memo1 = Place(new TMemo(this), "Memo1", 10, 40, 692, 400);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFont([] {
+        QFont font = DesignFont(16);
+        font.setPointSize(12);  // the reading size is kept in points: 12 pt is 16 px at 96 dpi
+        return font;
+    }());
+    {
+        QPalette palette = Memo1->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        Memo1->setPalette(palette);
+    }
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);  // wrapping follows CheckBox1
+
+    Panel1 = Place(new TPanel(this), "Panel1", 272, 6, 430, 29);
+    Panel1->setFrameShape(QFrame::NoFrame);
+    Paint(Panel1, kNavy);
+    Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("文字サイズ"), 1, 1, 53, 11, 11, kNavy);
+    Edit0 = Place(new QLineEdit(Panel1), "Edit0", 1, 12, 6, 15);
+    Edit0->setFrame(false);
+    Edit0->setFont(DesignFont(24));
+    Paint(Edit0, kGray);
+    Edit0->setAttribute(Qt::WA_InputMethodEnabled, false);
+    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("12"), 7, 12, 16, 15, 15, kGray);
+    Button4 = MakeButton(Panel1, "Button4", QStringLiteral("↑"), 23, 12, 15, 16, 11);
+    Button3 = MakeButton(Panel1, "Button3", QStringLiteral("↓"), 38, 12, 15, 16, 11);
+    CheckBox1 = MakeCheckBox(Panel1, "CheckBox1", QStringLiteral("右端\n折返し"), 68, 2, 50, 24, 11);
+#ifdef YOMITOR_VOICE
+    CheckBox5 = MakeCheckBox(Panel1, "CheckBox5", QStringLiteral(" Voice"), 132, 2, 55, 25, 12);
+    Button8 = MakeButton(Panel1, "Button8", QStringLiteral("Start"), 190, 1, 35, 27, 12);
+    Button9 = MakeButton(Panel1, "Button9", QStringLiteral("Stop"), 225, 1, 30, 27, 12);
+    Label3 = MakeLabel(Panel1, "Label3", QStringLiteral("VoiceSpeed"), 256, 1, 57, 11, 11, kNavy);
+    Label4 = MakeLabel(Panel1, "Label4", QStringLiteral("120"), 256, 12, 21, 15, 13, kGray);
+    Button10 = MakeButton(Panel1, "Button10", QStringLiteral("↑"), 277, 12, 18, 16, 11);
+    Button11 = MakeButton(Panel1, "Button11", QStringLiteral("↓"), 295, 12, 18, 16, 11);
+    Label5 = MakeLabel(Panel1, "Label5", QStringLiteral("VoiceMode"), 317, 1, 52, 11, 11, kNavy);
+    Label6 = MakeLabel(Panel1, "Label6", QStringLiteral("1"), 317, 12, 16, 16, 16, kGray);
+    Label6->setAlignment(Qt::AlignCenter);
+    Button12 = MakeButton(Panel1, "Button12", QStringLiteral("↑"), 333, 12, 18, 16, 11);
+    Button13 = MakeButton(Panel1, "Button13", QStringLiteral("↓"), 351, 12, 18, 16, 11);
+    for (QWidget* control : std::initializer_list<QWidget*>{Button8, Button9, Button10, Button11,
+                                                            Button12, Button13, Label3, Label4,
+                                                            Label5, Label6})
+        control->hide();
+#endif
+    Button2 = MakeButton(Panel1, "Button2", QStringLiteral("終了"), 389, 1, 40, 27, 15);
+
+    Panel2 = Place(new TPanel(this), "Panel2", 250, 445, 452, 22);
+    Panel2->setFrameShape(QFrame::NoFrame);
+    Paint(Panel2, kNavy);
+    Button7 = MakeButton(Panel2, "Button7", QStringLiteral("辞書修復"), 0, 2, 53, 19, 12);
+    CheckBox4 = MakeCheckBox(Panel2, "CheckBox4", QStringLiteral("検索履歴を残す"), 76, 2, 98, 17, 12);
+    CheckBox2 = MakeCheckBox(Panel2, "CheckBox2", QStringLiteral("熟語も検索"), 180, 2, 75, 17, 12);
+    CheckBox3 = MakeCheckBox(Panel2, "CheckBox3", QStringLiteral("英英辞典使用"), 260, 2, 94, 17, 12);
+    Button5 = MakeButton(Panel2, "Button5", QStringLiteral("↑前頁"), 358, 2, 44, 19, 12);
+    Button6 = MakeButton(Panel2, "Button6", QStringLiteral("次頁↓"), 408, 2, 44, 19, 12);
+
+#ifdef YOMITOR_VOICE
+    TextToSpeech1 = Place(new QWidget(this), "TextToSpeech1", 70, 8, 30, 30);
+    TextToSpeech1->hide();
+#endif
+
+    // The memo comes first in the tab order and has the focus at start.
+    setTabOrder(Memo1, Button1);
+    Memo1->setFocus();
+}
+
+void TForm1::ConnectHandlers() {
+    auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+    };
+    on(Memo1, &TMemo::clicked, &TForm1::Memo1Click);
+    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    on(Panel1, &TPanel::doubleClicked, &TForm1::Panel1DblClick);
+    on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    on(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
+    on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
+    on(CheckBox4, &QCheckBox::toggled, &TForm1::CheckBox4Click);
+    on(CheckBox2, &QCheckBox::toggled, &TForm1::RtnToEdt0);
+    on(CheckBox3, &QCheckBox::toggled, &TForm1::RtnToEdt0);
+    on(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+    on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+#ifdef YOMITOR_VOICE
+    on(CheckBox5, &QCheckBox::toggled, &TForm1::CheckBox5Click);
+    on(Button8, &QPushButton::clicked, &TForm1::Button8Click);
+    on(Button9, &QPushButton::clicked, &TForm1::Button9Click);
+    on(Button10, &QPushButton::clicked, &TForm1::Button10Click);
+    on(Button11, &QPushButton::clicked, &TForm1::Button11Click);
+    on(Button12, &QPushButton::clicked, &TForm1::Button12Click);
+    on(Button13, &QPushButton::clicked, &TForm1::Button13Click);
+#endif
+}
+
+// ---- start-up and close ------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    if (appDir_.empty()) appDir_ = ExecutableFolder();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    workArea_ = work.size();
+    LoadSettings(work.width(), work.height(), minimumWidth(), minimumHeight());
+#ifdef YOMITOR_VOICE
+    // The speech start-up step comes with the voice layer.
+#endif
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    RunHandler([this] { FormClose(); });
+    event->accept();  // the close is never cancelled
+}
+
+void TForm1::FormClose() {
+#ifdef YOMITOR_VOICE
+    // Speech stops first, once the voice layer is in.
+#endif
+    SaveSettings();
+    history::CompactHistory(appDir_);
+}
+
+void TForm1::Button2Click() { close(); }
+
+void TForm1::LoadSettings(int workWidth, int workHeight, int minimumWidth, int minimumHeight) {
+    const WindowSettings settings = ParseSettings(files::ReadTextFile(appDir_ + "APPST.txt"),
+                                                  {workWidth, workHeight, minimumWidth, minimumHeight});
+    move(settings.left, settings.top);
+    resize(settings.width, settings.height);
+    QFont font = Memo1->font();
+    font.setPointSize(settings.fontSize);
+    Memo1->setFont(font);
+    Label1->setText(QString::number(settings.fontSize));
+    for (int n = 1; n <= 4; ++n) {
+        auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
+        box->setChecked(settings.checkBoxes[n - 1]);
+    }
+}
+
+void TForm1::SaveSettings() {
+    WindowSettings settings;
+    settings.left = x();
+    settings.top = y();
+    settings.width = width();
+    settings.height = height();
+    settings.fontSize = Memo1->font().pointSize();
+    for (int n = 1; n <= 4; ++n)
+        settings.checkBoxes[n - 1] =
+            findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n))->isChecked();
+
+    files::FileSystemObject fso;
+    auto stream = fso.CreateTextFile(appDir_ + "APPST.txt", true);
+    const std::string text = FormatSettings(settings);
+    try {
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = text.find("\r\n", start);
+            stream->WriteLine(text.substr(start, end - start));
+            start = end + 2;
+        }
+    } catch (...) {
+        try {
+            stream->Close();
+        } catch (...) {
+        }
+        throw;
+    }
+    stream->Close();
+}
+
+// ---- focus and double clicks ---------------------------------------------------------------
+
+void TForm1::FocusEdit0IfActive() {
+    if (isActiveWindow()) Edit0->setFocus();
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) RunHandler([this] { FormClick(); });
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) RunHandler([this] { FormDblClick(); });
+}
+
+void TForm1::FormClick() { Edit0->setFocus(); }
+
+void TForm1::FormDblClick() { NavigateHistory(1); }
+
+void TForm1::Panel1DblClick() { NavigateHistory(1); }
+
+void TForm1::RtnToEdt0() { FocusEdit0IfActive(); }
+
+// ---- reader view ----------------------------------------------------------------------------
+
+void TForm1::StepFontSize(bool up) {
+    const std::string text = Label1->text().toStdString();
+    Label1->setText(QString::fromStdString(StepNumericText(text, up, 1, 36, 6)));
+    const int size = Label1->text().toInt();
+    Edit0->setFocus();
+    QFont font = Memo1->font();
+    font.setPointSize(size);
+    Memo1->setFont(font);
+}
+
+void TForm1::Button4Click() { StepFontSize(true); }
+
+void TForm1::Button3Click() { StepFontSize(false); }
+
+void TForm1::CheckBox1Click() {
+    // The memo wraps exactly while it has no horizontal scroll bar.
+    if (CheckBox1->isChecked()) {
+        Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    } else {
+        Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
+    FocusEdit0IfActive();
+}
+
+void TForm1::Button5Click() {
+    Memo1->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    Memo1->setFocus();
+}
+
+void TForm1::Button6Click() {
+    Memo1->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Memo1->setFocus();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RunHandler([this] { FormResize(); });
+}
+
+void TForm1::FormResize() {
+    const ReaderLayout layout = ComputeReaderLayout(width(), height(), Memo1->x(), Memo1->y(),
+                                                    Panel1->width(), Panel2->width());
+    Memo1->resize(layout.memoWidth, layout.memoHeight);
+    Panel1->move(layout.panel1Left, Panel1->y());
+    Panel2->move(layout.panel2Left, layout.panel2Top);
+}
+
+// ---- lookup and popup ---------------------------------------------------------------------
+
+void TForm1::Memo1Click() {
+    const std::string word = WordAtCaret(*Memo1);
+    if (word.empty()) return;
+    files::Hourglass busy;  // kept while a "NoData" box is open
+    const std::string result = lookup::LookUpWord(word, appDir_ + "qmtDICEJ", appDir_ + "qmtDICEE",
+                                                  CheckBox3->isChecked(), CheckBox2->isChecked());
+    if (result.empty()) {
+        ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
+        return;
+    }
+    if (CheckBox4->isChecked()) AddToHistory(word, result);
+    Form2->SetWord(word);
+    Form2->SetResultText(result);
+    ShowHistoryButtons(CheckBox4->isChecked());
+    if (!Form2->isVisible()) Form2->ShowPopup();
+}
+
+void TForm1::ShowHistoryButtons(bool visible) {
+    Form2->Button0->setVisible(visible);
+    Form2->Button2->setVisible(visible);
+    Form2->Button3->setVisible(visible);
+}
+
+void TForm1::CheckBox4Click() {
+    if (!isActiveWindow()) return;
+    Edit0->setFocus();
+    if (!Form2 || !Form2->isVisible()) return;
+    if (CheckBox4->isChecked())
+        AddToHistory(Form2->Word(), ToSystemText(Form2->Memo1->toPlainText()));
+    Form2->hide();
+}
+
+void TForm1::AddToHistory(const std::string& word, const std::string& result) {
+    history::AddToHistory(services_->history, appDir_, word, result);
+}
+
+void TForm1::NavigateHistory(int mode) {
+    if (!Form2) return;
+    history::NavigateHistory(services_->history, appDir_, mode);
+}
+
+// ---- documents and dictionaries --------------------------------------------------------------
+
+void TForm1::Button1Click() { Edit0->setFocus(); }
+
+void TForm1::Button7Click() {
+    Edit0->setFocus();
+    files::Hourglass busy;
+    storage::RebuildDictionaries(appDir_);
+}
+
+#ifdef YOMITOR_VOICE
+void TForm1::CheckBox5Click() {}
+void TForm1::Button8Click() {}
+void TForm1::Button9Click() {}
+void TForm1::Button10Click() {}
+void TForm1::Button11Click() {}
+void TForm1::Button12Click() {}
+void TForm1::Button13Click() {}
+#endif
+
+}  // namespace yomitor::app

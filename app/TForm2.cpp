@@ -1,0 +1,135 @@
+// The popup: layout, its buttons, and the lookup of a word clicked in it.
+#include "app/TForm2.h"
+
+#include <QMouseEvent>
+
+#include "app/MemoText.h"
+#include "app/TForm1.h"
+#include "app/Ui.h"
+#include "files/Hourglass.h"
+#include "lookup/LookupDriver.h"
+
+namespace yomitor::app {
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(TForm1& mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      form1_(mainWindow) {
+    Form2 = this;
+    CreateControls();
+    ConnectHandlers();
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) Form2 = nullptr;
+}
+
+void TForm2::CreateControls() {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    setFont(DesignFont(12));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setGeometry(kLeft, kTop, 297, 214);
+
+    auto button = [this](const char* name, const QString& caption, int left, int top, int width,
+                         int height, int fontPixels) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left, top, width, height);
+        b->setFont(DesignFont(fontPixels));
+        return b;
+    };
+    Button2 = button("Button2", QStringLiteral("←"), 8, 2, 20, 20, 12);
+    Button3 = button("Button3", QStringLiteral("→"), 28, 2, 20, 20, 12);
+    Button0 = button("Button0", QStringLiteral("X"), 74, 6, 13, 13, 11);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(88, 2, 130, 20);
+    Button1 = button("Button1", QStringLiteral("閉じる"), 248, 2, 40, 20, 12);
+    Memo1 = new TMemo(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 24, 280, 180);
+    Memo1->setFont(DesignFont(13));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    // Edit1 comes first in the tab order.
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Memo1);
+}
+
+void TForm2::ConnectHandlers() {
+    auto on = [this](auto* sender, auto signal, void (TForm2::*handler)()) {
+        connect(sender, signal, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+    };
+    on(Button0, &QPushButton::clicked, &TForm2::Button0Click);
+    on(Button1, &QPushButton::clicked, &TForm2::Button1Click);
+    on(Button2, &QPushButton::clicked, &TForm2::Button2Click);
+    on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
+    on(Memo1, &TMemo::clicked, &TForm2::Memo1Click);
+}
+
+std::string TForm2::Word() const { return ToSystemText(Edit1->text()); }
+
+void TForm2::SetWord(const std::string& word) { Edit1->setText(FromSystemText(word)); }
+
+void TForm2::SetResultText(const std::string& result) { Memo1->setPlainText(FromSystemText(result)); }
+
+void TForm2::ShowPopup() {
+    move(kLeft, kTop);
+    show();
+}
+
+void TForm2::Memo1Click() {
+    files::ShowHourglass();
+    files::Hourglass restoreOnExit;  // the default cursor on every way out
+    const std::string word = WordAtCaret(*Memo1);
+    if (word.empty()) return;
+    const std::string result =
+        lookup::LookUpWord(word, form1_.AppDir() + "qmtDICEJ", form1_.AppDir() + "qmtDICEE",
+                           form1_.CheckBox3->isChecked(), form1_.CheckBox2->isChecked());
+    if (result.empty()) {
+        files::RestoreDefaultCursor();
+        ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
+        return;
+    }
+    if (form1_.CheckBox4->isChecked()) form1_.AddToHistory(word, result);
+    SetWord(word);
+    SetResultText(result);
+}
+
+void TForm2::Button0Click() {
+    form1_.NavigateHistory(0);
+    Edit1->setFocus();
+}
+
+void TForm2::Button1Click() {
+    Edit1->setFocus();
+    hide();
+}
+
+void TForm2::Button2Click() {
+    form1_.NavigateHistory(2);
+    Edit1->setFocus();
+}
+
+void TForm2::Button3Click() {
+    form1_.NavigateHistory(3);
+    Edit1->setFocus();
+}
+
+#ifdef YOMITOR_VOICE
+void TForm2::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) RunHandler([this] { FormClick(); });
+}
+
+void TForm2::FormClick() {}
+#endif
+
+}  // namespace yomitor::app

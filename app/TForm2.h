@@ -1,0 +1,64 @@
+// The popup dictionary window: a small borderless window above all others,
+// the word in Edit1 and its entries in Memo1, with the history buttons.
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <string>
+
+#include "app/Controls.h"
+
+namespace yomitor::app {
+
+class TForm1;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(TForm1& mainWindow);
+    ~TForm2() override;
+
+    // Controls, in declaration order.
+    QPushButton* Button0;  // "X": remove the shown history entry
+    QPushButton* Button1;  // "閉じる"
+    QPushButton* Button2;  // "←"
+    QPushButton* Button3;  // "→"
+    QLineEdit* Edit1;      // the word
+    TMemo* Memo1;          // its result text
+
+    // The word and result text as system code page bytes.
+    std::string Word() const;
+    void SetWord(const std::string& word);
+    void SetResultText(const std::string& result);
+    // Shows the popup at its fixed place.
+    void ShowPopup();
+
+    static constexpr int kLeft = 343;
+    static constexpr int kTop = 178;
+
+    void Memo1Click();
+    void Button0Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+#ifdef YOMITOR_VOICE
+    void FormClick();
+#endif
+
+protected:
+#ifdef YOMITOR_VOICE
+    void mouseReleaseEvent(QMouseEvent* event) override;
+#endif
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    TForm1& form1_;
+};
+
+// The program-wide popup; set while it exists.
+extern TForm2* Form2;
+
+}  // namespace yomitor::app

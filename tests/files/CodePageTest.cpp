@@ -1,0 +1,61 @@
+// The system code page: detection, conversions and Shift_JIS lead bytes.
+#include <gtest/gtest.h>
+
+#include "files/CodePage.h"
+#include "files/ComponentError.h"
+
+using namespace yomitor::files;
+
+namespace {
+// Restores the code page a test changed.
+struct CodePageScope {
+    explicit CodePageScope(const char* name) : saved(SystemCodePage().iconvName) { SetSystemCodePage(name); }
+    ~CodePageScope() { SetSystemCodePage(saved); }
+    std::string saved;
+};
+const std::string kNihongoUtf8 = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
+const std::string kNihongoSjis = "\x93\xFA\x96\x7B";
+const std::string kSoUtf8 = "\xE3\x82\xBD";  // ソ, whose Shift_JIS trail byte is a backslash
+const std::string kSoSjis = "\x83\x5C";
+}  // namespace
+
+TEST(CodePage, NamesMapToKinds) {
+    struct Case { const char* name; CodePageKind kind; const char* iconv; };
+    const Case cases[] = {{"UTF-8", CodePageKind::Utf8, "UTF-8"},
+                          {"ANSI_X3.4-1968", CodePageKind::Utf8, "UTF-8"},  // the C locale
+                          {"SHIFT_JIS", CodePageKind::ShiftJis, "CP932"},
+                          {"cp932", CodePageKind::ShiftJis, "CP932"},
+                          {"ISO-8859-1", CodePageKind::Other, "ISO-8859-1"}};
+    for (const auto& c : cases) {
+        CodePageScope scope(c.name);
+        EXPECT_EQ(SystemCodePage().kind, c.kind) << c.name;
+        EXPECT_EQ(SystemCodePage().iconvName, c.iconv) << c.name;
+    }
+}
+
+TEST(CodePage, ShiftJisRoundTripsAndLeadBytes) {
+    CodePageScope scope("CP932");
+    EXPECT_EQ(Utf8ToSystem(kNihongoUtf8), kNihongoSjis);
+    EXPECT_EQ(SystemToUtf8(kNihongoSjis), kNihongoUtf8);
+    EXPECT_EQ(Utf8ToSystem(kSoUtf8), kSoSjis);
+    EXPECT_TRUE(IsLeadByte(0x83));
+    EXPECT_TRUE(IsLeadByte(0xE0));
+    EXPECT_FALSE(IsLeadByte(0x5C));
+    EXPECT_FALSE(IsLeadByte(0xA0));  // half-width katakana: single byte
+    EXPECT_EQ(Utf8ToSystem("plain ascii"), "plain ascii");
+}
+
+TEST(CodePage, Utf8SystemHasNoLeadBytesAndPassesTextThrough) {
+    CodePageScope scope("UTF-8");
+    EXPECT_FALSE(IsLeadByte(0x83));
+    EXPECT_EQ(Utf8ToSystem(kNihongoUtf8), kNihongoUtf8);
+    EXPECT_EQ(SystemToUtf8("\xFF"), "\xFF");  // bytes kept as they are inside the program
+}
+
+TEST(CodePage, InvalidBytesAreReplacedNotFatal) {
+    EXPECT_EQ(ConvertText("a\x81", "CP932", "UTF-8"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(ConvertText(kNihongoUtf8 + "\xFF" "b", "UTF-8", "CP932"), kNihongoSjis + "?b");
+    EXPECT_TRUE(IsValidIn(kNihongoSjis, "CP932"));
+    EXPECT_FALSE(IsValidIn("\xFF\xFF", "UTF-8"));
+    EXPECT_THROW(ConvertText("x", "NO-SUCH-CHARSET", "UTF-8"), yomitor::ComponentError);
+}

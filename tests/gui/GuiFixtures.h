@@ -1,0 +1,51 @@
+// Helpers for window tests: a program folder of its own, message boxes
+// recorded instead of shown, and a main window with its popup.
+#pragma once
+
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "app/Ui.h"
+
+namespace gui {
+
+// Every message box the windows asked for, in order.
+inline std::vector<yomitor::app::MessageBoxRequest>& Boxes() {
+    static std::vector<yomitor::app::MessageBoxRequest> boxes;
+    return boxes;
+}
+
+inline void RecordMessageBoxes() {
+    Boxes().clear();
+    yomitor::app::SetMessageBoxHandler(
+        [](const yomitor::app::MessageBoxRequest& request) { Boxes().push_back(request); });
+}
+
+// A main window and its popup over a temporary program folder.
+struct Program {
+    TempFolder dir;
+    std::unique_ptr<yomitor::app::TForm1> form1;
+    std::unique_ptr<yomitor::app::TForm2> form2;
+
+    void Start() {
+        form1 = std::make_unique<yomitor::app::TForm1>(dir.Path());
+        form2 = std::make_unique<yomitor::app::TForm2>(*form1);
+    }
+    void ShowActive() {
+        form1->show();
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+    }
+    ~Program() {
+        form2.reset();
+        form1.reset();
+    }
+};
+
+}  // namespace gui

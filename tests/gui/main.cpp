@@ -1,0 +1,12 @@
+// Runs every window test class in one application.
+#include <QApplication>
+
+int RunMainWindowTest(int argc, char** argv);
+int RunPopupTest(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    int failures = 0;
+    for (auto run : {RunMainWindowTest, RunPopupTest}) failures += run(argc, argv);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the real voice edition in a real window under Xvfb, clicks "終了" with
+# xdotool and checks that the close step wrote the settings file.
+# usage: smoke-xvfb.sh PATH-TO-yomitor WORK-FOLDER [SCREENSHOT.png]
+set -euo pipefail
+program=$1
+work=$2
+shot=${3:-}
+rm -rf "$work" && mkdir -p "$work"
+cp "$program" "$work/yomitor"   # every file the program keeps lies beside it
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+
+"$work/yomitor" >"$work/app.log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "smoke: the main window did not appear"; cat "$work/app.log"; exit 1; }
+sleep 0.5
+[ -n "$shot" ] && import -window root "$shot"
+
+# No settings file yet: the window opens at 0, 0 with the work width - 10, so
+# Panel1 sits at 10 + (1270 - 28) - 430 = 822 and "終了" at 389, 1 inside it.
+xdotool mousemove --window "$window" $((822 + 389 + 20)) $((6 + 1 + 13)) click 1
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+if kill -0 $app 2>/dev/null; then echo "smoke: the program did not end after 終了"; exit 1; fi
+wait $app || { echo "smoke: the program failed"; cat "$work/app.log"; exit 1; }
+app=""
+
+expected=$'0\r\n0\r\n1270\r\n1014\r\n12\r\n0\r\n0\r\n0\r\n0\r\n'
+actual=$(cat "$work/APPST.txt"; echo x)
+if [ "${actual%x}" != "$expected" ]; then
+  echo "smoke: APPST.txt is not what the close should write:"; od -c "$work/APPST.txt"; exit 1
+fi
+echo "smoke: window shown, 終了 clicked, settings written"

@@ -1,0 +1,12 @@
+# The shell's benchmarks: click-to-word cost against the document's size,
+# and start-up to the first shown window against a bare Qt window.
+set(CMAKE_AUTOMOC ON)
+add_executable(bench_shell_click ${CMAKE_CURRENT_LIST_DIR}/shell_click.cpp)
+target_link_libraries(bench_shell_click PRIVATE yomitor_forms_voice)
+
+add_executable(bench_shell_window ${CMAKE_CURRENT_LIST_DIR}/shell_window.cpp)
+target_link_libraries(bench_shell_window PRIVATE yomitor_forms_voice)
+
+add_executable(bench_shell_startup ${CMAKE_CURRENT_LIST_DIR}/shell_startup.cpp)
+target_compile_definitions(bench_shell_startup PRIVATE
+  WINDOW_PROGRAM="$<TARGET_FILE:bench_shell_window>")

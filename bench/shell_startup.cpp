@@ -1,0 +1,51 @@
+// Start-up to the first shown window: the real main window (with its popup,
+// settings and fonts) against a bare Qt window, each a whole process.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+double RunOnceMs(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) std::exit(1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<std::string> args, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(RunOnceMs(args));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+}  // namespace
+
+int main() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char folder[] = "/tmp/yomitor-bench-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string dir = std::string(folder) + "/";
+    RunOnceMs({WINDOW_PROGRAM, "bare"});  // warm the caches for both
+    RunOnceMs({WINDOW_PROGRAM, "yomitor", dir});
+    const double bare = Median({WINDOW_PROGRAM, "bare"}, 15);
+    const double ours = Median({WINDOW_PROGRAM, "yomitor", dir}, 15);
+    std::printf("%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f\n",
+                "start-up to first shown window", ours, bare, ours / bare);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -103,12 +103,6 @@ bool AppendRow(storage::Connection& connection, const std::string& word,
 
 }  // namespace
 
-std::string HistoryPath(const std::string& appDir) { return appDir + kHistoryFileName; }
-
-std::string HistoryScratchPath(const std::string& appDir) {
-    return appDir + kHistoryScratchName;
-}
-
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
                   const std::string& result) {
     if (IsBlank(word) || IsBlank(result)) return;

@@ -12,8 +12,10 @@ constexpr const char* kHistoryFileName = "shdic";
 constexpr const char* kHistoryScratchName = "shdic000";
 
 // appDir + "shdic"; appDir ends in the path delimiter.
-std::string HistoryPath(const std::string& appDir);
-std::string HistoryScratchPath(const std::string& appDir);
+inline std::string HistoryPath(const std::string& appDir) { return appDir + kHistoryFileName; }
+inline std::string HistoryScratchPath(const std::string& appDir) {
+    return appDir + kHistoryScratchName;
+}
 
 // Stores the word and its result text as the newest entry, replacing the
 // word's older row (words differing in letter case are one word). Stores

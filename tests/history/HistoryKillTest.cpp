@@ -1,0 +1,136 @@
+// A process storing lookups is killed at random points: the history must
+// stay readable and keep every lookup whose store had returned.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "files/ComponentError.h"
+#include "history/HistoryStore.h"
+#include "HistoryTestSupport.h"
+
+namespace yomitor::history {
+namespace {
+
+using testing::FakeWindow;
+using testing::ReadRows;
+using testing::TempDir;
+
+constexpr int kWordCount = 40;
+constexpr int32_t kResetReport = -1;
+
+std::string WordOf(int32_t serial) { return "w" + std::to_string(serial % kWordCount); }
+
+// Long enough to span several database pages, so a torn write would show.
+std::string ResultOf(int32_t serial) {
+    std::string text = WordOf(serial) + ":" + std::to_string(serial) + ":";
+    for (int i = 0; i < 600; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text + ":end";
+}
+
+// The serial a stored result was made from, or -1 when the text is not one
+// of ResultOf's, in full.
+int32_t SerialOf(const std::string& word, const std::string& result) {
+    const size_t colon = result.find(':');
+    if (colon == std::string::npos || result.substr(0, colon) != word) return -1;
+    const int32_t serial = std::atoi(result.c_str() + colon + 1);
+    return ResultOf(serial) == result ? serial : -1;
+}
+
+// The child: stores serials from first on, reporting each one after its
+// AddToHistory returned; a reset box is reported as kResetReport.
+[[noreturn]] void StoreForever(const std::string& appDir, int32_t first, int reportFd) {
+    FakeWindow window;
+    for (int32_t serial = first;; ++serial) {
+        AddToHistory(window, appDir, WordOf(serial), ResultOf(serial));
+        int32_t report = window.messages.empty() ? serial : kResetReport;
+        window.messages.clear();
+        if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(3);
+    }
+}
+
+TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
+    constexpr int kGroups = 10;
+    constexpr int kTrialsPerGroup = 22;
+    std::mt19937 random(20240607);
+    std::uniform_int_distribution<int> delayMicros(0, 15000);
+    int trialsWithStores = 0;
+
+    for (int group = 0; group < kGroups; ++group) {
+        TempDir dir;  // each group starts without a history
+        std::map<std::string, int32_t> confirmed;  // word -> newest serial reported
+        int32_t nextSerial = 0;
+        for (int trial = 0; trial < kTrialsPerGroup; ++trial) {
+            SCOPED_TRACE("group " + std::to_string(group) + " trial " + std::to_string(trial));
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(fds[0]);
+                StoreForever(dir.AppDir(), nextSerial, fds[1]);
+            }
+            ::close(fds[1]);
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+
+            int32_t report;
+            int stores = 0;
+            while (::read(fds[0], &report, sizeof report) == sizeof report) {
+                if (report == kResetReport) {
+                    // Only a kill during the very first store can leave a
+                    // file without its table; nothing was stored before it.
+                    EXPECT_TRUE(confirmed.empty()) << "history thrown away after stores";
+                    continue;
+                }
+                confirmed[WordOf(report)] = report;
+                nextSerial = std::max(nextSerial, report + 1);
+                ++stores;
+            }
+            ::close(fds[0]);
+            nextSerial += 1;  // a store may have finished unreported
+            if (stores > 0) ++trialsWithStores;
+            if (confirmed.empty()) continue;
+
+            std::vector<testing::Row> rows;
+            try {
+                rows = ReadRows(dir.AppDir());
+            } catch (const ComponentError& error) {
+                FAIL() << "history unreadable after kill: " << error.what();
+            }
+            std::map<std::string, int32_t> stored;
+            for (const auto& row : rows) {
+                ASSERT_TRUE(row.result.has_value()) << row.word;
+                const int32_t serial = SerialOf(row.word, *row.result);
+                ASSERT_GE(serial, 0) << "incomplete result for " << row.word;
+                EXPECT_TRUE(stored.emplace(row.word, serial).second) << "two rows " << row.word;
+                nextSerial = std::max(nextSerial, serial + 1);
+            }
+            for (const auto& [word, serial] : confirmed) {
+                auto found = stored.find(word);
+                ASSERT_NE(found, stored.end()) << word << " lost";
+                EXPECT_GE(found->second, serial) << word << " went back to an older result";
+            }
+            // The surviving history still takes new lookups without a box.
+            FakeWindow window;
+            AddToHistory(window, dir.AppDir(), WordOf(nextSerial), ResultOf(nextSerial));
+            EXPECT_TRUE(window.messages.empty());
+            confirmed[WordOf(nextSerial)] = nextSerial;
+            ++nextSerial;
+        }
+    }
+    // The kills must land in the middle of the work, not before it started.
+    EXPECT_GT(trialsWithStores, kGroups * kTrialsPerGroup / 2);
+}
+
+}  // namespace
+}  // namespace yomitor::history

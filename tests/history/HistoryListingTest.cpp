@@ -1,0 +1,117 @@
+// The history listing and the "yomitor-cli history" command over it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "files/ComponentError.h"
+#include "history/HistoryListing.h"
+#include "history/HistoryNavigation.h"
+#include "history/HistoryStore.h"
+#include "HistoryTestSupport.h"
+
+namespace yomitor::history {
+namespace {
+
+using testing::FakeWindow;
+using testing::TempDir;
+using testing::WriteBytes;
+
+TEST(HistoryListing, ListsEntriesOldestFirstWithTheirTimes) {
+    TempDir dir;
+    FakeWindow window;
+    for (const char* word : {"alpha", "beta", "gamma"}) AddToHistory(window, dir.AppDir(), word, "r");
+    AddToHistory(window, dir.AppDir(), "alpha", "again");
+    const auto entries = ReadHistoryListing(dir.AppDir());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].word, "beta");
+    EXPECT_EQ(entries[1].word, "gamma");
+    EXPECT_EQ(entries[2].word, "alpha");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // "YYYY-MM-DD HH:MM:SS..." and strictly increasing.
+        ASSERT_GE(entries[i].time.size(), 19u) << entries[i].time;
+        EXPECT_EQ(entries[i].time[4], '-');
+        EXPECT_EQ(entries[i].time[13], ':');
+        if (i > 0) {
+            EXPECT_LT(entries[i - 1].time, entries[i].time);
+        }
+    }
+}
+
+TEST(HistoryListing, NoFileAndEmptyTableListNothing) {
+    TempDir dir;
+    EXPECT_TRUE(ReadHistoryListing(dir.AppDir()).empty());
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "only", "r");
+    window.word = "only";
+    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    EXPECT_TRUE(ReadHistoryListing(dir.AppDir()).empty());
+}
+
+TEST(HistoryListing, UnreadableFileRaises) {
+    TempDir dir;
+    WriteBytes(HistoryPath(dir.AppDir()), "garbage, not a database");
+    EXPECT_THROW(ReadHistoryListing(dir.AppDir()), ComponentError);
+}
+
+TEST(HistoryListing, FormatKeepsEachEntryOnOneLine) {
+    const std::vector<HistoryEntry> entries = {
+        {"2024-01-02 03:04:05.006", "cat"},
+        {"2024-01-02 03:04:05.007", "two\twords\r\nline"},
+    };
+    EXPECT_EQ(FormatHistoryListing(entries),
+              "2024-01-02 03:04:05.006\tcat\n2024-01-02 03:04:05.007\ttwo words  line\n");
+    EXPECT_EQ(FormatHistoryListing({}), "");
+}
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunCli(const std::string& arguments) {
+    RunResult result;
+    const std::string command = std::string("'") + YOMITOR_CLI_PATH + "' " + arguments;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(HistoryListing, CommandPrintsTheHistory) {
+    TempDir dir;
+    RunResult empty = RunCli("history --dir '" + dir.AppDir() + "'");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.output, "");
+
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "first", "r1");
+    AddToHistory(window, dir.AppDir(), "second", "r2");
+    const std::string expected = FormatHistoryListing(ReadHistoryListing(dir.AppDir()));
+    // The folder given with and without its trailing delimiter.
+    std::string folder = dir.AppDir();
+    for (const std::string& arg : {folder, folder.substr(0, folder.size() - 1)}) {
+        RunResult listed = RunCli("history --dir '" + arg + "'");
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.output, expected);
+    }
+    EXPECT_NE(expected.find("\tfirst\n"), std::string::npos);
+    EXPECT_LT(expected.find("\tfirst\n"), expected.find("\tsecond\n"));
+}
+
+TEST(HistoryListing, CommandFailsOnBadArgumentsAndUnreadableFile) {
+    TempDir dir;
+    EXPECT_EQ(RunCli("history --bogus 2>/dev/null").status, 2);
+    EXPECT_EQ(RunCli("history --dir 2>/dev/null").status, 2);
+    WriteBytes(HistoryPath(dir.AppDir()), "garbage, not a database");
+    RunResult broken = RunCli("history --dir '" + dir.AppDir() + "' 2>/dev/null");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.output, "");
+}
+
+}  // namespace
+}  // namespace yomitor::history

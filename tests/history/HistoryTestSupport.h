@@ -1,0 +1,128 @@
+// Shared pieces of the history tests: a private temporary folder, a fake of
+// the windows that records what the history does to them, cursor counting,
+// and direct reads of the history table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/Hourglass.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryWindow.h"
+#include "storage/Database.h"
+
+namespace yomitor::history::testing {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "yomitor-history-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // The folder with its trailing delimiter, as AppDir is.
+    std::string AppDir() const { return path_ + "/"; }
+    std::string File(const std::string& name) const { return AppDir() + name; }
+
+private:
+    std::string path_;
+};
+
+// The windows as a recorder: state the history reads, calls it makes.
+class FakeWindow : public HistoryWindow {
+public:
+    bool enabled = true;
+    std::string word;
+    std::string text;
+    bool showing = false;
+    bool buttonsVisible = false;
+    std::vector<std::string> calls;  // "ShowPopup", "HidePopup", "ShowHistoryButtons(1)"
+    struct Message {
+        std::string text, caption;
+    };
+    std::vector<Message> messages;
+
+    bool HistoryEnabled() const override { return enabled; }
+    std::string PopupWord() const override { return word; }
+    void SetPopupWord(const std::string& value) override { word = value; }
+    void SetPopupText(const std::string& value) override { text = value; }
+    bool PopupShowing() const override { return showing; }
+    void ShowPopup() override {
+        calls.push_back("ShowPopup");
+        showing = true;
+    }
+    void HidePopup() override {
+        calls.push_back("HidePopup");
+        showing = false;
+    }
+    void ShowHistoryButtons(bool visible) override {
+        calls.push_back(visible ? "ShowHistoryButtons(1)" : "ShowHistoryButtons(0)");
+        buttonsVisible = visible;
+    }
+    void ShowMessage(const std::string& messageText, const std::string& caption) override {
+        messages.push_back({messageText, caption});
+    }
+};
+
+// Counts the hourglass calls of plain code for the life of the object.
+class CursorCounter {
+public:
+    int shown = 0;
+    int restored = 0;
+    CursorCounter() {
+        files::SetCursorHooks({[this] { ++shown; }, [this] { ++restored; }});
+    }
+    ~CursorCounter() { files::SetCursorHooks({}); }
+    CursorCounter(const CursorCounter&) = delete;
+    CursorCounter& operator=(const CursorCounter&) = delete;
+};
+
+struct Row {
+    std::string word;
+    storage::FieldValue result;
+    std::string time;
+};
+
+// Every row of the history table, oldest first. Raises ComponentError when
+// the file cannot be read as a history.
+inline std::vector<Row> ReadRows(const std::string& appDir) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    storage::Recordset recordset;
+    recordset.Open("SELECT fld0, fld1, fld2 FROM tbl00 ORDER BY fld2", connection);
+    std::vector<Row> rows;
+    for (; !recordset.Eof(); recordset.MoveNext())
+        rows.push_back({recordset.Fields("fld0").Value().value_or(""),
+                        recordset.Fields("fld1").Value(),
+                        recordset.Fields("fld2").Value().value_or("")});
+    recordset.Close();
+    connection.Close();
+    return rows;
+}
+
+inline std::vector<std::string> Words(const std::vector<Row>& rows) {
+    std::vector<std::string> words;
+    for (const auto& row : rows) words.push_back(row.word);
+    return words;
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace yomitor::history::testing

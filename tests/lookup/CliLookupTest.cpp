@@ -1,0 +1,157 @@
+// Tests of "yomitor-cli lookup": result bytes on standard output, "NoData" on
+// standard error, exit statuses, refused words and the batch mode.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "DictionaryFixture.h"
+
+namespace yomitor::lookup {
+namespace {
+
+using testing::MakeDictionary;
+using testing::RowsFor;
+using testing::TempFolder;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Runs the tool with the arguments, standard input from the text, outputs
+// caught in files of the folder (no pipes, so nothing can block).
+Outcome RunCli(const TempFolder& folder, const std::vector<std::string>& args,
+               const std::string& input = "") {
+    const std::string inPath = folder.Path() + "stdin.txt";
+    const std::string outPath = folder.Path() + "stdout.txt";
+    const std::string errPath = folder.Path() + "stderr.txt";
+    testing::WriteBytes(inPath, input);
+
+    std::vector<std::string> argv{YOMITOR_CLI_PATH, "lookup"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(inPath.c_str(), O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    int wstatus = 0;
+    if (child > 0 && ::waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
+        outcome.status = WEXITSTATUS(wstatus);
+    }
+    outcome.out = ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    return outcome;
+}
+
+class CliLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeDictionary(folder_.Path() + "qmtDICEJ",
+                       {{"cat", "\xe7\x8c\xab"}, {"take", "toru"}, {"take off", "ririku"}});
+        MakeDictionary(folder_.Path() + "qmtDICEE", {{"cat", "a small animal"}});
+    }
+    Outcome Run(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {"--dir", folder_.Path()});
+        return RunCli(folder_, args, input);
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(CliLookupTest, PrintsTheResultBytes) {
+    const Outcome o = Run({"cat"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\n");
+    EXPECT_EQ(o.err, "");
+}
+
+TEST_F(CliLookupTest, OptionsChooseDictionaryAndIdioms) {
+    EXPECT_EQ(Run({"--english-english", "cat"}).out, "cat\r\na small animal\r\n\r\n");
+    EXPECT_EQ(Run({"take"}).out, "take\r\ntoru\r\n\r\n");
+    EXPECT_EQ(Run({"--idioms", "take"}).out, "take\r\ntoru\r\n\r\ntake off\r\nririku\r\n\r\n");
+}
+
+TEST_F(CliLookupTest, UpperCaseIsLowered) {
+    const Outcome o = Run({"CAT", "Take"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\ntake\r\ntoru\r\n\r\n");
+}
+
+TEST_F(CliLookupTest, NoDataAfterTheOtherWords) {
+    const Outcome o = Run({"zebra", "cat"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\n");
+    EXPECT_EQ(o.err, "NoData\n");
+}
+
+TEST_F(CliLookupTest, RefusesWordsOutsideAToZ) {
+    for (const char* bad : {"don't", "cat\"", "c%", "a b", "caf\xc3\xa9", ""}) {
+        const Outcome o = Run({"cat", bad});
+        EXPECT_EQ(o.status, 2) << bad;
+        EXPECT_EQ(o.out, "") << bad;
+        EXPECT_NE(o.err.find("refused"), std::string::npos) << bad;
+    }
+}
+
+TEST_F(CliLookupTest, BadUsage) {
+    EXPECT_EQ(Run({}).status, 2);
+    EXPECT_EQ(Run({"--batch", "cat"}).status, 2);
+    EXPECT_EQ(Run({"--nosuch", "cat"}).status, 2);
+    EXPECT_EQ(RunCli(folder_, {"cat", "--dir"}).status, 2);
+}
+
+TEST_F(CliLookupTest, BatchReadsOneWordALine) {
+    const Outcome o = Run({"--batch"}, "cat\nzebra\r\n\nTAKE\nno way\ncat");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\ntake\r\ntoru\r\n\r\ncat\r\n\xe7\x8c\xab\r\n\r\n");
+    EXPECT_NE(o.err.find("NoData\n"), std::string::npos);
+    EXPECT_NE(o.err.find("refused \"no way\""), std::string::npos);
+
+    const Outcome found = Run({"--batch", "--english-english"}, "cat\n");
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "cat\r\na small animal\r\n\r\n");
+}
+
+TEST_F(CliLookupTest, MissingDictionaryIsNoData) {
+    TempFolder empty;
+    const Outcome o = RunCli(empty, {"--dir", empty.Path(), "cat"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "NoData\n");
+}
+
+TEST_F(CliLookupTest, DatabaseFailureIsReported) {
+    TempFolder folder;
+    MakeDictionary(folder.Path() + "qmtDICEJ", {{"cat", std::nullopt}, {"dog", "inu"}});
+    const Outcome o = RunCli(folder, {"--dir", folder.Path(), "cat", "dog"});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, "dog\r\ninu\r\n\r\n");
+    EXPECT_NE(o.err.find("cat"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yomitor::lookup

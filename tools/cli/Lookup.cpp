@@ -1,0 +1,146 @@
+// yomitor-cli lookup: the result text of the word lookup, byte for byte as
+// the popup is given it, for words on the command line or one a line on
+// standard input.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "files/ComponentError.h"
+#include "lookup/EntryQueries.h"
+#include "lookup/LookupDriver.h"
+#include "tools/cli/Command.h"
+
+namespace yomitor::cli {
+namespace {
+
+constexpr int kStatusNoData = 1;
+constexpr int kStatusUsage = 2;
+constexpr int kStatusDatabaseError = 3;
+
+constexpr const char* kUsage =
+    "usage: yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] WORD...\n"
+    "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] --batch < WORDS\n"
+    "Prints each word's result text; \"NoData\" on standard error for a word not found.\n"
+    "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
+    "3 a database failure during a lookup.\n";
+
+struct Options {
+    std::string dir;
+    bool englishEnglish = false;
+    bool idioms = false;
+    bool batch = false;
+    std::vector<std::string> words;
+};
+
+// Parses the arguments; false on bad usage.
+bool ParseOptions(const std::vector<std::string>& args, Options& options) {
+    options.dir = ExecutableFolder();
+    bool wordsOnly = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (wordsOnly || arg.empty() || arg[0] != '-') {
+            options.words.push_back(arg);
+        } else if (arg == "--") {
+            wordsOnly = true;
+        } else if (arg == "--dir" && i + 1 < args.size()) {
+            options.dir = args[++i];
+            if (options.dir.empty() || options.dir.back() != '/') options.dir += '/';
+        } else if (arg == "--english-english") {
+            options.englishEnglish = true;
+        } else if (arg == "--idioms") {
+            options.idioms = true;
+        } else if (arg == "--batch") {
+            options.batch = true;
+        } else {
+            return false;
+        }
+    }
+    return options.batch ? options.words.empty() : !options.words.empty();
+}
+
+// The word as a click would give it: A to Z lowered. Empty when anything
+// but letters a to z remains, since the dictionary statements take the word
+// unescaped.
+std::string AsLookupWord(const std::string& text) {
+    std::string word = text;
+    for (char& byte : word) {
+        if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+    }
+    if (word.empty() || !lookup::IsLookupWord(word)) return {};
+    return word;
+}
+
+void Refuse(const std::string& text) {
+    std::fprintf(stderr,
+                 "yomitor-cli lookup: refused \"%s\": a word holds only the letters a to z\n",
+                 text.c_str());
+}
+
+// Looks the word up and prints the result; returns the word's status.
+int LookUpAndPrint(const Options& options, const std::string& word) {
+    std::string result;
+    try {
+        result = lookup::LookUpWord(word, options.dir + "qmtDICEJ", options.dir + "qmtDICEE",
+                                    options.englishEnglish, options.idioms);
+    } catch (const ComponentError& error) {
+        std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
+        return kStatusDatabaseError;
+    }
+    if (result.empty()) {
+        std::fflush(stdout);
+        std::fputs("NoData\n", stderr);
+        return kStatusNoData;
+    }
+    std::fwrite(result.data(), 1, result.size(), stdout);
+    return 0;
+}
+
+int RunLookup(const std::vector<std::string>& args) {
+    Options options;
+    if (!ParseOptions(args, options)) {
+        std::fputs(kUsage, stderr);
+        return kStatusUsage;
+    }
+
+    int status = 0;
+    auto note = [&status](int wordStatus) {
+        if (wordStatus > status) status = wordStatus;
+    };
+
+    if (!options.batch) {
+        std::vector<std::string> words;
+        for (const std::string& text : options.words) {
+            words.push_back(AsLookupWord(text));
+            if (words.back().empty()) {
+                Refuse(text);
+                return kStatusUsage;
+            }
+        }
+        for (const std::string& word : words) note(LookUpAndPrint(options, word));
+    } else {
+        // Empty lines are skipped; a refused line does not stop the rest.
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty()) continue;
+            const std::string word = AsLookupWord(line);
+            if (word.empty()) {
+                Refuse(line);
+                note(kStatusUsage);
+                continue;
+            }
+            note(LookUpAndPrint(options, word));
+        }
+    }
+    if (std::fflush(stdout) != 0) return kStatusDatabaseError;
+    return status;
+}
+
+const Registration kLookup({"lookup",
+                            "lookup [--dir DIR] [--english-english] [--idioms] (WORD... | --batch)"
+                            "   the dictionary result text of each word",
+                            RunLookup});
+
+}  // namespace
+}  // namespace yomitor::cli

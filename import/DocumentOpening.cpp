@@ -1,0 +1,91 @@
+// Button1Click's steps and LoadInitialDir.
+#include "DocumentOpening.h"
+
+#include <exception>
+#include <new>
+
+#include "DocumentText.h"
+#include "HtmlText.h"
+#include "OfficeText.h"
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+#include "files/Hourglass.h"
+#include "files/PathParts.h"
+#include "files/TextFiles.h"
+
+namespace yomitor::import {
+namespace {
+
+void RemoveScratchFile(const std::string& appDir) {
+    files::FileSystemObject fso;
+    const std::string scratch = appDir + kScratchFileName;
+    if (fso.FileExists(scratch)) fso.DeleteFile(scratch);
+}
+
+}  // namespace
+
+std::string LoadInitialDir(const std::string& appDir) {
+    const std::string programFolder = files::FolderPart(appDir);
+    const std::string iniPath = appDir + kInitialDirFileName;
+    files::FileSystemObject fso;
+    auto fallBack = [&] {
+        files::WriteTextFile(fso, programFolder, iniPath);
+        return programFolder;
+    };
+    if (!fso.FileExists(iniPath)) return fallBack();
+    std::unique_ptr<files::TextStream> stream;
+    try {
+        stream = fso.OpenTextFile(iniPath, files::IoMode::ForReading);
+    } catch (const ComponentError&) {
+        return fallBack();
+    }
+    std::string line;
+    try {
+        line = stream->ReadLine();  // an empty file raises
+    } catch (const ComponentError&) {
+        stream->Close();
+        return fallBack();
+    }
+    stream->Close();
+    if (line.empty() || !fso.FolderExists(line)) return fallBack();
+    return line;
+}
+
+std::string LoadDocumentLines(const std::string& path) {
+    files::FileSystemObject fso;
+    auto stream = fso.OpenTextFile(path, files::IoMode::ForReading);
+    const std::string bytes = stream->AtEndOfStream() ? std::string() : stream->ReadAll();
+    stream->Close();
+    return ToCrLf(DecodeDocumentText(bytes));
+}
+
+std::string DocumentToText(const std::string& path, const std::string& appDir) {
+    const std::string ext = files::ExtensionPart(path);
+    if (ext == ".doc" || ext == ".rtf") return OfficeToText(path, false, appDir);
+    if (ext == ".xls") return OfficeToText(path, true, appDir);
+    if (ext == ".html" || ext == ".htm") return HtmlToText(path);
+    return LoadDocumentLines(path);
+}
+
+void OpenDocument(DocumentWindow& window, const std::string& appDir) {
+    const std::string folder = LoadInitialDir(appDir);
+    const std::optional<std::string> chosen = window.ChooseDocument(folder);
+    if (chosen) {
+        files::Hourglass hourglass;
+        const std::string& path = *chosen;
+        RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
+        try {
+            window.SetMemoText(DocumentToText(path, appDir));
+            files::FileSystemObject fso;
+            files::WriteTextFile(fso, files::FolderPart(path), appDir + kInitialDirFileName);
+            RemoveScratchFile(appDir);
+            window.SetCaption(files::FileNamePart(path));
+        } catch (const std::exception&) {
+            // Any failure in the block, reported only by the empty caption.
+            window.SetCaption("");
+        }
+    }
+    window.FocusEdit0();
+}
+
+}  // namespace yomitor::import

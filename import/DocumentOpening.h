@@ -1,0 +1,59 @@
+// Opening a document into the reading memo: the last-folder file, the open
+// dialog, the dispatch by extension and the scratch file's life cycle.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace yomitor::import {
+
+// The last-folder file's name in the program's folder.
+inline constexpr const char* kInitialDirFileName = "INIDIR.txt";
+
+// What opening a document needs of the main window; app/ implements it.
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+    // Shows the open dialog starting in folder; the chosen full path, or
+    // nullopt when the user cancels.
+    virtual std::optional<std::string> ChooseDocument(const std::string& initialFolder) = 0;
+    // Replaces Memo1's whole text (system code page, CR LF between lines).
+    virtual void SetMemoText(const std::string& text) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void FocusEdit0() = 0;
+};
+
+// The folder the open dialog starts in: the first line of
+// appDir + "INIDIR.txt" when that names an existing folder; otherwise the
+// program's folder (appDir less its trailing delimiter), which is then
+// written to the file. Errors of the file system (the file cannot be
+// written) pass to the caller.
+std::string LoadInitialDir(const std::string& appDir);
+
+// The text that opening the file puts in the memo, by its extension, exact
+// and case-sensitive: ".doc" and ".rtf" through Word, ".xls" through Excel,
+// ".html" and ".htm" through HtmlToText, anything else (also no extension)
+// read as plain text with CR LF line ends. Every text is decoded into the
+// system code page. Raises ComponentError when the conversion fails (an
+// Office application that cannot start or quit, a plain file that cannot be
+// read); the scratch file is neither made nor removed here except by the
+// Office conversion.
+std::string DocumentToText(const std::string& path, const std::string& appDir);
+
+// A plain file's text with CR LF line ends, decoded into the system code
+// page. An empty file gives the empty text; a missing or unreadable file
+// (or a folder of that name) raises ComponentError.
+std::string LoadDocumentLines(const std::string& path);
+
+// Button1Click: asks for a document starting in LoadInitialDir's folder;
+// on a choice, under the hourglass, removes a leftover scratch file, puts
+// the document's text in the memo, records its folder in "INIDIR.txt",
+// removes the scratch file and shows the file's name as the caption. When
+// any of that fails after the leftover was removed, the caption is emptied
+// (the memo keeps its text unless it was already replaced) and nothing
+// else is reported. The focus goes to Edit0, also after a cancel. Errors of
+// LoadInitialDir and of removing the leftover scratch file pass to the
+// caller.
+void OpenDocument(DocumentWindow& window, const std::string& appDir);
+
+}  // namespace yomitor::import

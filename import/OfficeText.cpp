@@ -1,0 +1,36 @@
+// OfficeToText over the Office application layer.
+#include "OfficeText.h"
+
+#include "DocumentText.h"
+#include "OfficeApplication.h"
+#include "files/ComponentError.h"
+#include "files/TextFiles.h"
+
+namespace yomitor::import {
+
+std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir) {
+    // Not guarded: an application that cannot be created fails the open.
+    auto application = OfficeApplication::Create(excel ? "Excel.Application" : "Word.Application");
+    const std::string scratch = appDir + kScratchFileName;
+    bool converted = false;
+    try {
+        if (excel) {
+            OfficeDocuments& workBooks = application->WorkBooks();
+            auto workBook = workBooks.Open(path, 1);
+            workBook->SaveAs(scratch, kExcelFormatTextPrinter);
+            workBook->Close(false);
+        } else {
+            OfficeDocuments& documents = application->Documents();
+            auto document = documents.Open(path);
+            document->SaveAs(scratch, kWordFormatText);
+            document->Close();
+        }
+        converted = true;
+    } catch (const ComponentError&) {
+        // Falls back to the file's own bytes below.
+    }
+    application->Quit();
+    return DecodeDocumentText(files::ReadTextFile(converted ? scratch : path));
+}
+
+}  // namespace yomitor::import

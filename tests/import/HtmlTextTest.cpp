@@ -1,0 +1,165 @@
+// The regular-expression layer and HtmlToText, with a differential check
+// against a plain scan of the same rule.
+#include "import/HtmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "SimpleHtmlScan.h"
+#include "TempFolder.h"
+#include "files/CodePage.h"
+#include "files/ComponentError.h"
+#include "import/RegExp.h"
+
+using yomitor::import::testing::SimpleHtmlToText;
+
+namespace yomitor::import {
+namespace {
+
+using testing::TempFolder;
+
+TEST(ImportRegExp, ExecuteFindsNonOverlappingMatchesLeftToRight) {
+    RegExp regExp;
+    regExp.SetPattern(">[^<>]+<");
+    regExp.SetGlobal(true);
+    const MatchCollection matches = regExp.Execute("x<p>ab</p><i>c<>d</i>tail");
+    // "</p><i>" holds no run; the "<" that ends ">c<" is used up, so the
+    // seam "<>" starts no match of its own but its ">" begins ">d<".
+    ASSERT_EQ(matches.Count(), 3u);
+    EXPECT_EQ(matches.Item(0).Value(), ">ab<");
+    EXPECT_EQ(matches.Item(0).FirstIndex(), 3u);
+    EXPECT_EQ(matches.Item(1).Value(), ">c<");
+    EXPECT_EQ(matches.Item(2).Value(), ">d<");
+    EXPECT_THROW(matches.Item(3), ComponentError);
+
+    regExp.SetGlobal(false);
+    EXPECT_EQ(regExp.Execute("x<p>ab</p><i>c</i>").Count(), 1u);
+}
+
+TEST(ImportRegExp, IgnoreCaseFoldsAsciiOnlyAndBytesStayBytes) {
+    RegExp regExp;
+    regExp.SetGlobal(true);
+    regExp.SetPattern("&nbsp;");
+    EXPECT_EQ(regExp.Replace("a&NBSP;b", " "), "a&NBSP;b");
+    regExp.SetIgnoreCase(true);
+    EXPECT_EQ(regExp.Replace("a&NBSP;b&NbSp;c&nbsp;", " "), "a b c ");
+    // No UTF mode: [^<>] takes each byte of a multi-byte character, and an
+    // invalid UTF-8 byte is no error.
+    regExp.SetPattern(">[^<>]+<");
+    const std::string page = ">\xE6\x97\xA5\xFF\x80<";
+    ASSERT_EQ(regExp.Execute(page).Count(), 1u);
+    EXPECT_EQ(regExp.Execute(page).Item(0).Length(), page.size());
+    // Ä (0xC4) and ä (0xE4) in Latin-1 are not folded.
+    regExp.SetPattern("\xC4");
+    EXPECT_EQ(regExp.Replace("\xE4\xC4", "A"), "\xE4" "A");
+}
+
+TEST(ImportRegExp, ReplaceHandlesSpecialsEmptyMatchesAndNonGlobal) {
+    struct Case {
+        const char* pattern;
+        bool global;
+        const char* text;
+        const char* replacement;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"<>", true, "a<>b<><>c", "", "abc"},
+        {"b", false, "abcb", "X", "aXcb"},
+        {"(b)(c)", true, "abcbc", "[$2$1]", "a[cb][cb]"},
+        {"b", true, "abc", "$&$&", "abbc"},
+        {"b", true, "abc", "$$", "a$c"},
+        {"b", true, "abc", "$7$", "a$7$c"},  // no such group: written as it stands
+        {"x*", true, "ab", "-", "-a-b-"},      // empty matches move on by one byte
+        {"", true, "", "-", "-"},
+    };
+    for (const Case& c : kCases) {
+        RegExp regExp;
+        regExp.SetPattern(c.pattern);
+        regExp.SetGlobal(c.global);
+        EXPECT_EQ(regExp.Replace(c.text, c.replacement), c.expected) << c.pattern << " on " << c.text;
+    }
+}
+
+TEST(ImportRegExp, BadPatternRaisesComponentError) {
+    RegExp regExp;
+    regExp.SetPattern("([a-");
+    EXPECT_THROW(regExp.Execute("abc"), ComponentError);
+    EXPECT_THROW(regExp.Replace("abc", ""), ComponentError);
+}
+
+TEST(ImportHtmlToText, EdgeCases) {
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string text;
+    };
+    const Case kCases[] = {
+        {"no separator between runs", "<p>Hello</p><p>World</p>", "HelloWorld"},
+        {"line end between paragraphs stays", "<p>Hello</p>\r\n<p>World</p>", "Hello\r\nWorld"},
+        {"escaped entity decoded once", "<b>a &amp;lt; b</b>", "a &lt; b"},
+        {"nbsp in any case", "<p>a&NBSP;b&Nbsp;c&nbsp;d</p>", "a b c d"},
+        {"entities in order", "<p>&lt;&gt;&amp;&quot;&#65;</p>", "<>&&quot;&#65;"},
+        {"text outside the first > and last < dropped", "before<p>in</p>after", "in"},
+        {"no tag at all", "just text, no tags", ""},
+        {"unescaped > cuts the run", "<p>x > y</p>", "y"},
+        {"empty element contributes nothing", "<p></p><b></b>", ""},
+        {"trimmed of control bytes only", "<p>\t\r\n \x01 word \x1F\x20</p>", "word"},
+        {"bytes >= 0x80 are not trimmed", "<p>\xE3\x81\x82</p>", "\xE3\x81\x82"},
+        {"script text is a run like any other", "<script>var a=1;</script>", "var a=1;"},
+        {"empty page", "", ""},
+        {"nothing but tags", "<html><body></body></html>", ""},
+    };
+    TempFolder folder;
+    for (const Case& c : kCases) {
+        const std::string path = folder.Write("page.html", c.page);
+        EXPECT_EQ(HtmlToText(path), c.text) << c.name;
+        EXPECT_EQ(SimpleHtmlToText(c.page), c.text) << "simple scan: " << c.name;
+    }
+    EXPECT_EQ(HtmlToText(folder.Path() + "/missing.html"), "");
+    EXPECT_EQ(HtmlToText(folder.Path()), "");  // a folder reads as nothing
+}
+
+TEST(ImportHtmlToText, DecodesThePageBeforeExtraction) {
+    files::SetSystemCodePage("UTF-8");
+    TempFolder folder;
+    // UTF-16 LE with its mark: without decoding, NUL bytes would sit in the runs.
+    const std::string utf16 = files::ConvertText("<p>日本 &amp; x</p>", "UTF-8", "UTF-16LE");
+    EXPECT_EQ(HtmlToText(folder.Write("u16.htm", "\xFF\xFE" + utf16)), "日本 & x");
+    // Shift_JIS bytes on a UTF-8 system.
+    const std::string sjis = files::ConvertText("<p>日本語</p>", "UTF-8", "CP932");
+    EXPECT_EQ(HtmlToText(folder.Write("sjis.htm", sjis)), "日本語");
+}
+
+// Pages of random tags, entities, runs, high bytes and line ends: the regex
+// route and the plain scan must agree byte for byte.
+TEST(ImportHtmlToText, AgreesWithPlainScanOnGeneratedPages) {
+    std::mt19937 random(20240611);
+    const std::string pieces[] = {"<p>", "</p>", "<", ">", "<>", "><", "&nbsp;", "&NbSp;", "&lt;",
+                                  "&GT;", "&amp;", "&amp;lt;", "&", ";", "\r\n", "\n", " ", "\t",
+                                  "word", "x", "\x81\x5C", "\xE3\x81\x82", "\xFF", "&nb", "sp;"};
+    for (int page = 0; page < 400; ++page) {
+        std::string source;
+        const int count = static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) {
+            if (random() % 5 == 0) {
+                source += static_cast<char>(random() % 256);
+            } else {
+                source += pieces[random() % std::size(pieces)];
+            }
+        }
+        ASSERT_EQ(HtmlSourceToText(source), SimpleHtmlToText(source)) << "page " << page << ": " << source;
+    }
+}
+
+TEST(ImportHtmlToText, LargePageWithoutTagIsEmpty) {
+    TempFolder folder;
+    const std::string path = folder.Write("big.html", std::string(20u << 20, 'a'));
+    EXPECT_EQ(HtmlToText(path), "");
+    // One ">" in front and no "<" after: no run, and no backtracking blow-up.
+    const std::string open = folder.Write("open.html", ">" + std::string(4u << 20, 'a'));
+    EXPECT_EQ(HtmlToText(open), "");
+}
+
+}  // namespace
+}  // namespace yomitor::import

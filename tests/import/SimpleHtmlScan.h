@@ -1,0 +1,56 @@
+// An independent plain scan of HtmlToText's rule, for tests and the
+// benchmark: runs between ">" and the next "<", joined, four entities
+// decoded without regard to case ("&amp;" last), trimmed of bytes 0..32.
+#pragma once
+
+#include <string>
+
+namespace yomitor::import::testing {
+
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Replaces every occurrence of the lower-case literal, matched in any case.
+inline std::string ReplaceFolded(const std::string& text, const std::string& literal,
+                                 const std::string& replacement) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool same = text[i] == '&' && i + literal.size() <= text.size();
+        for (std::size_t k = 1; same && k < literal.size(); ++k) same = LowerAscii(text[i + k]) == literal[k];
+        if (same) {
+            out += replacement;
+            i += literal.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+inline std::string SimpleHtmlToText(const std::string& page) {
+    std::string joined;
+    std::size_t i = page.find('>');
+    while (i != std::string::npos) {
+        std::size_t j = i + 1;
+        while (j < page.size() && page[j] != '<' && page[j] != '>') ++j;
+        if (j == page.size()) break;
+        if (page[j] == '<' && j > i + 1) {
+            joined.append(page, i + 1, j - i - 1);
+            i = page.find('>', j + 1);
+        } else {
+            i = page[j] == '>' ? j : page.find('>', j + 1);
+        }
+    }
+    joined = ReplaceFolded(joined, "&nbsp;", " ");
+    joined = ReplaceFolded(joined, "&lt;", "<");
+    joined = ReplaceFolded(joined, "&gt;", ">");
+    joined = ReplaceFolded(joined, "&amp;", "&");
+    std::size_t begin = 0;
+    std::size_t end = joined.size();
+    while (begin < end && static_cast<unsigned char>(joined[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(joined[end - 1]) <= 32) --end;
+    return joined.substr(begin, end - begin);
+}
+
+}  // namespace yomitor::import::testing

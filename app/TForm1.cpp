@@ -21,8 +21,13 @@
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
+#include "import/DocumentOpening.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
+#ifdef YOMITOR_VOICE
+#include "voice/TextToSpeech.h"
+#include "voice/VoiceRoutines.h"
+#endif
 
 namespace yomitor::app {
 
@@ -100,12 +105,73 @@ private:
     TForm1& form_;
 };
 
-struct TForm1::Services {
-    explicit Services(TForm1& form) : history(form) {}
-    MainWindowHistory history;
+// The main window as document opening sees it.
+class MainWindowDocuments : public import::DocumentWindow {
+public:
+    explicit MainWindowDocuments(TForm1& form) : form_(form) {}
+    std::optional<std::string> ChooseDocument(const std::string& initialFolder) override {
+        return form_.OpenDialog1->Execute(&form_, initialFolder);
+    }
+    void SetMemoText(const std::string& text) override {
+        form_.Memo1->setPlainText(FromSystemText(text));
+    }
+    void SetCaption(const std::string& caption) override {
+        form_.setWindowTitle(FromSystemText(caption));
+    }
+    void FocusEdit0() override { form_.Edit0->setFocus(); }
+
+private:
+    TForm1& form_;
 };
 
-TForm1::TForm1(const std::string& appDir) : appDir_(appDir), services_(std::make_unique<Services>(*this)) {
+#ifdef YOMITOR_VOICE
+// The main window's voice controls as the voice routines see them.
+class MainWindowVoice : public voice::VoicePanel {
+public:
+    explicit MainWindowVoice(TForm1& form) : form_(form) {}
+    std::string SpeedCaption() const override { return form_.Label4->text().toStdString(); }
+    void SetSpeedCaption(const std::string& caption) override {
+        form_.Label4->setText(QString::fromStdString(caption));
+    }
+    std::string ModeCaption() const override { return form_.Label6->text().toStdString(); }
+    void SetModeCaption(const std::string& caption) override {
+        form_.Label6->setText(QString::fromStdString(caption));
+    }
+    void SetVoiceCheckBoxEnabled(bool enabled) override { form_.CheckBox5->setEnabled(enabled); }
+    void SetVoiceControlVisible(const std::string& name, bool visible) override {
+        if (auto* control = form_.findChild<QWidget*>(QString::fromStdString(name)))
+            control->setVisible(visible);
+    }
+    std::string Memo1TextFromCaret() const override { return TextFromCaret(*form_.Memo1); }
+    void FocusEdit0() override { form_.Edit0->setFocus(); }
+
+private:
+    TForm1& form_;
+};
+#endif
+
+struct TForm1::Services {
+    explicit Services(TForm1& form)
+        : history(form),
+          documents(form)
+#ifdef YOMITOR_VOICE
+          ,
+          voicePanel(form)
+#endif
+    {
+    }
+    MainWindowHistory history;
+    MainWindowDocuments documents;
+#ifdef YOMITOR_VOICE
+    MainWindowVoice voicePanel;
+    voice::TTextToSpeech speech;  // the engine behind TextToSpeech1
+#endif
+};
+
+TForm1::TForm1(const std::string& appDir)
+    : OpenDialog1(std::make_unique<TOpenDialog>()),
+      appDir_(appDir),
+      services_(std::make_unique<Services>(*this)) {
     Form1 = this;
     CreateControls();
     ConnectHandlers();
@@ -232,7 +298,7 @@ void TForm1::FormCreate() {
     workArea_ = work.size();
     LoadSettings(work.width(), work.height(), minimumWidth(), minimumHeight());
 #ifdef YOMITOR_VOICE
-    // The speech start-up step comes with the voice layer.
+    voice::SpeechStartUp(services_->speech, services_->voicePanel);
 #endif
 }
 
@@ -243,7 +309,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
 #ifdef YOMITOR_VOICE
-    // Speech stops first, once the voice layer is in.
+    voice::StopSpeaking(services_->speech);
 #endif
     SaveSettings();
     history::CompactHistory(appDir_);
@@ -417,7 +483,7 @@ void TForm1::NavigateHistory(int mode) {
 
 // ---- documents and dictionaries --------------------------------------------------------------
 
-void TForm1::Button1Click() { Edit0->setFocus(); }
+void TForm1::Button1Click() { import::OpenDocument(services_->documents, appDir_); }
 
 void TForm1::Button7Click() {
     Edit0->setFocus();
@@ -426,13 +492,18 @@ void TForm1::Button7Click() {
 }
 
 #ifdef YOMITOR_VOICE
-void TForm1::CheckBox5Click() {}
-void TForm1::Button8Click() {}
-void TForm1::Button9Click() {}
-void TForm1::Button10Click() {}
-void TForm1::Button11Click() {}
-void TForm1::Button12Click() {}
-void TForm1::Button13Click() {}
+// ---- voice ------------------------------------------------------------------------------------
+
+void TForm1::CheckBox5Click() {
+    voice::ToggleVoiceControls(services_->speech, services_->voicePanel, CheckBox5->isChecked());
+}
+void TForm1::Button8Click() { voice::StartReading(services_->speech, services_->voicePanel); }
+void TForm1::Button9Click() { voice::StopReading(services_->speech, services_->voicePanel); }
+void TForm1::Button10Click() { voice::StepVoiceSpeed(services_->speech, services_->voicePanel, true); }
+void TForm1::Button11Click() { voice::StepVoiceSpeed(services_->speech, services_->voicePanel, false); }
+void TForm1::Button12Click() { voice::StepVoiceMode(services_->speech, services_->voicePanel, true); }
+void TForm1::Button13Click() { voice::StepVoiceMode(services_->speech, services_->voicePanel, false); }
+void TForm1::ReadAloud(const std::string& word) { voice::ReadPopupWord(services_->speech, word); }
 #endif
 
 }  // namespace yomitor::app

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Controls.h"
+#include "app/OpenDialog.h"
 
 namespace yomitor::app {
 
@@ -63,6 +64,7 @@ public:
 #ifdef YOMITOR_VOICE
     QWidget* TextToSpeech1;  // hosts the speech engine; never shown
 #endif
+    std::unique_ptr<TOpenDialog> OpenDialog1;
 
     const std::string& AppDir() const { return appDir_; }
 
@@ -99,6 +101,11 @@ public:
     void StepFontSize(bool up);
     // Moves the focus to Edit0 when this is the active window.
     void FocusEdit0IfActive();
+
+#ifdef YOMITOR_VOICE
+    // The popup's background click reads its word through the main window's engine.
+    void ReadAloud(const std::string& word);
+#endif
 
     // The desktop work area's size, as the creation step measured it.
     QSize WorkArea() const { return workArea_; }

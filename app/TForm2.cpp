@@ -129,7 +129,7 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) RunHandler([this] { FormClick(); });
 }
 
-void TForm2::FormClick() {}
+void TForm2::FormClick() { form1_.ReadAloud(Word()); }
 #endif
 
 }  // namespace yomitor::app

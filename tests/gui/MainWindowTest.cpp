@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "GuiFixtures.h"
@@ -16,7 +18,7 @@ using namespace yomitor::app;
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { RecordMessageBoxes(); }
+    void init() { gui::RecordMessageBoxes(); }
     void initTestCase() { InstallCursorHooks(); }
 
     void controlsHaveTheirDesignedNamesPlacesAndCaptions();

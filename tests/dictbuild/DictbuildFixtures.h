@@ -1,0 +1,122 @@
+// Fixtures for the dictionary source builder's tests: a private temporary
+// folder, and small dictd databases and EDICT files written by the tests.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace yomitor::dictbuild::testing {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dictbuild-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// dictd's base64 number: most significant digit first, "A" is zero.
+inline std::string EncodeDictdNumber(uint64_t value) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[value % 64]);
+        value /= 64;
+    } while (value > 0);
+    return digits;
+}
+
+inline void WriteGzip(const std::string& path, const std::string& bytes) {
+    gzFile file = gzopen(path.c_str(), "wb9");
+    if (file == nullptr) throw std::runtime_error("gzopen failed");
+    if (!bytes.empty()) gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(file);
+}
+
+// Writes base.index and base.dict.dz holding the entries (index headword,
+// entry text) in the given order, as dictfmt does.
+inline void WriteDictd(const std::string& base, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string data, index;
+    for (const auto& [headword, text] : entries) {
+        index += headword + "\t" + EncodeDictdNumber(data.size()) + "\t" + EncodeDictdNumber(text.size()) + "\n";
+        data += text;
+    }
+    WriteBytes(base + ".index", index);
+    WriteGzip(base + ".dict.dz", data);
+}
+
+// The reading rules of the text driver: comma separated, a field in double
+// quotes may hold commas, doubled quotes and line breaks; rows end in CR LF
+// or LF.
+inline std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false, fieldStarted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"' && !fieldStarted) {
+            quoted = fieldStarted = true;
+        } else if (c == ',') {
+            rows.back().push_back(field);
+            field.clear();
+            fieldStarted = false;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        } else if (c == '\n') {
+            rows.back().push_back(field);
+            field.clear();
+            fieldStarted = false;
+            rows.emplace_back();
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted) throw std::runtime_error("unterminated quote");
+    if (rows.back().empty() && field.empty()) rows.pop_back();
+    return rows;
+}
+
+}  // namespace yomitor::dictbuild::testing

@@ -1,0 +1,86 @@
+// The dictionary source table in the text driver's CSV form.
+#include "tools/dictbuild/DictionaryTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include "files/ComponentError.h"
+#include "tools/dictbuild/TextParts.h"
+
+namespace yomitor::dictbuild {
+
+void SortRows(std::vector<DictionaryRow>& rows) {
+    struct Keyed {
+        std::string folded;
+        DictionaryRow row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (auto& row : rows) keyed.push_back({AsciiLower(row.headword), std::move(row)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.folded, a.row.headword, a.row.entryText) <
+               std::tie(b.folded, b.row.headword, b.row.entryText);
+    });
+    rows.clear();
+    for (auto& item : keyed) rows.push_back(std::move(item.row));
+}
+
+std::string QuoteCsvField(std::string_view field) {
+    std::string out;
+    out.reserve(field.size() + 2);
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string FormatTable(const std::vector<DictionaryRow>& rows) {
+    std::string out = "fld1,fld2\r\n";
+    for (const auto& row : rows) {
+        out += QuoteCsvField(row.headword);
+        out += ',';
+        out += QuoteCsvField(row.entryText);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string FormatSchemaIni(const std::vector<std::string>& fileNames) {
+    std::string out;
+    for (const auto& name : fileNames) {
+        if (!out.empty()) out += "\r\n";
+        out += "[" + name + "]\r\n";
+        out += "ColNameHeader=True\r\n";
+        out += "Format=CSVDelimited\r\n";
+        out += "CharacterSet=65001\r\n";
+    }
+    return out;
+}
+
+void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw ComponentError("cannot create " + temporary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw ComponentError("cannot write " + temporary);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::remove(temporary.c_str());
+        throw ComponentError("cannot replace " + path + ": " + error.message());
+    }
+}
+
+}  // namespace yomitor::dictbuild

@@ -1,0 +1,54 @@
+// yomitor-dictbuild: writes the dictionary sources (qmtDICDATA) from the
+// open dictionaries that Debian packages.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "files/ComponentError.h"
+#include "tools/dictbuild/SourceBuilder.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: yomitor-dictbuild --out DIR [--freedict PATH-WITHOUT-EXT] [--edict PATH] [--wordnet PATH-WITHOUT-EXT]\n"
+    "Writes DIR/qmtDICDATA/{qmtDICEJ.txt,qmtDICEE.txt,schema.ini,SOURCES.txt}.\n"
+    "Defaults: --freedict /usr/share/dictd/freedict-eng-jpn --edict /usr/share/edict/edict\n"
+    "          --wordnet /usr/share/dictd/wn\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    yomitor::dictbuild::BuildOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        std::string* target = flag == "--out"        ? &options.outDir
+                              : flag == "--freedict" ? &options.freedictBase
+                              : flag == "--edict"    ? &options.edictPath
+                              : flag == "--wordnet"  ? &options.wordnetBase
+                                                     : nullptr;
+        if (target == nullptr || i + 1 >= argc) {
+            std::cerr << "yomitor-dictbuild: " << (target ? "missing value for " : "unknown argument ") << flag
+                      << "\n" << kUsage;
+            return 2;
+        }
+        *target = argv[++i];
+    }
+    if (options.outDir.empty()) {
+        std::cerr << "yomitor-dictbuild: --out DIR is required\n" << kUsage;
+        return 2;
+    }
+    try {
+        const auto result = yomitor::dictbuild::BuildDictionarySources(options);
+        std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt " << result.englishJapaneseRows
+                  << " rows, qmtDICEE.txt " << result.englishEnglishRows << " rows, " << result.bytesWritten
+                  << " bytes\n";
+        return 0;
+    } catch (const yomitor::ComponentError& error) {
+        std::cerr << "yomitor-dictbuild: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -39,6 +39,8 @@ struct DateTime {
     std::string ToText() const;
 };
 
+class Recordset;
+
 class Connection {
 public:
     Connection();
@@ -51,6 +53,9 @@ public:
     void Open(const std::string& connectionString);
     // Runs one statement of the dialect; no result is read.
     void Execute(const std::string& statement);
+    // The same with values for the statement's ? placeholders, in order; a
+    // value never changes what the statement does (nullopt binds Null).
+    void Execute(const std::string& statement, const std::vector<FieldValue>& parameters);
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -68,9 +73,11 @@ public:
     const StatementObserver& Observer() const;
 
 private:
+    friend class Recordset;
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
     StatementObserver observer_;
+    std::vector<Recordset*> recordsets_;  // open on this connection; closed with it
 };
 
 class Recordset;

@@ -17,6 +17,7 @@ struct DictionaryOutcome {
     bool fileCreated = false;
     bool tableCreated = false;  // table and index
     bool filled = false;        // the fill statement ran without error
+    long long rowCount = 0;     // rows in tbl00 after the fill (0 when there is no table)
     std::string error;          // the component's message of the first failure, if any
 };
 

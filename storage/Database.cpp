@@ -1,0 +1,767 @@
+// The database component over SQLite: connection, recordset (forward-only
+// and static cursors), fields, catalog and compaction engine.
+//
+// Files are opened in rollback-journal mode DELETE: a transaction's journal
+// lives beside the file only while it runs and is removed at commit, and a
+// journal left by a crash is rolled back at the next open. WAL would leave
+// -wal and -shm files beside every open database, and MEMORY would lose the
+// file's consistency on a crash inside a transaction.
+#include "storage/Database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "files/CodePage.h"
+#include "files/ComponentError.h"
+#include "storage/Dialect.h"
+#include "storage/TextDriver.h"
+
+namespace yomitor::storage {
+namespace {
+
+using files::SystemToUtf8;
+using files::Utf8ToSystem;
+
+constexpr char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+constexpr int kApplicationId = 0x596F6D69;  // "Yomi"
+
+[[noreturn]] void Fail(const std::string& message) { throw ComponentError(message); }
+
+[[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
+    Fail(context + ": " + Utf8ToSystem(db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+Statement Prepare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+        FailSqlite(db, "Statement rejected");
+    return Statement(raw);
+}
+
+// Runs a statement to its end (rows are discarded).
+void StepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) FailSqlite(db, "Statement failed");
+}
+
+void ExecPlain(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        Fail(std::string("Statement failed: ") + Utf8ToSystem(text));
+    }
+}
+
+void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, const FieldValue& value) {
+    int rc = SQLITE_OK;
+    if (value) {
+        // Explicit length: texts holding NUL bytes keep them.
+        const std::string utf8 = SystemToUtf8(*value);
+        rc = sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    } else {
+        rc = sqlite3_bind_null(stmt, index);
+    }
+    if (rc != SQLITE_OK) FailSqlite(db, "Parameter rejected");
+}
+
+FieldValue ColumnValue(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int bytes = sqlite3_column_bytes(stmt, column);
+    return Utf8ToSystem(std::string_view(text ? text : "", static_cast<size_t>(bytes)));
+}
+
+// Column names in the system code page, without the hidden rank column.
+std::vector<std::string> ColumnNames(sqlite3_stmt* stmt) {
+    std::vector<std::string> names;
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        if (name && std::strcmp(name, kRankColumn) == 0) continue;
+        names.push_back(Utf8ToSystem(name ? name : ""));
+    }
+    return names;
+}
+
+// Checks the first 16 bytes: cheap, and it refuses zero-byte files, text
+// files and other formats before SQLite would treat them as an empty or a
+// damaged database.
+void RequireDatabaseFile(const std::string& path) {
+    struct stat st {};
+    if (path.empty()) Fail("No database file named in the connection string");
+    if (::stat(path.c_str(), &st) != 0) Fail("Could not find file '" + path + "'");
+    if (!S_ISREG(st.st_mode)) Fail("'" + path + "' is not a database file");
+    char header[16] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("Could not open file '" + path + "': " + std::strerror(errno));
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kSqliteHeader, sizeof header) != 0)
+        Fail("Unrecognized database format '" + path + "'");
+}
+
+bool IsTableName(const std::string& source) {
+    if (source.size() > 2 && source.front() == '[' && source.back() == ']')
+        return source.find(']') == source.size() - 1;
+    if (source.empty() || !(std::isalpha(static_cast<unsigned char>(source[0])) || source[0] == '_'))
+        return false;
+    return std::all_of(source.begin(), source.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '$';
+    });
+}
+
+std::string Trimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// Runs statements as one unit: all of them or none.
+class Savepoint {
+public:
+    explicit Savepoint(sqlite3* db) : db_(db) { ExecPlain(db_, "SAVEPOINT yomitor_statement"); }
+    ~Savepoint() {
+        if (!done_) {
+            sqlite3_exec(db_, "ROLLBACK TO yomitor_statement", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "RELEASE yomitor_statement", nullptr, nullptr, nullptr);
+        }
+    }
+    void Commit() {
+        ExecPlain(db_, "RELEASE yomitor_statement");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- strings
+
+std::string ConnectionString(const std::string& path) {
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + path + "\"";
+}
+
+std::string DataSourceOf(const std::string& connectionString) {
+    static const std::string kKey = "data source";
+    size_t pos = 0;
+    while (pos < connectionString.size()) {
+        size_t end = connectionString.find(';', pos);
+        // A quoted value may hold ';'.
+        size_t eq = connectionString.find('=', pos);
+        if (eq == std::string::npos) break;
+        std::string key = Trimmed(connectionString.substr(pos, eq - pos));
+        size_t valueStart = eq + 1;
+        while (valueStart < connectionString.size() && connectionString[valueStart] == ' ') ++valueStart;
+        std::string value;
+        if (valueStart < connectionString.size() && connectionString[valueStart] == '"') {
+            size_t close = connectionString.find('"', valueStart + 1);
+            if (close == std::string::npos) close = connectionString.size();
+            value = connectionString.substr(valueStart + 1, close - valueStart - 1);
+            end = connectionString.find(';', close);
+        } else {
+            value = Trimmed(connectionString.substr(valueStart, end == std::string::npos ? std::string::npos
+                                                                                           : end - valueStart));
+        }
+        if (EqualsNoCase(key, kKey)) return value;
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    return {};
+}
+
+DateTime DateTime::Now() {
+    timeval tv {};
+    ::gettimeofday(&tv, nullptr);
+    std::tm local {};
+    ::localtime_r(&tv.tv_sec, &local);
+    DateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    t.millisecond = static_cast<int>(tv.tv_usec / 1000);
+    return t;
+}
+
+std::string DateTime::ToText() const {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
+                  second, millisecond);
+    return buffer;
+}
+
+// ---------------------------------------------------------------- connection
+
+Connection::Connection() = default;
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const std::string& connectionString) {
+    if (db_) Fail("Operation is not allowed when the object is open");
+    const std::string path = DataSourceOf(connectionString);
+    RequireDatabaseFile(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        Fail("Could not open '" + path + "': " + Utf8ToSystem(message));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    // Reading the schema checks the first page, still without a scan.
+    char* message = nullptr;
+    if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        sqlite3_close_v2(db);
+        Fail("Unrecognized database format '" + path + "': " + Utf8ToSystem(text));
+    }
+    db_ = db;
+    inTransaction_ = false;
+}
+
+void Connection::Execute(const std::string& statement) { Execute(statement, {}); }
+
+void Connection::Execute(const std::string& statement, const std::vector<FieldValue>& parameters) {
+    if (observer_) observer_(statement);
+    if (!db_) Fail("Operation is not allowed when the object is closed");
+    const TranslatedStatement translated = TranslateStatement(SystemToUtf8(statement));
+    if (translated.textImport) {
+        if (!parameters.empty()) Fail("The text driver takes no parameters");
+        RunTextImport(db_, *translated.textImport);
+        return;
+    }
+    if (translated.sql.size() != 1 && !parameters.empty()) Fail("This statement takes no parameters");
+    Savepoint unit(db_);
+    for (const auto& guard : translated.guards) {
+        Statement stmt = Prepare(db_, guard.query);
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) Fail(guard.message);
+        if (rc != SQLITE_DONE) FailSqlite(db_, "Statement failed");
+    }
+    for (const std::string& sql : translated.sql) {
+        Statement stmt = Prepare(db_, sql);
+        if (sqlite3_bind_parameter_count(stmt.get()) != static_cast<int>(parameters.size()))
+            Fail("The statement has " + std::to_string(sqlite3_bind_parameter_count(stmt.get())) +
+                 " parameters, " + std::to_string(parameters.size()) + " values were given");
+        for (size_t i = 0; i < parameters.size(); ++i)
+            Bind(db_, stmt.get(), static_cast<int>(i + 1), parameters[i]);
+        StepToEnd(db_, stmt.get());
+    }
+    unit.Commit();
+}
+
+void Connection::BeginTrans() {
+    if (!db_) Fail("Operation is not allowed when the object is closed");
+    if (inTransaction_) Fail("A transaction is already running");
+    ExecPlain(db_, "BEGIN");
+    inTransaction_ = true;
+}
+
+void Connection::CommitTrans() {
+    if (!db_ || !inTransaction_) Fail("No transaction is active");
+    ExecPlain(db_, "COMMIT");
+    inTransaction_ = false;
+}
+
+void Connection::RollbackTrans() {
+    if (!db_ || !inTransaction_) Fail("No transaction is active");
+    ExecPlain(db_, "ROLLBACK");
+    inTransaction_ = false;
+}
+
+void Connection::Close() {
+    if (!db_) return;
+    // Recordsets on this connection close with it, so no statement outlives
+    // the handle (and no file handle stays open behind the program's back).
+    while (!recordsets_.empty()) recordsets_.back()->Close();
+    if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    inTransaction_ = false;
+}
+
+bool Connection::IsOpen() const { return db_ != nullptr; }
+sqlite3* Connection::Handle() const { return db_; }
+void Connection::SetStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+const Connection::StatementObserver& Connection::Observer() const { return observer_; }
+
+// ---------------------------------------------------------------- recordset
+
+// Forward: steps one statement. Keyset: the rowids of a one-table result, in
+// order, each row read when asked for. Materialized: the rows of any other
+// result (joins, TOP), held in memory; such results are small.
+struct Recordset::Impl {
+    enum class Mode { Forward, Keyset, Materialized };
+    enum class Edit { None, Adding, Editing };
+
+    Connection* connection = nullptr;
+    sqlite3* db = nullptr;
+    Mode mode = Mode::Forward;
+    bool updatable = false;
+    std::vector<std::string> columns;
+
+    // Forward.
+    Statement stmt;
+    bool hasRow = false;
+    long long forwardIndex = 0;
+
+    // Keyset and materialized.
+    std::vector<long long> rowids;
+    std::vector<std::vector<FieldValue>> rows;
+    std::vector<bool> deleted;
+    long long liveCount = 0;
+    long long pos = 0;  // -1 is BOF, Count() is EOF
+    std::string table;
+    Statement readRow;  // SELECT columns FROM table WHERE rowid = ?
+    long long cachedPos = -2;
+    std::vector<FieldValue> cachedRow;
+
+    // AddNew / edits.
+    Edit edit = Edit::None;
+    std::vector<std::optional<FieldValue>> pending;
+
+    long long Count() const {
+        return mode == Mode::Keyset ? static_cast<long long>(rowids.size()) : static_cast<long long>(rows.size());
+    }
+
+    int ColumnIndex(const std::string& name) const {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (EqualsNoCase(columns[i], name)) return static_cast<int>(i);
+        Fail("Item cannot be found in the collection corresponding to the requested name or ordinal: " + name);
+    }
+
+    bool Bof() const {
+        if (mode == Mode::Forward) return !hasRow && forwardIndex == 0;
+        return liveCount == 0 || pos < 0;
+    }
+    bool Eof() const {
+        if (mode == Mode::Forward) return !hasRow;
+        return liveCount == 0 || pos >= Count();
+    }
+
+    void StepForward() {
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) {
+            hasRow = true;
+        } else {
+            hasRow = false;
+            if (rc != SQLITE_DONE) FailSqlite(db, "Reading the next row failed");
+        }
+    }
+
+    long long NextLive(long long from) const {
+        for (long long i = from; i < Count(); ++i)
+            if (!deleted[static_cast<size_t>(i)]) return i;
+        return Count();
+    }
+    long long PreviousLive(long long from) const {
+        for (long long i = from; i >= 0; --i)
+            if (!deleted[static_cast<size_t>(i)]) return i;
+        return -1;
+    }
+
+    void RequireScrollable(const char* operation) const {
+        if (mode == Mode::Forward)
+            Fail(std::string(operation) + " is not supported by a forward-only cursor");
+    }
+    void RequireUpdatable(const char* operation) const {
+        if (!updatable)
+            Fail(std::string(operation) + ": the recordset is read-only (open it with a static cursor and "
+                                          "optimistic locking on one table)");
+    }
+
+    // The current row's values; raises at BOF, EOF or on a deleted row.
+    const std::vector<FieldValue>& CurrentRow() {
+        if (Bof() || Eof() || deleted[static_cast<size_t>(pos)])
+            Fail("Either BOF or EOF is True, or the current record has been deleted");
+        if (mode == Mode::Materialized) return rows[static_cast<size_t>(pos)];
+        if (cachedPos == pos) return cachedRow;
+        sqlite3_reset(readRow.get());
+        sqlite3_bind_int64(readRow.get(), 1, rowids[static_cast<size_t>(pos)]);
+        const int rc = sqlite3_step(readRow.get());
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(readRow.get());
+            if (rc == SQLITE_DONE) Fail("The current record has been deleted");
+            FailSqlite(db, "Reading the row failed");
+        }
+        cachedRow.clear();
+        for (size_t i = 0; i < columns.size(); ++i) cachedRow.push_back(ColumnValue(readRow.get(), static_cast<int>(i)));
+        sqlite3_reset(readRow.get());  // holds no read lock between calls
+        cachedPos = pos;
+        return cachedRow;
+    }
+
+    FieldValue Value(const std::string& name) {
+        const int column = ColumnIndex(name);
+        if (edit != Edit::None && pending[static_cast<size_t>(column)]) return *pending[static_cast<size_t>(column)];
+        if (edit == Edit::Adding) return std::nullopt;
+        if (mode == Mode::Forward) {
+            if (!hasRow) Fail("Either BOF or EOF is True, or the current record has been deleted");
+            return ColumnValue(stmt.get(), column);
+        }
+        return CurrentRow()[static_cast<size_t>(column)];
+    }
+
+    void SetValue(const std::string& name, const FieldValue& value) {
+        RequireUpdatable("Setting a field");
+        const int column = ColumnIndex(name);
+        if (edit == Edit::None) {
+            CurrentRow();  // editing needs a current row
+            edit = Edit::Editing;
+            pending.assign(columns.size(), std::nullopt);
+        }
+        pending[static_cast<size_t>(column)] = value;
+    }
+
+    void Update() {
+        if (edit == Edit::None) return;
+        std::vector<size_t> set;
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (pending[i]) set.push_back(i);
+        if (edit == Edit::Adding) {
+            std::string sql = "INSERT INTO " + table;
+            if (set.empty()) {
+                sql += " DEFAULT VALUES";
+            } else {
+                std::string names, marks;
+                for (size_t i : set) {
+                    names += (names.empty() ? "" : ", ") + QuoteIdentifier(SystemToUtf8(columns[i]));
+                    marks += marks.empty() ? "?" : ", ?";
+                }
+                sql += " (" + names + ") VALUES (" + marks + ")";
+            }
+            Statement insert = Prepare(db, sql);
+            for (size_t k = 0; k < set.size(); ++k) Bind(db, insert.get(), static_cast<int>(k + 1), *pending[set[k]]);
+            StepToEnd(db, insert.get());
+            rowids.push_back(sqlite3_last_insert_rowid(db));
+            deleted.push_back(false);
+            ++liveCount;
+            pos = Count() - 1;  // the new row is the current one
+        } else if (!set.empty()) {
+            std::string sql = "UPDATE " + table + " SET ";
+            for (size_t k = 0; k < set.size(); ++k)
+                sql += (k ? ", " : "") + QuoteIdentifier(SystemToUtf8(columns[set[k]])) + " = ?";
+            sql += " WHERE rowid = ?";
+            Statement update = Prepare(db, sql);
+            for (size_t k = 0; k < set.size(); ++k) Bind(db, update.get(), static_cast<int>(k + 1), *pending[set[k]]);
+            sqlite3_bind_int64(update.get(), static_cast<int>(set.size() + 1), rowids[static_cast<size_t>(pos)]);
+            StepToEnd(db, update.get());
+        }
+        edit = Edit::None;
+        pending.clear();
+        cachedPos = -2;
+    }
+};
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() { Close(); }
+
+namespace {
+
+// Parses "col = 'text'" (the quote doubled inside the text).
+std::pair<std::string, std::string> ParseCriterion(const std::string& criterion) {
+    const size_t eq = criterion.find('=');
+    const auto bad = [&]() -> std::pair<std::string, std::string> {
+        Fail("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one "
+             "another: criterion \"" + criterion + "\"");
+    };
+    if (eq == std::string::npos) return bad();
+    std::string column = Trimmed(criterion.substr(0, eq));
+    if (column.size() > 2 && column.front() == '[' && column.back() == ']') column = column.substr(1, column.size() - 2);
+    if (column.empty()) return bad();
+    const std::string rest = Trimmed(criterion.substr(eq + 1));
+    if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'') return bad();
+    std::string value;
+    for (size_t i = 1; i + 1 < rest.size(); ++i) {
+        if (rest[i] == '\'') {
+            if (i + 2 < rest.size() && rest[i + 1] == '\'') {
+                value += '\'';
+                ++i;
+                continue;
+            }
+            return bad();  // a lone quote inside the literal
+        }
+        value += rest[i];
+    }
+    return {column, value};
+}
+
+}  // namespace
+
+void Recordset::Open(const std::string& source, Connection& connection, int cursorType, int lockType) {
+    if (impl_) Fail("Operation is not allowed when the object is open");
+    if (connection.Observer()) connection.Observer()(source);
+    if (!connection.IsOpen()) Fail("Operation is not allowed when the object is closed");
+    auto impl = std::make_unique<Impl>();
+    impl->connection = &connection;
+    impl->db = connection.Handle();
+    sqlite3* db = impl->db;
+
+    std::string dialect = Trimmed(source);
+    if (IsTableName(dialect)) {
+        const std::string name = dialect.front() == '[' ? dialect.substr(1, dialect.size() - 2) : dialect;
+        Statement check = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? "
+                                      "COLLATE NOCASE");
+        Bind(db, check.get(), 1, name);
+        if (sqlite3_step(check.get()) != SQLITE_ROW)
+            Fail("The database engine cannot find the input table or query '" + name + "'");
+        dialect = "SELECT * FROM [" + name + "]";
+    }
+    const std::string utf8 = SystemToUtf8(dialect);
+
+    if (cursorType != adOpenForwardOnly) {
+        if (auto simple = AnalyseSimpleSelect(utf8)) {
+            sqlite3_stmt* rowidRaw = nullptr;
+            sqlite3_stmt* readRaw = nullptr;
+            const std::string readSql = "SELECT " + simple->columns + " FROM " + simple->table + " WHERE rowid = ?";
+            if (sqlite3_prepare_v2(db, simple->rowidQuery.c_str(), -1, &rowidRaw, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, readSql.c_str(), -1, &readRaw, nullptr) == SQLITE_OK) {
+                Statement rowidQuery(rowidRaw);
+                impl->readRow.reset(readRaw);
+                impl->mode = Impl::Mode::Keyset;
+                impl->table = simple->table;
+                impl->updatable = lockType != adLockReadOnly;
+                impl->columns = ColumnNames(readRaw);
+                int rc;
+                while ((rc = sqlite3_step(rowidQuery.get())) == SQLITE_ROW)
+                    impl->rowids.push_back(sqlite3_column_int64(rowidQuery.get(), 0));
+                if (rc != SQLITE_DONE) FailSqlite(db, "Reading the rows failed");
+                impl->deleted.assign(impl->rowids.size(), false);
+            } else {
+                // Not expressible by rowid (an alias in ORDER BY, ...): read it whole.
+                sqlite3_finalize(rowidRaw);
+                sqlite3_finalize(readRaw);
+            }
+        }
+        if (impl->mode != Impl::Mode::Keyset) {
+            const TranslatedStatement translated = TranslateStatement(utf8);
+            if (!translated.isSelect || translated.sql.size() != 1) Fail("A recordset opens on a SELECT or a table");
+            Statement stmt = Prepare(db, translated.sql[0]);
+            impl->mode = Impl::Mode::Materialized;
+            impl->columns = ColumnNames(stmt.get());
+            int rc;
+            while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+                std::vector<FieldValue> row;
+                for (size_t i = 0; i < impl->columns.size(); ++i) row.push_back(ColumnValue(stmt.get(), static_cast<int>(i)));
+                impl->rows.push_back(std::move(row));
+            }
+            if (rc != SQLITE_DONE) FailSqlite(db, "Reading the rows failed");
+            impl->deleted.assign(impl->rows.size(), false);
+        }
+        impl->liveCount = impl->Count();
+        impl->pos = 0;
+    } else {
+        const TranslatedStatement translated = TranslateStatement(utf8);
+        if (!translated.isSelect || translated.sql.size() != 1) Fail("A recordset opens on a SELECT or a table");
+        impl->stmt = Prepare(db, translated.sql[0]);
+        impl->mode = Impl::Mode::Forward;
+        impl->columns = ColumnNames(impl->stmt.get());
+        impl->StepForward();
+    }
+    impl_ = std::move(impl);
+    connection.recordsets_.push_back(this);
+}
+
+bool Recordset::IsOpen() const { return impl_ != nullptr; }
+
+namespace {
+Recordset::Impl& Require(const std::unique_ptr<Recordset::Impl>& impl) {
+    if (!impl) Fail("Operation is not allowed when the object is closed");
+    return *impl;
+}
+}  // namespace
+
+bool Recordset::Bof() const { return Require(impl_).Bof(); }
+bool Recordset::Eof() const { return Require(impl_).Eof(); }
+
+void Recordset::MoveFirst() {
+    Impl& r = Require(impl_);
+    r.Update();
+    if (r.mode == Impl::Mode::Forward) {
+        if (r.forwardIndex == 0) {
+            if (!r.hasRow) Fail("Either BOF or EOF is True, or the current record has been deleted");
+            return;
+        }
+        // Back to the start: the statement runs again.
+        sqlite3_reset(r.stmt.get());
+        r.forwardIndex = 0;
+        r.StepForward();
+        return;
+    }
+    if (r.liveCount == 0) Fail("Either BOF or EOF is True, or the current record has been deleted");
+    r.pos = r.NextLive(0);
+}
+
+void Recordset::MoveLast() {
+    Impl& r = Require(impl_);
+    r.RequireScrollable("MoveLast");
+    r.Update();
+    if (r.liveCount == 0) Fail("Either BOF or EOF is True, or the current record has been deleted");
+    r.pos = r.PreviousLive(r.Count() - 1);
+}
+
+void Recordset::MoveNext() {
+    Impl& r = Require(impl_);
+    r.Update();
+    if (r.Eof()) Fail("Either BOF or EOF is True, or the current record has been deleted");
+    if (r.mode == Impl::Mode::Forward) {
+        ++r.forwardIndex;
+        r.StepForward();
+        return;
+    }
+    r.pos = r.NextLive(r.pos + 1);
+}
+
+void Recordset::MovePrevious() {
+    Impl& r = Require(impl_);
+    r.RequireScrollable("MovePrevious");
+    r.Update();
+    if (r.Bof()) Fail("Either BOF or EOF is True, or the current record has been deleted");
+    r.pos = r.PreviousLive(r.pos - 1);
+}
+
+void Recordset::Find(const std::string& criterion) {
+    Impl& r = Require(impl_);
+    r.RequireScrollable("Find");
+    r.Update();
+    const auto [column, value] = ParseCriterion(criterion);
+    r.ColumnIndex(column);  // an unknown column fails even on no rows
+    const std::string wanted = SystemToUtf8(value);
+    // Compared like the engine compares texts: ASCII letters without case.
+    for (long long i = r.NextLive(std::max<long long>(r.pos, 0)); i < r.Count(); i = r.NextLive(i + 1)) {
+        r.pos = i;
+        const FieldValue v = r.Value(column);
+        if (v && EqualsNoCase(SystemToUtf8(*v), wanted)) return;
+    }
+    r.pos = r.Count();
+}
+
+void Recordset::Delete() {
+    Impl& r = Require(impl_);
+    r.RequireUpdatable("Delete");
+    if (r.edit == Impl::Edit::Adding) Fail("Delete during AddNew");
+    r.edit = Impl::Edit::None;
+    r.CurrentRow();  // must be on a live row
+    Statement del = Prepare(r.db, "DELETE FROM " + r.table + " WHERE rowid = ?");
+    sqlite3_bind_int64(del.get(), 1, r.rowids[static_cast<size_t>(r.pos)]);
+    StepToEnd(r.db, del.get());
+    r.deleted[static_cast<size_t>(r.pos)] = true;
+    --r.liveCount;
+    r.cachedPos = -2;
+}
+
+void Recordset::AddNew() {
+    Impl& r = Require(impl_);
+    r.RequireUpdatable("AddNew");
+    r.Update();
+    r.edit = Impl::Edit::Adding;
+    r.pending.assign(r.columns.size(), std::nullopt);
+}
+
+void Recordset::Update() { Require(impl_).Update(); }
+
+void Recordset::Close() {
+    if (!impl_) return;
+    auto& list = impl_->connection->recordsets_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    impl_.reset();
+}
+
+FieldValue Field::Value() const { return Require(owner_.impl_).Value(name_); }
+
+void Field::SetValue(const FieldValue& value) { Require(owner_.impl_).SetValue(name_, value); }
+
+void Field::SetValue(const DateTime& value) { SetValue(FieldValue(value.ToText())); }
+
+// ---------------------------------------------------------------- catalog, engine
+
+void Catalog::Create(const std::string& connectionString) {
+    const std::string path = DataSourceOf(connectionString);
+    if (path.empty()) Fail("No database file named in the connection string");
+    // O_EXCL: an existing file is never touched.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) Fail("Database already exists: '" + path + "'");
+        Fail("Could not create '" + path + "': " + std::strerror(errno));
+    }
+    ::close(fd);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Writing the header makes the file a database on disk at once.
+    const std::string init = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        ::unlink(path.c_str());
+        Fail("Could not create '" + path + "': " + Utf8ToSystem(message));
+    }
+    sqlite3_close_v2(db);
+}
+
+void JetEngine::CompactDatabase(const std::string& sourceConnectionString,
+                                const std::string& destinationConnectionString) {
+    const std::string destination = DataSourceOf(destinationConnectionString);
+    if (destination.empty()) Fail("No destination database named");
+    struct stat st {};
+    if (::lstat(destination.c_str(), &st) == 0) Fail("Database already exists: '" + destination + "'");
+    Connection source;
+    source.Open(sourceConnectionString);
+    Statement vacuum = Prepare(source.Handle(), "VACUUM INTO ?");
+    // The path goes to the file system as the same bytes it came in.
+    sqlite3_bind_text(vacuum.get(), 1, destination.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(vacuum.get()) != SQLITE_DONE) {
+        std::string message = sqlite3_errmsg(source.Handle());
+        vacuum.reset();
+        source.Close();
+        ::unlink(destination.c_str());
+        Fail("Compacting failed: " + Utf8ToSystem(message));
+    }
+    vacuum.reset();
+    source.Close();
+    // VACUUM INTO does not sync its output; the copy must be on disk before
+    // anyone renames it over the original.
+    const int fd = ::open(destination.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(destination.c_str());
+        Fail("Could not write the compacted copy '" + destination + "'");
+    }
+    ::close(fd);
+}
+
+}  // namespace yomitor::storage

@@ -1,0 +1,110 @@
+// The dictionary rebuild: delete both dictionary files, create them anew
+// with table and index, and fill each from its text source in one statement.
+#include "storage/DictionaryRebuild.h"
+
+#include <exception>
+
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+#include "files/Hourglass.h"
+#include "storage/Database.h"
+
+namespace yomitor::storage {
+namespace {
+
+const char* const kSourceFolder = "qmtDICDATA";
+
+// The folder goes into a double-quoted literal; a quote in it is doubled so
+// that no folder name can end the literal early.
+std::string LiteralBody(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out;
+}
+
+std::string FillStatement(const std::string& appDir, const std::string& name) {
+    return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name + "#txt].fld2 " + "FROM " +
+           name + "#txt in " + "\"" + LiteralBody(appDir) + kSourceFolder + "\"" + " " + "\"" + "Text;" + "\"";
+}
+
+long long CountRows(Connection& connection) {
+    Recordset rs;
+    rs.Open("SELECT Count(*) AS n FROM tbl00", connection);
+    return rs.Eof() ? 0 : std::stoll(rs.Fields("n").Value().value_or("0"));
+}
+
+}  // namespace
+
+RebuildReport RebuildDictionaries(const std::string& appDir) {
+    files::Hourglass hourglass;
+    RebuildReport report;
+    for (const std::string& name : kDictionaryNames) {
+        DictionaryOutcome d;
+        d.name = name;
+        report.dictionaries.push_back(d);
+    }
+
+    // Step 2: any error stops the whole rebuild; what was deleted stays deleted.
+    try {
+        files::FileSystemObject fso;
+        for (DictionaryOutcome& d : report.dictionaries) {
+            const std::string file = appDir + d.name;
+            if (fso.FileExists(file)) fso.DeleteFile(file);
+            d.sourcePresent = fso.FileExists(appDir + kSourceFolder + "/" + d.name + ".txt");
+        }
+    } catch (const std::exception& error) {
+        report.stoppedEarly = true;
+        report.stopReason = error.what();
+        return report;
+    }
+
+    // Step 3: a file that cannot be created is noted; the other goes on.
+    {
+        Catalog catalog;
+        for (DictionaryOutcome& d : report.dictionaries) {
+            try {
+                catalog.Create(ConnectionString(appDir + d.name));
+                d.fileCreated = true;
+            } catch (const ComponentError& error) {
+                d.error = error.what();
+            }
+        }
+    }
+
+    // Step 4: opening a file just created is not caught: its error goes to
+    // the caller, and the connection is released on the way out.
+    Connection connection;
+    for (DictionaryOutcome& d : report.dictionaries) {
+        if (!d.fileCreated) continue;
+        connection.Open(ConnectionString(appDir + d.name));
+        try {
+            connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
+            connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
+            d.tableCreated = true;
+        } catch (const ComponentError& error) {
+            d.error = error.what();
+        }
+        if (d.tableCreated && d.sourcePresent) {
+            try {
+                connection.Execute(FillStatement(appDir, d.name));
+                d.filled = true;
+            } catch (const ComponentError& error) {
+                d.error = error.what();  // ignored by the rebuild: the table stays as the load left it
+            }
+        }
+        if (d.tableCreated) {
+            try {
+                d.rowCount = CountRows(connection);
+            } catch (const ComponentError&) {
+                d.rowCount = 0;
+            }
+        }
+        connection.Close();
+    }
+    return report;
+}
+
+}  // namespace yomitor::storage

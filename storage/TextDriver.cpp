@@ -1,0 +1,447 @@
+// The text driver: schema.ini, a streaming delimited-text reader, and the
+// load of its rows through one prepared INSERT in one savepoint.
+#include "storage/TextDriver.h"
+
+#include <iconv.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "files/CodePage.h"
+#include "files/ComponentError.h"
+
+namespace yomitor::storage {
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { throw ComponentError(message); }
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+bool IsKnownCharacterSet(const std::string& iconvName) {
+    iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
+// CharacterSet values: ANSI and OEM are the system code page (Linux has no
+// separate OEM code page), a number is a Windows code page.
+std::string CharacterSetOf(const std::string& value, const std::string& fileName) {
+    const std::string u = Upper(Trim(value));
+    if (u == "ANSI" || u == "OEM") return "";
+    if (u == "UTF-8" || u == "UTF8" || u == "65001") return "UTF-8";
+    std::string iconvName;
+    if (!u.empty() && std::all_of(u.begin(), u.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        iconvName = u == "20127" ? "ASCII" : u == "28591" ? "ISO-8859-1" : "CP" + u;
+    if (iconvName.empty() || !IsKnownCharacterSet(iconvName))
+        Fail("schema.ini: unknown CharacterSet \"" + value + "\" for " + fileName);
+    return iconvName;
+}
+
+bool IsValidUtf8(const char* s, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned min;
+        if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000;
+        else return false;
+        if (i + len > n) return false;
+        unsigned cp = c & (0xFF >> (len + 1));
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Turns a field's bytes into UTF-8; bytes that are no text in the file's
+// character set fail the load instead of being stored as garbage.
+class ToUtf8 {
+public:
+    explicit ToUtf8(const std::string& iconvName) {
+        std::string u = Upper(iconvName);
+        utf8_ = u == "UTF-8" || u == "UTF8";
+        if (!utf8_) {
+            cd_ = iconv_open("UTF-8", iconvName.c_str());
+            if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("Unknown character set " + iconvName);
+        }
+    }
+    ~ToUtf8() {
+        if (!utf8_) iconv_close(cd_);
+    }
+    ToUtf8(const ToUtf8&) = delete;
+    ToUtf8& operator=(const ToUtf8&) = delete;
+
+    // Returns a view of the converted text, valid until the next call.
+    std::string_view Convert(const std::string& text, long long line) {
+        if (utf8_) {
+            if (!IsValidUtf8(text.data(), text.size())) Fail(BadText(line));
+            return text;
+        }
+        out_.resize(text.size() * 4 + 16);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(text.data());
+        size_t inLeft = text.size();
+        char* outPtr = out_.data();
+        size_t outLeft = out_.size();
+        if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+            iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            Fail(BadText(line));
+        return std::string_view(out_.data(), out_.size() - outLeft);
+    }
+
+private:
+    static std::string BadText(long long line) {
+        return "The text file holds bytes that are not text in its character set (line " + std::to_string(line) + ")";
+    }
+    bool utf8_ = true;
+    iconv_t cd_ {};
+    std::string out_;
+};
+
+struct FieldBuffer {
+    std::string text;
+    bool quoted = false;
+    bool IsNull() const { return !quoted && text.empty(); }
+};
+
+// Streams records from a file: constant memory besides the longest record.
+class RecordReader {
+public:
+    RecordReader(std::FILE* file, char delimiter) : file_(file), delimiter_(delimiter), buffer_(1 << 16) {}
+
+    // Fills fields (count() says how many are used); false at the end.
+    bool Next(std::vector<FieldBuffer>& fields, size_t& count) {
+        while (true) {
+            if (!ReadRecord(fields, count)) return false;
+            if (count == 1 && fields[0].IsNull()) continue;  // a blank line
+            return true;
+        }
+    }
+    long long Line() const { return line_; }
+    long long RecordLine() const { return recordLine_; }
+
+private:
+    int Get() {
+        if (pos_ == end_) {
+            end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+            pos_ = 0;
+            if (end_ == 0) {
+                if (std::ferror(file_)) Fail("Reading the text file failed");
+                return EOF;
+            }
+        }
+        return static_cast<unsigned char>(buffer_[pos_++]);
+    }
+    int Peek() {
+        const int c = Get();
+        if (c != EOF) --pos_;
+        return c;
+    }
+
+    FieldBuffer& NewField(std::vector<FieldBuffer>& fields, size_t& count) {
+        if (count == fields.size()) fields.emplace_back();
+        FieldBuffer& f = fields[count++];
+        f.text.clear();
+        f.quoted = false;
+        return f;
+    }
+
+    // A line end: LF or CR LF. Returns true (and consumes it) when c starts one.
+    bool AtLineEnd(int c) {
+        if (c == '\n') {
+            ++line_;
+            return true;
+        }
+        if (c == '\r' && Peek() == '\n') {
+            Get();
+            ++line_;
+            return true;
+        }
+        return false;
+    }
+
+    bool ReadRecord(std::vector<FieldBuffer>& fields, size_t& count) {
+        count = 0;
+        recordLine_ = line_;
+        int c = Get();
+        if (c == EOF) return false;
+        enum class State { Start, Unquoted, Quoted, AfterQuote } state = State::Start;
+        FieldBuffer* field = &NewField(fields, count);
+        while (true) {
+            if (c == 0) Fail("The text file holds binary data (a NUL byte on line " + std::to_string(line_) + ")");
+            switch (state) {
+                case State::Start:
+                    if (c == '"') {
+                        field->quoted = true;
+                        state = State::Quoted;
+                        break;
+                    }
+                    state = State::Unquoted;
+                    [[fallthrough]];
+                case State::Unquoted:
+                    if (c == EOF || AtLineEnd(c)) return true;
+                    if (c == static_cast<unsigned char>(delimiter_)) {
+                        field = &NewField(fields, count);
+                        state = State::Start;
+                    } else {
+                        field->text += static_cast<char>(c);
+                    }
+                    break;
+                case State::Quoted:
+                    if (c == EOF)
+                        Fail("Unterminated quoted field in the text file (starting on line " +
+                             std::to_string(recordLine_) + ")");
+                    if (c == '"') {
+                        if (Peek() == '"') {
+                            Get();
+                            field->text += '"';
+                        } else {
+                            state = State::AfterQuote;
+                        }
+                    } else {
+                        if (c == '\n') ++line_;
+                        field->text += static_cast<char>(c);
+                    }
+                    break;
+                case State::AfterQuote:
+                    if (c == EOF || AtLineEnd(c)) return true;
+                    if (c == static_cast<unsigned char>(delimiter_)) {
+                        field = &NewField(fields, count);
+                        state = State::Start;
+                    } else if (c != ' ' && c != '\t') {
+                        Fail("Text after a closing quote in the text file (line " + std::to_string(line_) + ")");
+                    }
+                    break;
+            }
+            c = Get();
+        }
+    }
+
+    std::FILE* file_;
+    char delimiter_;
+    std::vector<char> buffer_;
+    size_t pos_ = 0, end_ = 0;
+    long long line_ = 1;
+    long long recordLine_ = 1;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+
+[[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
+    Fail(context + ": " + files::Utf8ToSystem(sqlite3_errmsg(db)));
+}
+
+class Savepoint {
+public:
+    explicit Savepoint(sqlite3* db) : db_(db) {
+        if (sqlite3_exec(db_, "SAVEPOINT yomitor_text_import", nullptr, nullptr, nullptr) != SQLITE_OK)
+            FailSqlite(db_, "Could not start the load");
+    }
+    ~Savepoint() {
+        if (done_) return;
+        sqlite3_exec(db_, "ROLLBACK TO yomitor_text_import", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "RELEASE yomitor_text_import", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        if (sqlite3_exec(db_, "RELEASE yomitor_text_import", nullptr, nullptr, nullptr) != SQLITE_OK)
+            FailSqlite(db_, "Could not finish the load");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+std::string QuoteName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName) {
+    TextFormat format;
+    std::unique_ptr<std::FILE, FileCloser> ini(std::fopen(JoinPath(folder, "schema.ini").c_str(), "rb"));
+    if (!ini) return format;
+    const std::string section = "[" + Upper(fileName) + "]";
+    bool inSection = false;
+    char lineBuffer[4096];
+    while (std::fgets(lineBuffer, sizeof lineBuffer, ini.get())) {
+        const std::string line = Trim(lineBuffer);
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            inSection = Upper(line) == section;
+            continue;
+        }
+        if (!inSection) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = Upper(Trim(line.substr(0, eq)));
+        const std::string value = Trim(line.substr(eq + 1));
+        const std::string upperValue = Upper(value);
+        if (key == "COLNAMEHEADER") {
+            if (upperValue != "TRUE" && upperValue != "FALSE")
+                Fail("schema.ini: ColNameHeader must be True or False for " + fileName);
+            format.header = upperValue == "TRUE";
+        } else if (key == "FORMAT") {
+            if (upperValue == "CSVDELIMITED") format.delimiter = ',';
+            else if (upperValue == "TABDELIMITED") format.delimiter = '\t';
+            else if (upperValue.rfind("DELIMITED(", 0) == 0 && value.size() == 12 && value.back() == ')' &&
+                     value[10] != '"' && value[10] != '\r' && value[10] != '\n')
+                format.delimiter = value[10];
+            else Fail("schema.ini: unsupported Format \"" + value + "\" for " + fileName);
+        } else if (key == "CHARACTERSET") {
+            format.characterSet = CharacterSetOf(value, fileName);
+        } else if (key.size() > 3 && key.rfind("COL", 0) == 0 &&
+                   std::all_of(key.begin() + 3, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            const size_t n = std::stoul(key.substr(3));
+            if (n == 0 || n > 255) Fail("schema.ini: bad column number in " + key);
+            std::string name = value;
+            if (!name.empty() && (name[0] == '"' || name[0] == '[')) {
+                const char close = name[0] == '"' ? '"' : ']';
+                const size_t end = name.find(close, 1);
+                name = name.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+            } else {
+                name = name.substr(0, name.find_first_of(" \t"));
+            }
+            if (format.columns.size() < n) format.columns.resize(n);
+            format.columns[n - 1] = name;
+        }
+    }
+    return format;
+}
+
+long long RunTextImport(sqlite3* db, const TextImport& import) {
+    const std::string path = JoinPath(import.folder, import.fileName);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) Fail("Could not find file '" + path + "'");
+    if (!S_ISREG(st.st_mode)) Fail("'" + path + "' is not a text file");
+    const TextFormat format = ReadTextFormat(import.folder, import.fileName);
+    const std::string characterSet =
+        format.characterSet.empty() ? files::SystemCodePage().iconvName : format.characterSet;
+    ToUtf8 toUtf8(characterSet);
+
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) Fail("Could not open '" + path + "': " + std::strerror(errno));
+    RecordReader reader(file.get(), format.delimiter);
+    std::vector<FieldBuffer> fields;
+    size_t count = 0;
+
+    // Column names: the header row, or schema.ini's Col1..., or F1, F2, ...
+    std::vector<std::string> names;
+    bool pendingFirstRecord = false;
+    if (format.header) {
+        if (reader.Next(fields, count)) {
+            for (size_t i = 0; i < count; ++i) {
+                std::string name(toUtf8.Convert(fields[i].text, reader.RecordLine()));
+                if (i == 0 && name.rfind("\xEF\xBB\xBF", 0) == 0) name.erase(0, 3);  // a UTF-8 mark
+                names.push_back(fields[i].quoted ? name : Trim(name));
+            }
+        }
+    } else {
+        pendingFirstRecord = reader.Next(fields, count);
+        names = format.columns;
+        for (size_t i = names.size(); i < (pendingFirstRecord ? count : 0); ++i) names.push_back("F" + std::to_string(i + 1));
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i].empty()) names[i] = "F" + std::to_string(i + 1);
+    }
+    std::vector<size_t> sourceIndex;
+    for (const std::string& wanted : import.sourceColumns) {
+        size_t found = names.size();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (EqualsNoCase(names[i], wanted)) {
+                found = i;
+                break;
+            }
+        if (found == names.size())
+            Fail("The text file '" + path + "' has no column '" + files::Utf8ToSystem(wanted) + "'");
+        sourceIndex.push_back(found);
+    }
+
+    std::string sql = "INSERT INTO " + QuoteName(import.table) + " (";
+    for (size_t i = 0; i < import.targetColumns.size(); ++i) sql += (i ? ", " : "") + QuoteName(import.targetColumns[i]);
+    sql += ") VALUES (";
+    for (size_t i = 0; i < import.targetColumns.size(); ++i) sql += i ? ", ?" : "?";
+    sql += ")";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) FailSqlite(db, "Statement rejected");
+    std::unique_ptr<sqlite3_stmt, StatementCloser> insert(raw);
+
+    Savepoint unit(db);
+    long long rows = 0;
+    std::vector<std::string> converted(sourceIndex.size());
+    bool haveRecord = format.header ? reader.Next(fields, count) : pendingFirstRecord;
+    while (haveRecord) {
+        for (size_t k = 0; k < sourceIndex.size(); ++k) {
+            const int parameter = static_cast<int>(k + 1);
+            const size_t index = sourceIndex[k];
+            int rc;
+            if (index >= count || fields[index].IsNull()) {
+                rc = sqlite3_bind_null(insert.get(), parameter);
+            } else {
+                converted[k] = toUtf8.Convert(fields[index].text, reader.RecordLine());
+                rc = sqlite3_bind_text(insert.get(), parameter, converted[k].data(),
+                                       static_cast<int>(converted[k].size()), SQLITE_STATIC);
+            }
+            if (rc != SQLITE_OK) FailSqlite(db, "Binding a value failed");
+        }
+        if (sqlite3_step(insert.get()) != SQLITE_DONE)
+            FailSqlite(db, "Inserting line " + std::to_string(reader.RecordLine()) + " failed");
+        sqlite3_reset(insert.get());
+        ++rows;
+        haveRecord = reader.Next(fields, count);
+    }
+    insert.reset();
+    unit.Commit();
+    return rows;
+}
+
+}  // namespace yomitor::storage

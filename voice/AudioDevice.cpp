@@ -27,7 +27,7 @@ using PcCreate = PcAudioObject* (*)(const char* device, const char* application,
 using PcOpen = int (*)(PcAudioObject*, int format, unsigned int rate, unsigned char channels);
 using PcClose = void (*)(PcAudioObject*);
 using PcDestroy = void (*)(PcAudioObject*);
-constexpr int kPcFormatS16Le = 2;  // AUDIO_OBJECT_FORMAT_S16LE in pcaudio's ABI
+constexpr int kPcFormatS16Le = 2;           // AUDIO_OBJECT_FORMAT_S16LE in pcaudio's ABI
 constexpr unsigned int kProbeRate = 22050;  // the engine's own sample rate
 
 void* OpenLibrary(const char* name) {

@@ -214,8 +214,8 @@ void SpeakIntoSink(Session& s, std::string text) {
     }
     const std::string wavPath = s.sinkOptions.wavPath;
     s.reader = std::thread([&s, text = std::move(text), reading = std::move(reading), wavPath] {
-        espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                             espeakCHARS_UTF8, nullptr, nullptr);
+        espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                             nullptr, nullptr);
         if (!wavPath.empty()) WriteWav(wavPath, reading->audio, reading->sampleRate);
         s.reading = nullptr;
         s.sinkBusy = false;

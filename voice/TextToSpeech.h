@@ -27,7 +27,7 @@
 namespace yomitor::voice {
 
 class TTextToSpeech {
-public:
+  public:
     static constexpr int kDefaultSpeed = 120;
     static constexpr int kDefaultMode = 1;
     static constexpr int kMinSpeed = 80;
@@ -55,7 +55,7 @@ public:
     // The espeak-ng voice name behind a mode number, or empty for none.
     static std::string VoiceForMode(int mode);
 
-private:
+  private:
     int speed_ = kDefaultSpeed;
     int mode_ = kDefaultMode;
 };

@@ -50,9 +50,8 @@ void SpeakGuarded(TTextToSpeech& speech, std::string_view systemText) {
 
 // The shared steps of StepVoiceSpeed and StepVoiceMode.
 template <typename ReadCaption, typename WriteCaption, typename WriteProperty>
-void StepValue(TTextToSpeech& speech, VoicePanel& panel, bool up, int step, int lower,
-               int upper, ReadCaption readCaption, WriteCaption writeCaption,
-               WriteProperty writeProperty) {
+void StepValue(TTextToSpeech& speech, VoicePanel& panel, bool up, int step, int lower, int upper,
+               ReadCaption readCaption, WriteCaption writeCaption, WriteProperty writeProperty) {
     const int current = CaptionValue(readCaption(), lower);
     const int next = StepWithinBounds(current, up, step, lower, upper);
     if (StopSpeaking(speech)) {
@@ -79,7 +78,8 @@ bool StopSpeaking(TTextToSpeech& speech) {
 }
 
 int StepWithinBounds(int value, bool up, int step, int lower, int upper) {
-    std::int64_t next = static_cast<std::int64_t>(value) + (up ? step : -static_cast<std::int64_t>(step));
+    std::int64_t next =
+        static_cast<std::int64_t>(value) + (up ? step : -static_cast<std::int64_t>(step));
     if (next < lower) next = lower;
     if (next > upper) next = upper;
     return static_cast<int>(next);
@@ -95,8 +95,7 @@ void StepVoiceSpeed(TTextToSpeech& speech, VoicePanel& panel, bool up) {
 
 void StepVoiceMode(TTextToSpeech& speech, VoicePanel& panel, bool up) {
     StepValue(
-        speech, panel, up, kModeStep, kModeLower, kModeUpper,
-        [&] { return panel.ModeCaption(); },
+        speech, panel, up, kModeStep, kModeLower, kModeUpper, [&] { return panel.ModeCaption(); },
         [&](const std::string& caption) { panel.SetModeCaption(caption); },
         [&](int value) { speech.SetCurrentMode(value); });
 }

@@ -12,7 +12,7 @@ namespace yomitor::voice {
 
 // What the routines need of the main window.
 class VoicePanel {
-public:
+  public:
     virtual ~VoicePanel() = default;
     // Label4's caption, the only record of the speed.
     virtual std::string SpeedCaption() const = 0;

@@ -7,7 +7,8 @@
 namespace yomitor::voice {
 
 // The bytes of the system code page as UTF-16. Bytes that do not convert
-// become '?'. Throws ComponentError when the code page is unknown to iconv.
+// become '?' (U+FFFD when the code page is UTF-8). Throws ComponentError
+// when the code page is unknown to iconv.
 std::u16string SystemToWide(std::string_view text);
 
 // UTF-16 as UTF-8. An unpaired surrogate becomes U+FFFD; never throws.

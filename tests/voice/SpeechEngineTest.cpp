@@ -66,7 +66,7 @@ double Distance(const std::vector<std::int16_t>& a, const std::vector<std::int16
 }
 
 class VoiceEngine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MakeSpeechEngineFailForTests(false);
         UseSpeechSinkForTests({.wavPath = {}, .pace = 0});
@@ -180,8 +180,8 @@ TEST_F(VoiceEngine, SpeakWhileReadingStartsTheNewText) {
 }
 
 TEST_F(VoiceEngine, SinkWritesEachReadingAsWav) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) /
-                        ("voice-wav-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("voice-wav-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto wav = folder / "reading.wav";
     UseSpeechSinkForTests({.wavPath = wav.string(), .pace = 0});
@@ -265,6 +265,18 @@ TEST(VoiceWideText, ConvertsFromTheSystemCodePage) {
         {"UTF-8", "\xE8\xAA\xAD\xE3\x82\x80 ok", u"\u8AAD\u3080 ok", "\xE8\xAA\xAD\xE3\x82\x80 ok"},
         {"CP932", "\x82\xA0 a", u"\u3042 a", "\xE3\x81\x82 a"},
         {"UTF-8", "", u"", ""},
+        {"UTF-8", "\xF0\x9F\x98\x80!", u"\U0001F600!", "\xF0\x9F\x98\x80!"},
+        // Bytes that are not UTF-8: a stray continuation, a cut sequence, an
+        // overlong form, an encoded surrogate.
+        {"UTF-8",
+         "a\x80"
+         "b",
+         u"a\uFFFDb",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"UTF-8", "a\xE3\x81", u"a\uFFFD\uFFFD", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"UTF-8", "\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"UTF-8", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
         files::SetSystemCodePage(c.codePage);
@@ -276,7 +288,9 @@ TEST(VoiceWideText, ConvertsFromTheSystemCodePage) {
 
 TEST(VoiceWideText, SurrogatesToUtf8) {
     EXPECT_EQ(WideToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(WideToUtf8(std::u16string(1, char16_t{0xD800}) + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(WideToUtf8(std::u16string(1, char16_t{0xD800}) + u"a"),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(WideToUtf8(std::u16string(1, char16_t{0xDC00})), "\xEF\xBF\xBD");
 }
 

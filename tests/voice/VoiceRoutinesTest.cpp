@@ -28,13 +28,20 @@ TEST(VoiceStepWithinBounds, Table) {
         int expected;
     };
     const Case cases[] = {
-        {120, true, 10, 80, 200, 130},      {120, false, 10, 80, 200, 110},
-        {200, true, 10, 80, 200, 200},      {80, false, 10, 80, 200, 80},
-        {250, true, 10, 80, 200, 200},      {250, false, 10, 80, 200, 200},
-        {85, false, 10, 80, 200, 80},       {195, true, 10, 80, 200, 200},
-        {7, true, 1, 1, 5, 5},              {7, false, 1, 1, 5, 5},
-        {0, true, 1, 1, 5, 1},              {-40, false, 1, 1, 5, 1},
-        {INT_MAX, true, 10, 80, 200, 200},  {INT_MIN, false, 10, 80, 200, 80},
+        {120, true, 10, 80, 200, 130},
+        {120, false, 10, 80, 200, 110},
+        {200, true, 10, 80, 200, 200},
+        {80, false, 10, 80, 200, 80},
+        {250, true, 10, 80, 200, 200},
+        {250, false, 10, 80, 200, 200},
+        {85, false, 10, 80, 200, 80},
+        {195, true, 10, 80, 200, 200},
+        {7, true, 1, 1, 5, 5},
+        {7, false, 1, 1, 5, 5},
+        {0, true, 1, 1, 5, 1},
+        {-40, false, 1, 1, 5, 1},
+        {INT_MAX, true, 10, 80, 200, 200},
+        {INT_MIN, false, 10, 80, 200, 80},
         {INT_MAX, true, INT_MAX, INT_MIN, INT_MAX, INT_MAX},
         {INT_MIN, false, INT_MAX, INT_MIN, INT_MAX, INT_MIN},
         // Lower is applied before upper, so crossed bounds give the upper.
@@ -47,7 +54,7 @@ TEST(VoiceStepWithinBounds, Table) {
 }
 
 class VoiceRoutines : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MakeSpeechEngineFailForTests(false);
         UsePace(1);
@@ -234,7 +241,7 @@ TEST_F(VoiceRoutines, StartWithTheEngineFailingOnlyMovesTheFocus) {
 }
 
 TEST_F(VoiceRoutines, VoiceCheckBoxShowsAndHidesTheControlsAndStops) {
-    const char* const names[] = {"Button8", "Button9", "Button10", "Button11", "Button12",
+    const char* const names[] = {"Button8",  "Button9", "Button10", "Button11", "Button12",
                                  "Button13", "Label3",  "Label4",   "Label5",   "Label6"};
     for (bool on : {true, false, true}) {
         SCOPED_TRACE(on ? "on" : "off");

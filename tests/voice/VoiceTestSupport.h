@@ -20,7 +20,7 @@ extern const char* const kShortText;
 // The main window as the routines see it: captions, CheckBox5's enabled
 // state, the voice controls' visibility, Memo1 with its caret, and focus.
 class FakePanel : public VoicePanel {
-public:
+  public:
     std::string speedCaption = "120";
     std::string modeCaption = "1";
     bool voiceCheckBoxEnabled = true;

@@ -94,6 +94,15 @@ TEST(DictbuildEdictEquivalents, OneEntryPerReadingAndCapped) {
     });
     EXPECT_EQ(Shown(entries, "pull"), (std::vector<std::string>{"引っ張る [ひっぱる]", "引く [ひく]", "曳く [えいく]"}));
     EXPECT_EQ(Shown(entries, "pull", false, 2).size(), 2u);
+
+    // Kana spellings of one word have no reading of their own but the same glosses.
+    auto spellings = Entries({
+        "態とらしい [わざとらしい] /(adj-i) unnatural/studied/",
+        "ざーとらしい /(adj-i) unnatural/studied/",
+        "ざあとらしい /(adj-i) unnatural/studied/",
+        "凝った [こった] /(adj-f) elaborate/studied/",
+    });
+    EXPECT_EQ(Shown(spellings, "studied"), (std::vector<std::string>{"態とらしい [わざとらしい]", "凝った [こった]"}));
 }
 
 TEST(DictbuildEdictEquivalents, NoiseDroppedWhenAnythingElseIsThere) {

@@ -166,9 +166,9 @@ std::vector<JapaneseEquivalent> ChooseEquivalents(std::vector<JapaneseEquivalent
         if (a.sense != b.sense) return a.sense < b.sense;
         if (a.exact != b.exact) return a.exact;
         if (a.position != b.position) return a.position < b.position;
+        if (a.kanji != b.kanji) return a.kanji;
         // A sense that says nothing but this gloss means it most nearly.
         if (a.senseGlosses != b.senseGlosses) return a.senseGlosses < b.senseGlosses;
-        if (a.kanji != b.kanji) return a.kanji;
         return a.entry < b.entry;
     };
     std::sort(candidates.begin(), candidates.end(), rank);
@@ -178,12 +178,19 @@ std::vector<JapaneseEquivalent> ChooseEquivalents(std::vector<JapaneseEquivalent
 
     std::vector<JapaneseEquivalent> chosen;
     std::set<std::string_view> readings;
+    std::set<std::string> meanings;  // the glosses of the sense that matched
     for (auto& candidate : candidates) {
         if (chosen.size() >= cap) break;
         if (candidate.noise && dropNoise) continue;
         const EdictEntry& entry = entries[candidate.entry];
         std::string_view reading = entry.reading.empty() ? entry.word : entry.reading;
-        if (!readings.insert(reading).second) continue;
+        std::string meaning;
+        for (const auto& gloss : entry.senses[candidate.sense].glosses) meaning += gloss + "/";
+        // A kana spelling of a word already shown glosses its sense alike
+        // (different words often share one short gloss, so only kana).
+        if (readings.contains(reading) || (entry.reading.empty() && meanings.contains(meaning))) continue;
+        readings.insert(reading);
+        meanings.insert(std::move(meaning));
         chosen.push_back(std::move(candidate));
     }
     return chosen;

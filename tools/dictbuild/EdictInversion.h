@@ -46,10 +46,12 @@ using EdictInversion = std::unordered_map<std::string, std::vector<JapaneseEquiv
 EdictInversion InvertEdict(const std::vector<EdictEntry>& entries);
 
 // The equivalents to show, best first: common before the rest, then earlier
-// senses, exact glosses, earlier glosses and senses with fewer glosses, kanji
-// forms before kana-only ones, file order last. One per reading, since spelling variants share the reading and
-// the meaning. Noise is dropped when anything else is left or when another
-// source already has the headword. At most cap equivalents.
+// senses, exact glosses, earlier glosses, kanji forms before kana-only
+// ones, senses with fewer glosses, file order last. One per reading, and no
+// kana-only word whose sense has the same glosses as one already chosen:
+// spelling variants share the reading or the glosses.
+// Noise is dropped when anything else is left or when another source already
+// has the headword. At most cap equivalents.
 std::vector<JapaneseEquivalent> ChooseEquivalents(std::vector<JapaneseEquivalent> candidates,
                                                   const std::vector<EdictEntry>& entries,
                                                   bool otherSourceHasHeadword, size_t cap);

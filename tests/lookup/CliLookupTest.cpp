@@ -68,7 +68,7 @@ Outcome RunCli(const TempFolder& folder, const std::vector<std::string>& args,
     return outcome;
 }
 
-class CliLookupTest : public ::testing::Test {
+class LookupCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeDictionary(folder_.Path() + "qmtDICEJ",
@@ -83,33 +83,33 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(CliLookupTest, PrintsTheResultBytes) {
+TEST_F(LookupCliTest, PrintsTheResultBytes) {
     const Outcome o = Run({"cat"});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\n");
     EXPECT_EQ(o.err, "");
 }
 
-TEST_F(CliLookupTest, OptionsChooseDictionaryAndIdioms) {
+TEST_F(LookupCliTest, OptionsChooseDictionaryAndIdioms) {
     EXPECT_EQ(Run({"--english-english", "cat"}).out, "cat\r\na small animal\r\n\r\n");
     EXPECT_EQ(Run({"take"}).out, "take\r\ntoru\r\n\r\n");
     EXPECT_EQ(Run({"--idioms", "take"}).out, "take\r\ntoru\r\n\r\ntake off\r\nririku\r\n\r\n");
 }
 
-TEST_F(CliLookupTest, UpperCaseIsLowered) {
+TEST_F(LookupCliTest, UpperCaseIsLowered) {
     const Outcome o = Run({"CAT", "Take"});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\ntake\r\ntoru\r\n\r\n");
 }
 
-TEST_F(CliLookupTest, NoDataAfterTheOtherWords) {
+TEST_F(LookupCliTest, NoDataAfterTheOtherWords) {
     const Outcome o = Run({"zebra", "cat"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\n");
     EXPECT_EQ(o.err, "NoData\n");
 }
 
-TEST_F(CliLookupTest, RefusesWordsOutsideAToZ) {
+TEST_F(LookupCliTest, RefusesWordsOutsideAToZ) {
     for (const char* bad : {"don't", "cat\"", "c%", "a b", "caf\xc3\xa9", ""}) {
         const Outcome o = Run({"cat", bad});
         EXPECT_EQ(o.status, 2) << bad;
@@ -118,14 +118,14 @@ TEST_F(CliLookupTest, RefusesWordsOutsideAToZ) {
     }
 }
 
-TEST_F(CliLookupTest, BadUsage) {
+TEST_F(LookupCliTest, BadUsage) {
     EXPECT_EQ(Run({}).status, 2);
     EXPECT_EQ(Run({"--batch", "cat"}).status, 2);
     EXPECT_EQ(Run({"--nosuch", "cat"}).status, 2);
     EXPECT_EQ(RunCli(folder_, {"cat", "--dir"}).status, 2);
 }
 
-TEST_F(CliLookupTest, BatchReadsOneWordALine) {
+TEST_F(LookupCliTest, BatchReadsOneWordALine) {
     const Outcome o = Run({"--batch"}, "cat\nzebra\r\n\nTAKE\nno way\ncat");
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "cat\r\n\xe7\x8c\xab\r\n\r\ntake\r\ntoru\r\n\r\ncat\r\n\xe7\x8c\xab\r\n\r\n");
@@ -137,14 +137,14 @@ TEST_F(CliLookupTest, BatchReadsOneWordALine) {
     EXPECT_EQ(found.out, "cat\r\na small animal\r\n\r\n");
 }
 
-TEST_F(CliLookupTest, MissingDictionaryIsNoData) {
+TEST_F(LookupCliTest, MissingDictionaryIsNoData) {
     TempFolder empty;
     const Outcome o = RunCli(empty, {"--dir", empty.Path(), "cat"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "NoData\n");
 }
 
-TEST_F(CliLookupTest, DatabaseFailureIsReported) {
+TEST_F(LookupCliTest, DatabaseFailureIsReported) {
     TempFolder folder;
     MakeDictionary(folder.Path() + "qmtDICEJ", {{"cat", std::nullopt}, {"dog", "inu"}});
     const Outcome o = RunCli(folder, {"--dir", folder.Path(), "cat", "dog"});

@@ -17,7 +17,7 @@ using testing::Row;
 using testing::RowsFor;
 using testing::TempFolder;
 
-class EntryQueriesTest : public ::testing::Test {
+class LookupEntryQueriesTest : public ::testing::Test {
 protected:
     void Open(const std::vector<Row>& rows) {
         path_ = folder_.Path() + "qmtDICEJ";
@@ -59,7 +59,7 @@ TEST(LookupIsLookupWord, LettersOnly) {
     }
 }
 
-TEST_F(EntryQueriesTest, ExactStatementAndNoRows) {
+TEST_F(LookupEntryQueriesTest, ExactStatementAndNoRows) {
     Open(RowsFor({"dog"}));
     const std::string before = "x\r\ny\r\n\r\n";
     EXPECT_EQ(QueryExact(connection_, recordset_, "cat", before), before);
@@ -68,7 +68,7 @@ TEST_F(EntryQueriesTest, ExactStatementAndNoRows) {
                                "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"cat\" ORDER BY fld1"});
 }
 
-TEST_F(EntryQueriesTest, PrefixStatementAndNoRows) {
+TEST_F(LookupEntryQueriesTest, PrefixStatementAndNoRows) {
     Open(RowsFor({"dog"}));
     EXPECT_EQ(QueryPrefix(connection_, recordset_, "ca", ""), "");
     EXPECT_FALSE(recordset_.IsOpen());
@@ -76,7 +76,7 @@ TEST_F(EntryQueriesTest, PrefixStatementAndNoRows) {
                                                     "Like \"ca%\" ORDER BY fld1"});
 }
 
-TEST_F(EntryQueriesTest, ExactReturnsEveryRowOfTheHeadword) {
+TEST_F(LookupEntryQueriesTest, ExactReturnsEveryRowOfTheHeadword) {
     std::vector<Row> rows;
     for (int i = 1; i <= 7; ++i) rows.push_back({"run", "sense " + std::to_string(i)});
     rows.push_back({"runner", "other"});
@@ -94,20 +94,20 @@ TEST_F(EntryQueriesTest, ExactReturnsEveryRowOfTheHeadword) {
     EXPECT_FALSE(recordset_.IsOpen());
 }
 
-TEST_F(EntryQueriesTest, ExactCopiesTheHeadwordAsStoredAndTrimsTheEntry) {
+TEST_F(LookupEntryQueriesTest, ExactCopiesTheHeadwordAsStoredAndTrimsTheEntry) {
     Open({{"London", " \r\n\tthe capital\r\nof England \r\n"}});
     EXPECT_EQ(QueryExact(connection_, recordset_, "london", ""),
               "London\r\nthe capital\r\nof England\r\n\r\n");
 }
 
-TEST_F(EntryQueriesTest, AppendsToTextSoFarWithoutSeparator) {
+TEST_F(LookupEntryQueriesTest, AppendsToTextSoFarWithoutSeparator) {
     Open({{"cat", "neko"}, {"dog", "inu"}});
     std::string text = QueryExact(connection_, recordset_, "cat", "");
     text = QueryExact(connection_, recordset_, "dog", text);
     EXPECT_EQ(text, "cat\r\nneko\r\n\r\ndog\r\ninu\r\n\r\n");
 }
 
-TEST_F(EntryQueriesTest, PrefixTakesTheFirstFiveWithTies) {
+TEST_F(LookupEntryQueriesTest, PrefixTakesTheFirstFiveWithTies) {
     Open(RowsFor({"happy-go-lucky", "happy", "happen", "happiness", "happening", "happily",
                   "happy", "hap", "unhappy"}));
     const std::string text = QueryPrefix(connection_, recordset_, "happ", "");
@@ -120,35 +120,35 @@ TEST_F(EntryQueriesTest, PrefixTakesTheFirstFiveWithTies) {
               "happy\r\nhappy entry\r\n\r\n");
 }
 
-TEST_F(EntryQueriesTest, PrefixIgnoresLetterCase) {
+TEST_F(LookupEntryQueriesTest, PrefixIgnoresLetterCase) {
     Open(RowsFor({"NASA", "Nash", "nose"}));
     EXPECT_EQ(QueryPrefix(connection_, recordset_, "nas", ""),
               "NASA\r\nNASA entry\r\n\r\nNash\r\nNash entry\r\n\r\n");
 }
 
-TEST_F(EntryQueriesTest, NullEntryTextFails) {
+TEST_F(LookupEntryQueriesTest, NullEntryTextFails) {
     Open({{"cat", std::nullopt}});
     EXPECT_THROW(QueryExact(connection_, recordset_, "cat", "so far"), ComponentError);
 }
 
-TEST_F(EntryQueriesTest, NullHeadwordFails) {
+TEST_F(LookupEntryQueriesTest, NullHeadwordFails) {
     Open({{std::nullopt, "orphan"}});
     EXPECT_THROW(AppendEntryBlocks(connection_, recordset_, "SELECT fld1, fld2 FROM tbl00", ""),
                  ComponentError);
 }
 
-TEST_F(EntryQueriesTest, EmptyEntryTextIsNoFailure) {
+TEST_F(LookupEntryQueriesTest, EmptyEntryTextIsNoFailure) {
     Open({{"cat", ""}});
     EXPECT_EQ(QueryExact(connection_, recordset_, "cat", ""), "cat\r\n\r\n\r\n");
 }
 
-TEST_F(EntryQueriesTest, RejectedStatementFails) {
+TEST_F(LookupEntryQueriesTest, RejectedStatementFails) {
     Open(RowsFor({"cat"}));
     EXPECT_THROW(AppendEntryBlocks(connection_, recordset_, "SELECT nosuch FROM tbl00", ""),
                  ComponentError);
 }
 
-TEST_F(EntryQueriesTest, WordsOutsideAToZAreRefusedBeforeAnyStatement) {
+TEST_F(LookupEntryQueriesTest, WordsOutsideAToZAreRefusedBeforeAnyStatement) {
     Open(RowsFor({"cat"}));
     for (const char* bad : {"cat\" OR fld1 Like \"%", "c%", "Cat", "c_t"}) {
         EXPECT_THROW(QueryExact(connection_, recordset_, bad, ""), std::invalid_argument) << bad;

@@ -37,7 +37,7 @@ std::string Tag(const std::string& statement) {
     return statement;
 }
 
-class InflectionsTest : public ::testing::Test {
+class LookupInflectionsTest : public ::testing::Test {
 protected:
     void Open(const std::vector<Row>& rows) {
         const std::string path = folder_.Path() + "qmtDICEJ";
@@ -101,6 +101,9 @@ const RuleCase kRuleCases[] = {
     {"bed", {"be", "b"}},
     {"sky", {"sk"}},
     {"ity", {}},
+    // The empty letter before a short word counts as a vowel: no doubling.
+    {"ing", {}},
+    {"ers", {"er"}},
     {"abed", {"abe", "ab"}},
     {"cat", {}},
     {"cats", {"cat"}},
@@ -109,7 +112,7 @@ const RuleCase kRuleCases[] = {
 
 // Every word is a headword here, so only its rule's candidates follow it:
 // the fallbacks run only when nothing at all was found.
-TEST_F(InflectionsTest, CandidateSequenceOfEachRule) {
+TEST_F(LookupInflectionsTest, CandidateSequenceOfEachRule) {
     std::vector<std::string> headwords;
     for (const auto& c : kRuleCases) headwords.push_back(c.word);
     Open(RowsFor(headwords));
@@ -125,7 +128,7 @@ TEST_F(InflectionsTest, CandidateSequenceOfEachRule) {
 
 // With the candidates as headwords, their entries follow the word's own in
 // the order tried, twice when tried twice.
-TEST_F(InflectionsTest, EntriesOfEveryCandidateInOrderTried) {
+TEST_F(LookupInflectionsTest, EntriesOfEveryCandidateInOrderTried) {
     Open(RowsFor({"knives", "knive", "knife", "kniv", "thing", "the", "th"}));
     EXPECT_EQ(Find("knives"),
               "knives\r\nknives entry\r\n\r\n"
@@ -139,7 +142,7 @@ TEST_F(InflectionsTest, EntriesOfEveryCandidateInOrderTried) {
               "th\r\nth entry\r\n\r\n");
 }
 
-TEST_F(InflectionsTest, CandidateFoundStopsTheFallbacks) {
+TEST_F(LookupInflectionsTest, CandidateFoundStopsTheFallbacks) {
     Open(RowsFor({"tale"}));
     EXPECT_EQ(Find("tallest"), "tale\r\ntale entry\r\n\r\n");
     EXPECT_EQ(tags_, (std::vector<std::string>{"tallest", "talo", "tale", "tal"}));
@@ -152,7 +155,7 @@ struct FallbackCase {
     std::string text;
 };
 
-TEST_F(InflectionsTest, TruncationAndPrefixFallbacks) {
+TEST_F(LookupInflectionsTest, TruncationAndPrefixFallbacks) {
     const FallbackCase kCases[] = {
         {{}, "xyz", {"xyz", "xy", "x", "xy%", "x%"}, ""},
         {{"xylophone"}, "xyz", {"xyz", "xy", "x", "xy%"}, "xylophone\r\nxylophone entry\r\n\r\n"},
@@ -181,7 +184,7 @@ TEST_F(InflectionsTest, TruncationAndPrefixFallbacks) {
     }
 }
 
-TEST_F(InflectionsTest, IdiomStatementOfTwelvePieces) {
+TEST_F(LookupInflectionsTest, IdiomStatementOfTwelvePieces) {
     EXPECT_EQ(IdiomStatement("take"),
               "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN ("
               "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 WHERE tbl00.fld1=\"take\""
@@ -192,7 +195,7 @@ TEST_F(InflectionsTest, IdiomStatementOfTwelvePieces) {
               "ORDER BY tbl00.fld1");
 }
 
-TEST_F(InflectionsTest, IdiomsHoldTheWordAsASeparateWord) {
+TEST_F(LookupInflectionsTest, IdiomsHoldTheWordAsASeparateWord) {
     Open(RowsFor({"take", "take off", "give and take", "Take It Easy", "mistake", "takeover",
                   "take-off", "give-and-take", "retake it", "take,", "to take", "off",
                   "double take up", "TAKE"}));
@@ -207,7 +210,7 @@ TEST_F(InflectionsTest, IdiomsHoldTheWordAsASeparateWord) {
     EXPECT_EQ(tags_, (std::vector<std::string>{"take", "idioms"}));
 }
 
-TEST_F(InflectionsTest, IdiomsOnlyForHeadwordsOfFourLettersOrMore) {
+TEST_F(LookupInflectionsTest, IdiomsOnlyForHeadwordsOfFourLettersOrMore) {
     Open(RowsFor({"run", "run out", "tale", "a tale of", "taken", "tall", "tall tale"}));
     // 'run' is too short, 'tales' no headword, 'take' (idioms off) not asked.
     EXPECT_EQ(Find("run", true), "run\r\nrun entry\r\n\r\n");
@@ -219,7 +222,7 @@ TEST_F(InflectionsTest, IdiomsOnlyForHeadwordsOfFourLettersOrMore) {
               "tall tale\r\ntall tale entry\r\n\r\n");
 }
 
-TEST_F(InflectionsTest, AtMostTenIdiomsWithTies) {
+TEST_F(LookupInflectionsTest, AtMostTenIdiomsWithTies) {
     std::vector<std::string> headwords{"make"};
     for (char c = 'a'; c <= 'i'; ++c) headwords.push_back(std::string("make ") + c);
     headwords.push_back("make j");
@@ -235,7 +238,7 @@ TEST_F(InflectionsTest, AtMostTenIdiomsWithTies) {
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(InflectionsTest, NullInACandidateRowFails) {
+TEST_F(LookupInflectionsTest, NullInACandidateRowFails) {
     Open({{"stopped", "ok"}, {"stop", std::nullopt}});
     EXPECT_THROW(Find("stopped"), ComponentError);
 }

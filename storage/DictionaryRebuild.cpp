@@ -25,10 +25,14 @@ std::string LiteralBody(const std::string& text) {
     return out;
 }
 
-std::string FillStatement(const std::string& appDir, const std::string& name) {
+}  // namespace
+
+std::string DictionaryFillStatement(const std::string& appDir, const std::string& name) {
     return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name + "#txt].fld2 " + "FROM " +
            name + "#txt in " + "\"" + LiteralBody(appDir) + kSourceFolder + "\"" + " " + "\"" + "Text;" + "\"";
 }
+
+namespace {
 
 long long CountRows(Connection& connection) {
     Recordset rs;
@@ -89,7 +93,7 @@ RebuildReport RebuildDictionaries(const std::string& appDir) {
         }
         if (d.tableCreated && d.sourcePresent) {
             try {
-                connection.Execute(FillStatement(appDir, d.name));
+                connection.Execute(DictionaryFillStatement(appDir, d.name));
                 d.filled = true;
             } catch (const ComponentError& error) {
                 d.error = error.what();  // ignored by the rebuild: the table stays as the load left it

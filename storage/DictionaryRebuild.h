@@ -32,4 +32,8 @@ struct RebuildReport {
 // newly created dictionary passes to the caller as ComponentError.
 RebuildReport RebuildDictionaries(const std::string& appDir);
 
+// The statement that fills one dictionary from appDir + "qmtDICDATA/" +
+// name + ".txt" through the text driver.
+std::string DictionaryFillStatement(const std::string& appDir, const std::string& name);
+
 }  // namespace yomitor::storage

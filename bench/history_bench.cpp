@@ -4,6 +4,8 @@
 // NavigateHistory("←") against the ordered query stepped to the word. Also
 // the peak memory of one "←" and the close-time compaction against
 // VACUUM INTO.
+//
+// Usage: history_bench [RESULT_BYTES]   (default 600 bytes a result text)
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -30,7 +32,7 @@ using namespace yomitor;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEntries = 100000;
-constexpr int kResultBytes = 600;
+int resultBytes = 600;  // the size of one result text; the first argument overrides it
 constexpr int kRuns = 31;
 
 class BenchWindow : public history::HistoryWindow {
@@ -52,7 +54,7 @@ std::string WordOf(int i) { return "word" + std::to_string(i); }
 
 std::string ResultOf(int i) {
     std::string text = WordOf(i) + "\r\n";
-    while (text.size() < kResultBytes) text += "a sense of the word, in Japanese and English\r\n";
+    while (text.size() < static_cast<size_t>(resultBytes)) text += "a sense of the word, in Japanese and English\r\n";
     return text;
 }
 
@@ -206,14 +208,15 @@ void Report(const char* name, const std::vector<double>& ours, const std::vector
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) resultBytes = std::max(16, std::atoi(argv[1]));
     std::string folder = (std::filesystem::temp_directory_path() / "yomitor-history-bench-XXXXXX");
     if (::mkdtemp(folder.data()) == nullptr) return 1;
     const std::string appDir = folder + "/";
     const std::string path = history::HistoryPath(appDir);
     try {
         BuildHistory(appDir);
-        std::printf("history: %d entries, %d-byte results, file %.1f MB\n", kEntries, kResultBytes,
+        std::printf("history: %d entries, %d-byte results, file %.1f MB\n", kEntries, resultBytes,
                     std::filesystem::file_size(path) / 1e6);
         std::mt19937 random(7);
         std::uniform_int_distribution<int> pick(0, kEntries - 1);
@@ -256,7 +259,7 @@ int main() {
         if (!peaks.empty())
             std::printf("one \"<-\": peak memory above resident %.1f MB (median), all result "
                         "texts %.1f MB, resident before %.1f MB\n",
-                        Median(peaks) / 1024.0, double(kEntries) * kResultBytes / 1e6,
+                        Median(peaks) / 1024.0, double(kEntries) * resultBytes / 1e6,
                         baseline / 1024.0);
 
         // The close-time compaction, against VACUUM INTO and a rename.

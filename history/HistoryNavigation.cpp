@@ -89,6 +89,22 @@ void CloseQuietly(storage::Connection& connection) {
     }
 }
 
+bool BeginQuietly(storage::Connection& connection) {
+    try {
+        connection.BeginTrans();
+        return true;
+    } catch (const ComponentError&) {
+        return false;
+    }
+}
+
+void CommitQuietly(storage::Connection& connection) {
+    try {
+        connection.CommitTrans();
+    } catch (const ComponentError&) {
+    }
+}
+
 // Steps from the emptied fields to the shown entry. False when an error of
 // the component cut the walk short; the fields keep what was set before it.
 bool ShowEntry(HistoryWindow& window, storage::Recordset& recordset, const std::string& word,
@@ -116,6 +132,10 @@ void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode)
     files::Hourglass hourglass;
     storage::Connection connection;
     if (!storage::OpenJetConnection(connection, path)) return;
+    // One transaction around the walk: the recordset reads its rows one at a
+    // time, and outside a transaction each read would lock and unlock the
+    // file anew, which on a large history costs more than the reads.
+    const bool inTransaction = BeginQuietly(connection);
     bool completed = false;
     {
         storage::Recordset recordset;
@@ -128,6 +148,9 @@ void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode)
         completed = ShowEntry(window, recordset, word, mode);
         CloseQuietly(recordset);
     }
+    // Committed on every way out once the rows were read: a removal stands
+    // even when showing its neighbour failed.
+    if (inTransaction) CommitQuietly(connection);
     CloseQuietly(connection);
     if (!completed || mode != kShowNewest) return;
 

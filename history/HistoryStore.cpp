@@ -17,6 +17,10 @@ namespace {
 
 constexpr const char* kCreateTable = "CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)";
 constexpr const char* kAddPrimaryKey = "ALTER TABLE tbl00 ADD PRIMARY KEY(fld0)";
+// The table's columns without its rows: a recordset on the whole table would
+// gather every row's identity first, a scan of the whole file on a large
+// history, only to add one row.
+constexpr const char* kNoRows = "SELECT fld0, fld1, fld2 FROM tbl00 WHERE 1 = 0";
 
 bool IsBlank(const std::string& text) {
     for (unsigned char byte : text)
@@ -86,7 +90,7 @@ bool PrepareTable(storage::Connection& connection, const std::string& word, bool
 bool AppendRow(storage::Connection& connection, const std::string& word,
                const std::string& result) {
     storage::Recordset recordset;
-    if (!storage::OpenRecordset(connection, recordset, "tbl00", true)) return false;
+    if (!storage::OpenRecordset(connection, recordset, kNoRows, true)) return false;
     try {
         recordset.AddNew();
         recordset.Fields("fld0").SetValue(word);

@@ -36,7 +36,7 @@ int resultBytes = 600;  // the size of one result text; the first argument overr
 constexpr int kRuns = 31;
 
 class BenchWindow : public history::HistoryWindow {
-public:
+  public:
     std::string word, text;
     int messages = 0;
     bool HistoryEnabled() const override { return true; }
@@ -54,7 +54,8 @@ std::string WordOf(int i) { return "word" + std::to_string(i); }
 
 std::string ResultOf(int i) {
     std::string text = WordOf(i) + "\r\n";
-    while (text.size() < static_cast<size_t>(resultBytes)) text += "a sense of the word, in Japanese and English\r\n";
+    while (text.size() < static_cast<size_t>(resultBytes))
+        text += "a sense of the word, in Japanese and English\r\n";
     return text;
 }
 
@@ -69,7 +70,9 @@ sqlite3* OpenRaw(const std::string& path) {
     return db;
 }
 
-void Exec(sqlite3* db, const char* sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
+void Exec(sqlite3* db, const char* sql) {
+    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
+}
 
 long MemoryKb(const char* key) {
     std::ifstream status("/proc/self/status");
@@ -118,8 +121,8 @@ void BuildHistory(const std::string& appDir) {
     Exec(db, "DELETE FROM tbl00");
     Exec(db, "BEGIN");
     sqlite3_stmt* insert = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1,
-                             &insert, nullptr),
+    Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1, &insert,
+                             nullptr),
           db, "insert");
     for (int i = 0; i < kEntries; ++i) {
         // 2000-01-01 00:00:00.000 plus i milliseconds.
@@ -227,9 +230,8 @@ int main(int argc, char** argv) {
         std::vector<double> ours, raw;
         for (int run = 0; run < kRuns; ++run) {
             const int a = pick(random), b = pick(random);
-            ours.push_back(MillisOf([&] {
-                history::AddToHistory(window, appDir, WordOf(a), ResultOf(a));
-            }));
+            ours.push_back(
+                MillisOf([&] { history::AddToHistory(window, appDir, WordOf(a), ResultOf(a)); }));
             raw.push_back(MillisOf([&] { RawAdd(path, WordOf(b), ResultOf(b)); }));
         }
         if (window.messages) throw std::runtime_error("AddToHistory failed");
@@ -245,9 +247,8 @@ int main(int argc, char** argv) {
             window.word = word;
             const bool peakKnown = ResetPeak();
             const long before = MemoryKb("VmRSS:");
-            ours.push_back(MillisOf([&] {
-                history::NavigateHistory(window, appDir, history::kShowOlder);
-            }));
+            ours.push_back(
+                MillisOf([&] { history::NavigateHistory(window, appDir, history::kShowOlder); }));
             if (peakKnown) peaks.push_back(MemoryKb("VmHWM:") - before);
             if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
             std::string rawWord, rawText;
@@ -257,10 +258,10 @@ int main(int argc, char** argv) {
         }
         Report("NavigateHistory (mode 2, \"<-\")", ours, raw);
         if (!peaks.empty())
-            std::printf("one \"<-\": peak memory above resident %.1f MB (median), all result "
-                        "texts %.1f MB, resident before %.1f MB\n",
-                        Median(peaks) / 1024.0, double(kEntries) * resultBytes / 1e6,
-                        baseline / 1024.0);
+            std::printf(
+                "one \"<-\": peak memory above resident %.1f MB (median), all result "
+                "texts %.1f MB, resident before %.1f MB\n",
+                Median(peaks) / 1024.0, double(kEntries) * resultBytes / 1e6, baseline / 1024.0);
 
         // The close-time compaction, against VACUUM INTO and a rename.
         const double compact = MillisOf([&] {

@@ -79,8 +79,8 @@ void RollbackQuietly(storage::Connection& connection) {
 // (file existed), or the table and its key are made (file just created).
 bool PrepareTable(storage::Connection& connection, const std::string& word, bool existed) {
     if (existed)
-        return storage::ExecuteStatement(
-            connection, "DELETE FROM tbl00 WHERE fld0 = " + QuotedLiteral(word));
+        return storage::ExecuteStatement(connection,
+                                         "DELETE FROM tbl00 WHERE fld0 = " + QuotedLiteral(word));
     return storage::ExecuteStatement(connection, kCreateTable) &&
            storage::ExecuteStatement(connection, kAddPrimaryKey);
 }

@@ -8,7 +8,7 @@
 namespace yomitor::history {
 
 class HistoryWindow {
-public:
+  public:
     virtual ~HistoryWindow() = default;
     // CheckBox4 ("検索履歴を残す") is on.
     virtual bool HistoryEnabled() const = 0;

@@ -11,9 +11,9 @@
 #include <random>
 #include <thread>
 
+#include "HistoryTestSupport.h"
 #include "files/ComponentError.h"
 #include "history/HistoryStore.h"
-#include "HistoryTestSupport.h"
 
 namespace yomitor::history {
 namespace {
@@ -63,7 +63,7 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
     int trialsWithStores = 0;
 
     for (int group = 0; group < kGroups; ++group) {
-        TempDir dir;  // each group starts without a history
+        TempDir dir;                               // each group starts without a history
         std::map<std::string, int32_t> confirmed;  // word -> newest serial reported
         int32_t nextSerial = 0;
         for (int trial = 0; trial < kTrialsPerGroup; ++trial) {

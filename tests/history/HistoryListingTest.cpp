@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "HistoryTestSupport.h"
 #include "files/ComponentError.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
-#include "HistoryTestSupport.h"
 
 namespace yomitor::history {
 namespace {
@@ -20,7 +20,8 @@ using testing::WriteBytes;
 TEST(HistoryListing, ListsEntriesOldestFirstWithTheirTimes) {
     TempDir dir;
     FakeWindow window;
-    for (const char* word : {"alpha", "beta", "gamma"}) AddToHistory(window, dir.AppDir(), word, "r");
+    for (const char* word : {"alpha", "beta", "gamma"})
+        AddToHistory(window, dir.AppDir(), word, "r");
     AddToHistory(window, dir.AppDir(), "alpha", "again");
     const auto entries = ReadHistoryListing(dir.AppDir());
     ASSERT_EQ(entries.size(), 3u);

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "HistoryTestSupport.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
-#include "HistoryTestSupport.h"
 
 namespace yomitor::history {
 namespace {
@@ -20,7 +20,7 @@ using testing::Words;
 using testing::WriteBytes;
 
 class HistoryNavigation : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     FakeWindow window;
     std::string AppDir() const { return dir.AppDir(); }

@@ -1,10 +1,10 @@
 // AddToHistory, ResetHistory and the close-time compaction on real files.
 #include <gtest/gtest.h>
 
+#include "HistoryTestSupport.h"
 #include "files/CodePage.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
-#include "HistoryTestSupport.h"
 
 namespace yomitor::history {
 namespace {
@@ -65,8 +65,15 @@ TEST(HistoryStore, WordsDifferingInCaseAreOneWord) {
 // Words that would change a statement built by plain concatenation.
 TEST(HistoryStore, QuotedWordsAreStoredReplacedAndFound) {
     const char* const kWords[] = {
-        "it's",          "say \"hi\"", "a\\\"b", "\"", "'", "''\"\"",
-        "x\" OR \"\"=\"", "'; DROP TABLE tbl00; --", "\" ; DELETE FROM tbl00 WHERE \"\"=\"",
+        "it's",
+        "say \"hi\"",
+        "a\\\"b",
+        "\"",
+        "'",
+        "''\"\"",
+        "x\" OR \"\"=\"",
+        "'; DROP TABLE tbl00; --",
+        "\" ; DELETE FROM tbl00 WHERE \"\"=\"",
     };
     for (const char* word : kWords) {
         SCOPED_TRACE(word);
@@ -101,7 +108,7 @@ TEST(HistoryStore, BlankWordOrResultStoresNothing) {
     };
     const Case kCases[] = {
         {"", "result"}, {"   ", "result"}, {"\t\r\n \x01", "result"},
-        {"word", ""},   {"word", "  "},   {"word", "\r\n\r\n"},
+        {"word", ""},   {"word", "  "},    {"word", "\r\n\r\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string("[") + c.word + "] [" + c.result + "]");

@@ -20,7 +20,7 @@ namespace yomitor::history::testing {
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "yomitor-history-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -36,13 +36,13 @@ public:
     std::string AppDir() const { return path_ + "/"; }
     std::string File(const std::string& name) const { return AppDir() + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // The windows as a recorder: state the history reads, calls it makes.
 class FakeWindow : public HistoryWindow {
-public:
+  public:
     bool enabled = true;
     std::string word;
     std::string text;
@@ -78,7 +78,7 @@ public:
 
 // Counts the hourglass calls of plain code for the life of the object.
 class CursorCounter {
-public:
+  public:
     int shown = 0;
     int restored = 0;
     CursorCounter() {

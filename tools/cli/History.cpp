@@ -21,15 +21,14 @@ int RunHistory(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: yomitor-cli history [--dir DIR]\n");
         return 2;
     }
-    const std::string listing =
-        history::FormatHistoryListing(history::ReadHistoryListing(dir));
+    const std::string listing = history::FormatHistoryListing(history::ReadHistoryListing(dir));
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-const Registration kHistory({"history",
-                             "history [--dir DIR]   the search history, oldest first: time<TAB>word",
-                             RunHistory});
+const Registration kHistory(
+    {"history", "history [--dir DIR]   the search history, oldest first: time<TAB>word",
+     RunHistory});
 
 }  // namespace
 }  // namespace yomitor::cli

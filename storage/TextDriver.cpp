@@ -305,13 +305,22 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Columns of a file without header and without ColN entries: F1, F2, ...
+std::string GeneratedName(size_t index) {
+    std::string name = std::to_string(index + 1);
+    name.insert(name.begin(), 'F');
+    return name;
+}
+
 }  // namespace
 
 TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName) {
     TextFormat format;
     std::unique_ptr<std::FILE, FileCloser> ini(std::fopen(JoinPath(folder, "schema.ini").c_str(), "rb"));
     if (!ini) return format;
-    const std::string section = "[" + Upper(fileName) + "]";
+    std::string section = Upper(fileName);
+    section.insert(section.begin(), '[');
+    section.push_back(']');
     bool inSection = false;
     char lineBuffer[4096];
     while (std::fgets(lineBuffer, sizeof lineBuffer, ini.get())) {
@@ -389,9 +398,9 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
     } else {
         pendingFirstRecord = reader.Next(fields, count);
         names = format.columns;
-        for (size_t i = names.size(); i < (pendingFirstRecord ? count : 0); ++i) names.push_back("F" + std::to_string(i + 1));
+        for (size_t i = names.size(); i < (pendingFirstRecord ? count : 0); ++i) names.push_back(GeneratedName(i));
         for (size_t i = 0; i < names.size(); ++i)
-            if (names[i].empty()) names[i] = "F" + std::to_string(i + 1);
+            if (names[i].empty()) names[i] = GeneratedName(i);
     }
     std::vector<size_t> sourceIndex;
     for (const std::string& wanted : import.sourceColumns) {

@@ -144,6 +144,15 @@ TEST_F(TextDriverTest, SchemaIniSetsHeaderFormatAndCharacterSet) {
     }
 }
 
+TEST_F(TextDriverTest, WithoutHeaderColumnsAreNamedF1F2) {
+    folder.Write("src/dict.txt", "run,to move\nwalk,slowly\n");
+    folder.Write("src/schema.ini", "[dict.txt]\nColNameHeader=False\n");
+    EXPECT_THROW(connection.Execute(Fill()), ComponentError);  // no fld1 in the file
+    connection.Execute("INSERT INTO tbl00 ( fld1, fld2 ) SELECT F1, [dict#txt].F2 FROM dict#txt in \"" + folder.Path() +
+                       "src\" \"Text;\"");
+    EXPECT_EQ(Table(), (Rows{R("run", "to move"), R("walk", "slowly")}));
+}
+
 TEST_F(TextDriverTest, SchemaIniWithUnknownValuesFails) {
     for (const char* schema : {"[dict.txt]\nCharacterSet=KLINGON\n", "[dict.txt]\nCharacterSet=99999\n",
                                "[dict.txt]\nFormat=FixedLength\n", "[dict.txt]\nColNameHeader=Maybe\n"}) {

@@ -322,6 +322,7 @@ void TForm1::LoadSettings(int workWidth, int workHeight, int minimumWidth, int m
                                                   {workWidth, workHeight, minimumWidth, minimumHeight});
     move(settings.left, settings.top);
     resize(settings.width, settings.height);
+    if (!isVisible()) FormResize();  // a hidden window gets its resize event only when shown
     QFont font = Memo1->font();
     font.setPointSize(settings.fontSize);
     Memo1->setFont(font);

@@ -86,8 +86,8 @@ void TForm2::ShowPopup() {
 }
 
 void TForm2::Memo1Click() {
+    files::DefaultCursorOnExit restoreOnExit;
     files::ShowHourglass();
-    files::Hourglass restoreOnExit;  // the default cursor on every way out
     const std::string word = WordAtCaret(*Memo1);
     if (word.empty()) return;
     const std::string result =

@@ -27,4 +27,14 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
+// Restores the default cursor when the scope ends, however it ends; for
+// handlers that show the hourglass themselves at a chosen moment.
+class DefaultCursorOnExit {
+public:
+    DefaultCursorOnExit() = default;
+    ~DefaultCursorOnExit() { RestoreDefaultCursor(); }
+    DefaultCursorOnExit(const DefaultCursorOnExit&) = delete;
+    DefaultCursorOnExit& operator=(const DefaultCursorOnExit&) = delete;
+};
+
 }  // namespace yomitor::files

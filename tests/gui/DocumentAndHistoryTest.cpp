@@ -121,7 +121,7 @@ void DocumentAndHistoryTest::popupButtonsWalkAndRemoveHistoryEntries() {
         step.button->click();
         QCOMPARE(popup.Edit1->text(), QString::fromLatin1(step.word));
         QCOMPARE(popup.Memo1->toPlainText(), QString::fromLatin1(step.text));
-        QVERIFY(popup.Edit1->hasFocus() || QApplication::focusWidget() == popup.Edit1);
+        QCOMPARE(popup.focusWidget(), popup.Edit1);
     }
     popup.SetWord("second");
     popup.Button0->click();  // "X": removes it, shows the newer neighbour

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "files/ComponentError.h"
@@ -109,13 +110,16 @@ std::string FindExecutable(const std::string& name) {
     if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
     const char* pathVariable = std::getenv("PATH");
     std::string folders = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
+    const std::string_view all(folders);
     std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        std::string folder = folders.substr(start, end - start);
-        if (folder.empty()) folder = ".";
-        const std::string candidate = folder + "/" + name;
+    while (start <= all.size()) {
+        std::size_t end = all.find(':', start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view folder = all.substr(start, end - start);
+        // An empty entry is the current folder, as the shell takes it.
+        std::string candidate(folder.empty() ? std::string_view(".") : folder);
+        candidate.push_back('/');
+        candidate.append(name);
         if (runnable(candidate)) return candidate;
         start = end + 1;
     }

@@ -18,7 +18,7 @@ std::string TrimControlBytes(const std::string& text) {
 
 }  // namespace
 
-std::string HtmlSourceToText(const std::string& source) {
+std::string HtmlSourceToText(std::string source) {
     RegExp regExp;
     regExp.SetPattern(">[^<>]+<");
     regExp.SetGlobal(true);
@@ -26,7 +26,7 @@ std::string HtmlSourceToText(const std::string& source) {
 
     std::string joined;
     {
-        const MatchCollection matches = regExp.Execute(source);
+        const MatchCollection matches = regExp.Execute(std::move(source));
         std::size_t total = 0;
         for (std::size_t i = 0; i < matches.Count(); ++i) total += matches.Item(i).Length();
         joined.reserve(total);
@@ -34,7 +34,7 @@ std::string HtmlSourceToText(const std::string& source) {
     }
     for (std::size_t row = 0; row < kHtmlPatterns.size(); ++row) {
         regExp.SetPattern(kHtmlPatterns[row]);
-        joined = regExp.Replace(joined, kHtmlReplacements[row]);
+        joined = regExp.Replace(std::move(joined), kHtmlReplacements[row]);
     }
     return TrimControlBytes(joined);
 }

@@ -24,6 +24,6 @@ inline constexpr std::array<const char*, 7> kHtmlReplacements = {
 std::string HtmlToText(const std::string& path);
 
 // The same extraction on a page already in memory (system code page).
-std::string HtmlSourceToText(const std::string& source);
+std::string HtmlSourceToText(std::string source);
 
 }  // namespace yomitor::import

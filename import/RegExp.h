@@ -12,27 +12,28 @@
 
 namespace yomitor::import {
 
-// One match. Its value stays readable while the match or its collection lives.
+// One match. It points into its collection's copy of the subject, so it is
+// to be used while that collection lives, as the loops over Item do.
 class Match {
 public:
-    Match(std::shared_ptr<const std::string> subject, std::size_t firstIndex, std::size_t length)
-        : subject_(std::move(subject)), firstIndex_(firstIndex), length_(length) {}
+    Match(const std::string* subject, std::size_t firstIndex, std::size_t length)
+        : subject_(subject), firstIndex_(firstIndex), length_(length) {}
     std::string_view Value() const { return std::string_view(*subject_).substr(firstIndex_, length_); }
     std::size_t FirstIndex() const { return firstIndex_; }
     std::size_t Length() const { return length_; }
 
 private:
-    std::shared_ptr<const std::string> subject_;
+    const std::string* subject_;
     std::size_t firstIndex_;
     std::size_t length_;
 };
 
 // The matches of one Execute, left to right. Holds one copy of the subject
 // and an offset pair per match, so a page with millions of runs costs no
-// string per match.
+// string per match. Movable, not copyable: its matches point into it.
 class MatchCollection {
 public:
-    MatchCollection(std::shared_ptr<const std::string> subject,
+    MatchCollection(std::unique_ptr<const std::string> subject,
                     std::vector<std::pair<std::size_t, std::size_t>> spans)
         : subject_(std::move(subject)), spans_(std::move(spans)) {}
     std::size_t Count() const { return spans_.size(); }
@@ -40,7 +41,7 @@ public:
     Match Item(std::size_t index) const;
 
 private:
-    std::shared_ptr<const std::string> subject_;
+    std::unique_ptr<const std::string> subject_;
     std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
@@ -63,18 +64,26 @@ public:
     // Every non-overlapping match from left to right (only the first unless
     // Global). An empty match moves the search on by one byte.
     MatchCollection Execute(const std::string& text);
+    MatchCollection Execute(std::string&& text);  // keeps the text without a copy
 
     // The text with every match (only the first unless Global) replaced. In
     // the replacement "$&" is the match, "$1".."$9" a group, "$$" a dollar;
     // any other byte is copied as it stands.
     std::string Replace(const std::string& text, const std::string& replacement);
+    // The same; a text without any match is handed back without a copy.
+    std::string Replace(std::string&& text, const std::string& replacement);
 
 private:
     class Engine;
     Engine& Compiled();
-    // Calls found(start, end) for each match; returns nothing.
+    // Calls found(begin, end, searchStart) for each match from start on,
+    // while it returns true.
     template <typename Found>
-    void ForEachMatch(std::string_view text, Found&& found);
+    void ForEachMatch(std::string_view text, std::size_t start, Found&& found);
+    // Appends text from copied on, every match from searchStart replaced.
+    void AppendReplaced(std::string& out, std::string_view text, std::size_t copied,
+                        std::size_t searchStart, const std::string& replacement);
+    MatchCollection ExecuteOn(std::unique_ptr<const std::string> subject);
 
     std::string pattern_;
     bool global_ = false;

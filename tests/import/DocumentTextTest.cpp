@@ -41,6 +41,25 @@ TEST(ImportDocumentText, DecodesByMarkThenValidity) {
     files::SetSystemCodePage("UTF-8");
 }
 
+// On a UTF-8 system, exactly the byte strings that iconv takes for UTF-8
+// stay as they are; the others go on to Shift_JIS when that fits.
+TEST(ImportDocumentText, Utf8ValidityAgreesWithIconv) {
+    files::SetSystemCodePage("UTF-8");
+    const std::string kSamples[] = {
+        "plain ascii, longer than eight bytes", "\xC2\xA9", "\xC0\xAF", "\xC1\xBF",
+        "\xE0\x80\xAF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBF",
+        "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80", "\xE3\x81", "abcdefgh\xE3\x81", "\x80", "\xE3\x81\x82" "abcdefghij",
+        "\x82\xA0", "\x88\x9F\x82\xA0" "abc",
+    };
+    for (const std::string& bytes : kSamples) {
+        std::string expected = bytes;
+        if (!files::IsValidIn(bytes, "UTF-8") && files::IsValidIn(bytes, "CP932"))
+            expected = files::ConvertText(bytes, "CP932", "UTF-8");
+        EXPECT_EQ(DecodeDocumentText(bytes), expected) << ::testing::PrintToString(bytes);
+    }
+}
+
 TEST(ImportDocumentText, LineEndsBecomeCrLf) {
     struct Case {
         const char* text;
@@ -49,6 +68,8 @@ TEST(ImportDocumentText, LineEndsBecomeCrLf) {
     const Case kCases[] = {
         {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\n\r\nb\r", "a\r\n\r\nb\r\n"},
         {"", ""},           {"\r\r\n", "\r\n\r\n"}, {"no end", "no end"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\r\nb\n", "a\r\nb\r\n"}, {"a\r\nb\r", "a\r\nb\r\n"},
+        {"a\r\n\rb", "a\r\n\r\nb"},  {"\n", "\r\n"},             {"\r", "\r\n"},
     };
     for (const Case& c : kCases) EXPECT_EQ(ToCrLf(c.text), c.expected) << c.text;
 }

@@ -72,12 +72,23 @@ TEST(ImportRegExp, ReplaceHandlesSpecialsEmptyMatchesAndNonGlobal) {
         {"b", true, "abc", "$7$", "a$7$c"},  // no such group: written as it stands
         {"x*", true, "ab", "-", "-a-b-"},      // empty matches move on by one byte
         {"", true, "", "-", "-"},
+        // Replacements longer than some matches, after shorter ones.
+        {"bc|a", true, "bcxabc", "12", "12x1212"},
+        {"a?", true, "baab", "", "bb"},
+        {"a?", true, "baab", "--", "--b------b--"},
+        // Patterns that look behind their start.
+        {"(?<=x)a", true, "xaya", "", "xya"},
+        {"\\ba", true, "a ba a", "", " ba "},
+        {"a", true, "\xE3\x81\x82" "a", "<", "\xE3\x81\x82<"},
     };
     for (const Case& c : kCases) {
         RegExp regExp;
         regExp.SetPattern(c.pattern);
         regExp.SetGlobal(c.global);
         EXPECT_EQ(regExp.Replace(c.text, c.replacement), c.expected) << c.pattern << " on " << c.text;
+        // The form that may work in place gives the same text.
+        EXPECT_EQ(regExp.Replace(std::string(c.text), c.replacement), c.expected)
+            << "in place: " << c.pattern << " on " << c.text;
     }
 }
 

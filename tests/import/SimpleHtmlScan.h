@@ -15,16 +15,21 @@ inline std::string ReplaceFolded(const std::string& text, const std::string& lit
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
-        bool same = text[i] == '&' && i + literal.size() <= text.size();
-        for (std::size_t k = 1; same && k < literal.size(); ++k) same = LowerAscii(text[i + k]) == literal[k];
+    for (;;) {
+        const std::size_t amp = text.find('&', i);
+        if (amp == std::string::npos) break;
+        out.append(text, i, amp - i);
+        bool same = amp + literal.size() <= text.size();
+        for (std::size_t k = 1; same && k < literal.size(); ++k) same = LowerAscii(text[amp + k]) == literal[k];
         if (same) {
             out += replacement;
-            i += literal.size();
+            i = amp + literal.size();
         } else {
-            out += text[i++];
+            out += '&';
+            i = amp + 1;
         }
     }
+    out.append(text, i, std::string::npos);
     return out;
 }
 

@@ -19,7 +19,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 "$work/yomitor" >"$work/app.log" 2>&1 &
 app=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do   # up to a minute: CI runs many tests at once
   window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
   [ -n "$window" ] && break
   sleep 0.1
@@ -30,8 +30,12 @@ sleep 0.5
 
 # No settings file yet: the window opens at 0, 0 with the work width - 10, so
 # Panel1 sits at 10 + (1270 - 28) - 430 = 822 and "終了" at 389, 1 inside it.
-xdotool mousemove --window "$window" $((822 + 389 + 20)) $((6 + 1 + 13)) click 1
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+# Under load the first click may come before the window takes input: retry.
+for _ in $(seq 30); do
+  xdotool mousemove --window "$window" $((822 + 389 + 20)) $((6 + 1 + 13)) click 1 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+  kill -0 $app 2>/dev/null || break
+done
 if kill -0 $app 2>/dev/null; then echo "smoke: the program did not end after 終了"; exit 1; fi
 wait $app || { echo "smoke: the program failed"; cat "$work/app.log"; exit 1; }
 app=""

@@ -57,15 +57,21 @@ int main() {
     std::size_t sink = 0;
 
     const std::string pagePath = folder + "/page.html";
-    {
-        std::ofstream(pagePath, std::ios::binary) << MakePage(20u << 20);
-    }
-    const double html = BestSeconds(5, [&] { return yomitor::import::HtmlToText(pagePath).size(); }, sink);
-    const double scan = BestSeconds(5, [&] {
-        return yomitor::import::testing::SimpleHtmlToText(yomitor::files::ReadTextFile(pagePath)).size();
-    }, sink);
-    std::printf("HtmlToText, 20 MB page: %.3f s; plain scan (baseline): %.3f s; ratio %.2f (target <= 1.5)\n",
-                html, scan, html / scan);
+    { std::ofstream(pagePath, std::ios::binary) << MakePage(20u << 20); }
+    const double html = BestSeconds(
+        5, [&] { return yomitor::import::HtmlToText(pagePath).size(); }, sink);
+    const double scan = BestSeconds(
+        5,
+        [&] {
+            return yomitor::import::testing::SimpleHtmlToText(
+                       yomitor::files::ReadTextFile(pagePath))
+                .size();
+        },
+        sink);
+    std::printf(
+        "HtmlToText, 20 MB page: %.3f s; plain scan (baseline): %.3f s; ratio %.2f (target <= "
+        "1.5)\n",
+        html, scan, html / scan);
 
     const std::string textPath = folder + "/book.txt";
     {
@@ -75,15 +81,20 @@ int main() {
     }
     const std::string appDir = folder + "/program/";
     std::filesystem::create_directories(appDir);
-    const double open = BestSeconds(5, [&] {
-        FakeWindow window;
-        window.answer = textPath;
-        yomitor::import::OpenDocument(window, appDir);
-        return window.memo.size();
-    }, sink);
-    const double read = BestSeconds(5, [&] { return yomitor::files::ReadTextFile(textPath).size(); }, sink);
-    std::printf("Open 50 MB plain text to memo text: %.3f s; bare read (baseline): %.3f s; ratio %.2f\n",
-                open, read, open / read);
+    const double open = BestSeconds(
+        5,
+        [&] {
+            FakeWindow window;
+            window.answer = textPath;
+            yomitor::import::OpenDocument(window, appDir);
+            return window.memo.size();
+        },
+        sink);
+    const double read = BestSeconds(
+        5, [&] { return yomitor::files::ReadTextFile(textPath).size(); }, sink);
+    std::printf(
+        "Open 50 MB plain text to memo text: %.3f s; bare read (baseline): %.3f s; ratio %.2f\n",
+        open, read, open / read);
 
     std::error_code error;
     std::filesystem::remove_all(folder, error);

@@ -17,7 +17,7 @@ bool IsDelimiter(char c, PathRules rules, bool withDot) {
 }
 
 struct Split {
-    std::size_t last = kNone;    // index of the last delimiter
+    std::size_t last = kNone;      // index of the last delimiter
     bool afterSingleByte = false;  // the character before it is one byte
 };
 

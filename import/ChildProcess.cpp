@@ -65,7 +65,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
     if (pid < 0) {
         const int error = errno;
         ::close(logFd);
-        throw ComponentError(std::string("Cannot start \"") + argv[0] + "\": " + std::strerror(error));
+        throw ComponentError(std::string("Cannot start \"") + argv[0] +
+                             "\": " + std::strerror(error));
     }
     if (pid == 0) ExecChild(args[0], args.data(), logFd);
     ::close(logFd);

@@ -12,7 +12,7 @@ inline constexpr const char* kInitialDirFileName = "INIDIR.txt";
 
 // What opening a document needs of the main window; app/ implements it.
 class DocumentWindow {
-public:
+  public:
     virtual ~DocumentWindow() = default;
     // Shows the open dialog starting in folder; the chosen full path, or
     // nullopt when the user cancels.

@@ -12,7 +12,8 @@ namespace yomitor::import {
 namespace {
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
+    return text.size() >= prefix.size() &&
+           std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF),
@@ -75,9 +76,12 @@ std::string ToSystem(std::string_view text, const std::string& from) {
 }  // namespace
 
 std::string DecodeDocumentText(const std::string& bytes) {
-    if (StartsWith(bytes, "\xEF\xBB\xBF")) return ToSystem(std::string_view(bytes).substr(3), "UTF-8");
-    if (StartsWith(bytes, "\xFF\xFE")) return ToSystem(std::string_view(bytes).substr(2), "UTF-16LE");
-    if (StartsWith(bytes, "\xFE\xFF")) return ToSystem(std::string_view(bytes).substr(2), "UTF-16BE");
+    if (StartsWith(bytes, "\xEF\xBB\xBF"))
+        return ToSystem(std::string_view(bytes).substr(3), "UTF-8");
+    if (StartsWith(bytes, "\xFF\xFE"))
+        return ToSystem(std::string_view(bytes).substr(2), "UTF-16LE");
+    if (StartsWith(bytes, "\xFE\xFF"))
+        return ToSystem(std::string_view(bytes).substr(2), "UTF-16BE");
     const files::CodePage& page = files::SystemCodePage();
     if (IsValidAs(bytes, page.kind, page.iconvName)) return bytes;
     if (page.kind != files::CodePageKind::Utf8 && IsValidUtf8(bytes))

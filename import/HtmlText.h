@@ -10,10 +10,9 @@ namespace yomitor::import {
 // The seven patterns and their replacements, applied in this order to the
 // joined runs: the seams between runs and the outer brackets go, then the
 // four entities are decoded, "&amp;" last so "&amp;lt;" ends as "&lt;".
-inline constexpr std::array<const char*, 7> kHtmlPatterns = {
-    "<>", "<", ">", "&nbsp;", "&lt;", "&gt;", "&amp;"};
-inline constexpr std::array<const char*, 7> kHtmlReplacements = {
-    "", "", "", " ", "<", ">", "&"};
+inline constexpr std::array<const char*, 7> kHtmlPatterns = {"<>",   "<",    ">",    "&nbsp;",
+                                                             "&lt;", "&gt;", "&amp;"};
+inline constexpr std::array<const char*, 7> kHtmlReplacements = {"", "", "", " ", "<", ">", "&"};
 
 // The page's text: every run between a ">" and the next "<" in document
 // order, glued as it stands, entities decoded without regard to case, then

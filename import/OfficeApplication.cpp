@@ -66,7 +66,8 @@ constexpr const char* kProfileSettings =
     "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
     "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
     "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
-    "<prop oor:name=\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
+    "<prop oor:name=\"BlockUntrustedRefererLinks\" "
+    "oor:op=\"fuse\"><value>true</value></prop></item>\n"
     "<item oor:path=\"/org.openoffice.Office.Writer/Content/Update\">"
     "<prop oor:name=\"Link\" oor:op=\"fuse\"><value>2</value></prop></item>\n"
     "<item oor:path=\"/org.openoffice.Office.Calc/Content/Update\">"
@@ -85,8 +86,9 @@ std::string FileUrl(const std::string& path) {
     static const char* kHex = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
         if (plain) {
             url += static_cast<char>(c);
         } else {
@@ -123,7 +125,7 @@ bool HasSignature(const std::string& head, const std::string& signature) {
 // Whether the first bytes are those of a document the application opens.
 bool IsDocumentOfKind(const std::string& head, OfficeKind kind) {
     static const std::string kCompoundFile = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";  // 97-2003
-    static const std::string kZip = "PK\x03\x04";                               // 2007 and later
+    static const std::string kZip = "PK\x03\x04";                                 // 2007 and later
     if (HasSignature(head, kCompoundFile) || HasSignature(head, kZip)) return true;
     return kind == OfficeKind::Word && HasSignature(head, "{\\rtf");
 }
@@ -143,7 +145,8 @@ std::string CopyExtension(const std::string& path) {
 
 OfficeSession& Live(const std::shared_ptr<OfficeSession>& session) {
     if (session->quit)
-        throw ComponentError("The " + session->progId + " object has quit and can no longer be used");
+        throw ComponentError("The " + session->progId +
+                             " object has quit and can no longer be used");
     return *session;
 }
 
@@ -178,8 +181,8 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
     if (closed_) throw ComponentError("SaveAs on a closed document");
     const bool excel = session.kind == OfficeKind::Excel;
     if (format != (excel ? kExcelFormatTextPrinter : kWordFormatText))
-        throw ComponentError("SaveAs: file format " + std::to_string(format) + " is not supported by " +
-                             session.progId);
+        throw ComponentError("SaveAs: file format " + std::to_string(format) +
+                             " is not supported by " + session.progId);
 
     std::chrono::milliseconds limit;
     {
@@ -188,18 +191,12 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
     }
     const std::string outFolder = session.folder + "/out";
     const std::vector<std::string> argv = {
-        session.executable,
-        "-env:UserInstallation=" + FileUrl(session.folder + "/profile"),
-        "--headless",
-        "--invisible",
-        "--nologo",
-        "--nodefault",
-        "--norestore",
-        "--nolockcheck",
-        "--convert-to",
-        excel ? kExcelFilter : kWordFilter,
-        "--outdir",
-        outFolder,
+        session.executable, "-env:UserInstallation=" + FileUrl(session.folder + "/profile"),
+        "--headless",       "--invisible",
+        "--nologo",         "--nodefault",
+        "--norestore",      "--nolockcheck",
+        "--convert-to",     excel ? kExcelFilter : kWordFilter,
+        "--outdir",         outFolder,
         copyPath_,
     };
     const ChildResult run = RunChild(argv, session.folder + "/soffice.log", limit);
@@ -254,7 +251,8 @@ std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path) {
     return std::make_unique<OfficeDocument>(session_, copy);
 }
 
-std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path, int /*updateLinks*/) {
+std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path,
+                                                      int /*updateLinks*/) {
     return Open(path);
 }
 
@@ -281,9 +279,10 @@ std::unique_ptr<OfficeApplication> OfficeApplication::Create(const std::string& 
     }
     session->executable = FindExecutable(wanted.empty() ? "soffice" : wanted);
     if (session->executable.empty())
-        throw ComponentError("Cannot create object \"" + progId + "\": LibreOffice (" +
-                             (wanted.empty() ? std::string("soffice on PATH") : wanted) +
-                             ") was not found; install libreoffice-writer-nogui and libreoffice-calc-nogui");
+        throw ComponentError(
+            "Cannot create object \"" + progId + "\": LibreOffice (" +
+            (wanted.empty() ? std::string("soffice on PATH") : wanted) +
+            ") was not found; install libreoffice-writer-nogui and libreoffice-calc-nogui");
     session->folder = MakePrivateFolder();
     return std::unique_ptr<OfficeApplication>(new OfficeApplication(std::move(session)));
 }
@@ -308,8 +307,8 @@ void OfficeApplication::Quit() {
     std::error_code error;
     fs::remove_all(session_->folder, error);
     if (error)
-        throw ComponentError("Quit: cannot remove the private LibreOffice folder " + session_->folder +
-                             ": " + error.message());
+        throw ComponentError("Quit: cannot remove the private LibreOffice folder " +
+                             session_->folder + ": " + error.message());
     session_->folder.clear();
 }
 

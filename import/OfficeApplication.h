@@ -32,7 +32,7 @@ struct OfficeSession;
 
 // An opened document or workbook.
 class OfficeDocument {
-public:
+  public:
     explicit OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath);
     // Writes the document to path in the given format (kWordFormatText for a
     // Word application, kExcelFormatTextPrinter for Excel), as text in the
@@ -42,7 +42,7 @@ public:
     // Closes the document; nothing more is saved either way.
     void Close(bool saveChanges = false);
 
-private:
+  private:
     std::shared_ptr<OfficeSession> session_;
     std::string copyPath_;
     bool closed_ = false;
@@ -50,8 +50,9 @@ private:
 
 // The application's document collection (Word's Documents, Excel's WorkBooks).
 class OfficeDocuments {
-public:
-    explicit OfficeDocuments(std::shared_ptr<OfficeSession> session) : session_(std::move(session)) {}
+  public:
+    explicit OfficeDocuments(std::shared_ptr<OfficeSession> session)
+        : session_(std::move(session)) {}
     // Opens the document. Raises when the file cannot be read or is not a
     // document of the application's kind (Word: Word 97-2003, RTF, Word 2007
     // and later; Excel: Excel 97-2003 and 2007 and later). The second form
@@ -60,12 +61,12 @@ public:
     std::unique_ptr<OfficeDocument> Open(const std::string& path);
     std::unique_ptr<OfficeDocument> Open(const std::string& path, int updateLinks);
 
-private:
+  private:
     std::shared_ptr<OfficeSession> session_;
 };
 
 class OfficeApplication {
-public:
+  public:
     // CreateObject: "Word.Application" or "Excel.Application". Raises when
     // the identifier is unknown, LibreOffice is not installed, or the
     // private profile folder cannot be made.
@@ -83,7 +84,7 @@ public:
     // Raises when it has already quit.
     void Quit();
 
-private:
+  private:
     explicit OfficeApplication(std::shared_ptr<OfficeSession> session);
     std::shared_ptr<OfficeSession> session_;
     OfficeDocuments documents_;

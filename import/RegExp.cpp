@@ -19,7 +19,7 @@ Match MatchCollection::Item(std::size_t index) const {
 
 // A compiled pattern with its match data.
 class RegExp::Engine {
-public:
+  public:
     Engine(const std::string& pattern, bool ignoreCase) {
         int errorCode = 0;
         PCRE2_SIZE errorOffset = 0;
@@ -29,8 +29,8 @@ public:
         if (!code_) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(errorCode, message, sizeof message);
-            throw ComponentError("Syntax error in regular expression \"" + pattern + "\" at offset " +
-                                 std::to_string(errorOffset) + ": " +
+            throw ComponentError("Syntax error in regular expression \"" + pattern +
+                                 "\" at offset " + std::to_string(errorOffset) + ": " +
                                  reinterpret_cast<const char*>(message));
         }
         // Without JIT the interpreter gives the same matches, only slower.
@@ -54,8 +54,9 @@ public:
         const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
         // The JIT entry skips the interpreter's per-call checks, which count
         // when a page has hundreds of thousands of matches.
-        const int rc = jit_ ? pcre2_jit_match(code_, subject, text.size(), start, options, data_, nullptr)
-                            : pcre2_match(code_, subject, text.size(), start, options, data_, nullptr);
+        const int rc =
+            jit_ ? pcre2_jit_match(code_, subject, text.size(), start, options, data_, nullptr)
+                 : pcre2_match(code_, subject, text.size(), start, options, data_, nullptr);
         if (rc == PCRE2_ERROR_NOMATCH) return false;
         if (rc < 0) {
             PCRE2_UCHAR message[256];
@@ -70,12 +71,13 @@ public:
     // or \A, which PCRE2 counts as a one-character lookbehind).
     bool ReadsOnlyForward() const {
         uint32_t lookBehind = 1;
-        return pcre2_pattern_info(code_, PCRE2_INFO_MAXLOOKBEHIND, &lookBehind) == 0 && lookBehind == 0;
+        return pcre2_pattern_info(code_, PCRE2_INFO_MAXLOOKBEHIND, &lookBehind) == 0 &&
+               lookBehind == 0;
     }
     const PCRE2_SIZE* Offsets() const { return pcre2_get_ovector_pointer(data_); }
     uint32_t Pairs() const { return pcre2_get_ovector_count(data_); }
 
-private:
+  private:
     pcre2_code* code_ = nullptr;
     pcre2_match_data* data_ = nullptr;
     bool jit_ = false;
@@ -206,7 +208,8 @@ void RegExp::AppendReplaced(std::string& out, std::string_view text, std::size_t
                     continue;
                 }
                 if (offsets[2 * group] != PCRE2_UNSET)
-                    out.append(text, offsets[2 * group], offsets[2 * group + 1] - offsets[2 * group]);
+                    out.append(text, offsets[2 * group],
+                               offsets[2 * group + 1] - offsets[2 * group]);
                 ++i;
             } else {
                 out += c;

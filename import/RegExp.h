@@ -15,14 +15,16 @@ namespace yomitor::import {
 // One match. It points into its collection's copy of the subject, so it is
 // to be used while that collection lives, as the loops over Item do.
 class Match {
-public:
+  public:
     Match(const std::string* subject, std::size_t firstIndex, std::size_t length)
         : subject_(subject), firstIndex_(firstIndex), length_(length) {}
-    std::string_view Value() const { return std::string_view(*subject_).substr(firstIndex_, length_); }
+    std::string_view Value() const {
+        return std::string_view(*subject_).substr(firstIndex_, length_);
+    }
     std::size_t FirstIndex() const { return firstIndex_; }
     std::size_t Length() const { return length_; }
 
-private:
+  private:
     const std::string* subject_;
     std::size_t firstIndex_;
     std::size_t length_;
@@ -32,7 +34,7 @@ private:
 // and an offset pair per match, so a page with millions of runs costs no
 // string per match. Movable, not copyable: its matches point into it.
 class MatchCollection {
-public:
+  public:
     MatchCollection(std::unique_ptr<const std::string> subject,
                     std::vector<std::pair<std::size_t, std::size_t>> spans)
         : subject_(std::move(subject)), spans_(std::move(spans)) {}
@@ -40,13 +42,13 @@ public:
     // Index from 0 to Count() - 1; an error outside that range.
     Match Item(std::size_t index) const;
 
-private:
+  private:
     std::unique_ptr<const std::string> subject_;
     std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
 class RegExp {
-public:
+  public:
     RegExp();
     ~RegExp();
     RegExp(const RegExp&) = delete;
@@ -73,7 +75,7 @@ public:
     // The same; a text without any match is handed back without a copy.
     std::string Replace(std::string&& text, const std::string& replacement);
 
-private:
+  private:
     class Engine;
     Engine& Compiled();
     // Calls found(begin, end, searchStart) for each match from start on,

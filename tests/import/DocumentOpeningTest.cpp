@@ -1,8 +1,6 @@
 // Button1Click's behaviour through a fake window: the last-folder file, the
 // extension table, the scratch file's life cycle, the caption, a cancel, and
 // Office conversions with stand-ins for LibreOffice.
-#include "import/DocumentOpening.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +15,7 @@
 #include "files/ComponentError.h"
 #include "files/Hourglass.h"
 #include "files/PathParts.h"
+#include "import/DocumentOpening.h"
 #include "import/OfficeApplication.h"
 
 namespace yomitor::import {
@@ -42,7 +41,7 @@ const std::string kCompoundFileHead = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 // LibreOffice stand-in chosen by the test (a missing one by default, so an
 // unexpected conversion shows as a failure).
 class ImportOpen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         files::SetSystemCodePage("UTF-8");
         appDir = root.Dir() + "program/";
@@ -72,10 +71,11 @@ protected:
     }
     // A stand-in soffice: logs its arguments, then runs body.
     void UseStandIn(const std::string& body) {
-        const std::string script = root.Write("soffice-standin",
-                                              "#!/bin/sh\n"
-                                              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
-                                                  root.Path() + "/standin-args'\n" + body);
+        const std::string script =
+            root.Write("soffice-standin",
+                       "#!/bin/sh\n"
+                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
+                           root.Path() + "/standin-args'\n" + body);
         ::chmod(script.c_str(), 0755);
         SetOfficeExecutable(script);
     }
@@ -168,9 +168,9 @@ TEST_F(ImportOpen, PlainTextOpenRecordsFolderCaptionAndRemovesScratch) {
 // Only the exact lower-case extensions convert; everything else loads raw.
 // LibreOffice is missing here, so an attempted conversion would fail the open.
 TEST_F(ImportOpen, ExtensionTableIsExactAndCaseSensitive) {
-    const char* kRawNames[] = {"a.DOC", "a.Doc", "a.RTF", "a.XLS", "a.HTML", "a.Htm", "a.docx",
-                               "a.xlsx", "a.rtfd", "a.html5", "a.htmx", "noextension", "a.txt",
-                               "a.doc.bak", "dir.doc/file"};
+    const char* kRawNames[] = {"a.DOC",  "a.Doc",       "a.RTF",  "a.XLS",     "a.HTML",
+                               "a.Htm",  "a.docx",      "a.xlsx", "a.rtfd",    "a.html5",
+                               "a.htmx", "noextension", "a.txt",  "a.doc.bak", "dir.doc/file"};
     const std::string body = "<p>raw</p> {\\rtf1 x} " + kCompoundFileHead;
     for (const char* name : kRawNames) {
         FakeWindow window;

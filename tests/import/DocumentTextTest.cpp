@@ -1,14 +1,15 @@
 // Decoding a document's bytes into the system code page.
-#include "import/DocumentText.h"
-
 #include <gtest/gtest.h>
 
 #include "files/CodePage.h"
+#include "import/DocumentText.h"
 
 namespace yomitor::import {
 namespace {
 
-std::string From(const char* utf8, const char* charset) { return files::ConvertText(utf8, "UTF-8", charset); }
+std::string From(const char* utf8, const char* charset) {
+    return files::ConvertText(utf8, "UTF-8", charset);
+}
 
 TEST(ImportDocumentText, DecodesByMarkThenValidity) {
     const std::string kText = "日本語 text ①";
@@ -24,7 +25,8 @@ TEST(ImportDocumentText, DecodesByMarkThenValidity) {
         {"UTF-16 BE mark", "UTF-8", "\xFE\xFF" + From(kText.c_str(), "UTF-16BE"), kText},
         {"UTF-8 on UTF-8", "UTF-8", kText, kText},
         {"Shift_JIS on UTF-8", "UTF-8", From(kText.c_str(), "CP932"), kText},
-        {"Shift_JIS on Shift_JIS", "CP932", From(kText.c_str(), "CP932"), From(kText.c_str(), "CP932")},
+        {"Shift_JIS on Shift_JIS", "CP932", From(kText.c_str(), "CP932"),
+         From(kText.c_str(), "CP932")},
         {"UTF-8 on Shift_JIS", "CP932", kText, From(kText.c_str(), "CP932")},
         {"UTF-8 mark on Shift_JIS", "CP932", "\xEF\xBB\xBF" + kText, From(kText.c_str(), "CP932")},
         {"UTF-16 on Shift_JIS", "CP932", "\xFF\xFE" + From(kText.c_str(), "UTF-16LE"),
@@ -46,11 +48,28 @@ TEST(ImportDocumentText, DecodesByMarkThenValidity) {
 TEST(ImportDocumentText, Utf8ValidityAgreesWithIconv) {
     files::SetSystemCodePage("UTF-8");
     const std::string kSamples[] = {
-        "plain ascii, longer than eight bytes", "\xC2\xA9", "\xC0\xAF", "\xC1\xBF",
-        "\xE0\x80\xAF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBF",
-        "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
-        "\xF5\x80\x80\x80", "\xE3\x81", "abcdefgh\xE3\x81", "\x80", "\xE3\x81\x82" "abcdefghij",
-        "\x82\xA0", "\x88\x9F\x82\xA0" "abc",
+        "plain ascii, longer than eight bytes",
+        "\xC2\xA9",
+        "\xC0\xAF",
+        "\xC1\xBF",
+        "\xE0\x80\xAF",
+        "\xE0\xA0\x80",
+        "\xED\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xEF\xBF\xBF",
+        "\xF0\x8F\xBF\xBF",
+        "\xF0\x90\x80\x80",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xE3\x81",
+        "abcdefgh\xE3\x81",
+        "\x80",
+        "\xE3\x81\x82"
+        "abcdefghij",
+        "\x82\xA0",
+        "\x88\x9F\x82\xA0"
+        "abc",
     };
     for (const std::string& bytes : kSamples) {
         std::string expected = bytes;
@@ -66,10 +85,19 @@ TEST(ImportDocumentText, LineEndsBecomeCrLf) {
         const char* expected;
     };
     const Case kCases[] = {
-        {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\n\r\nb\r", "a\r\n\r\nb\r\n"},
-        {"", ""},           {"\r\r\n", "\r\n\r\n"}, {"no end", "no end"},
-        {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\r\nb\n", "a\r\nb\r\n"}, {"a\r\nb\r", "a\r\nb\r\n"},
-        {"a\r\n\rb", "a\r\n\r\nb"},  {"\n", "\r\n"},             {"\r", "\r\n"},
+        {"a\nb", "a\r\nb"},
+        {"a\r\nb", "a\r\nb"},
+        {"a\rb", "a\r\nb"},
+        {"a\n\r\nb\r", "a\r\n\r\nb\r\n"},
+        {"", ""},
+        {"\r\r\n", "\r\n\r\n"},
+        {"no end", "no end"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\r\nb\n", "a\r\nb\r\n"},
+        {"a\r\nb\r", "a\r\nb\r\n"},
+        {"a\r\n\rb", "a\r\n\r\nb"},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
     };
     for (const Case& c : kCases) EXPECT_EQ(ToCrLf(c.text), c.expected) << c.text;
 }

@@ -10,9 +10,9 @@
 namespace yomitor::import::testing {
 
 class FakeWindow : public DocumentWindow {
-public:
-    std::optional<std::string> answer;        // the dialog's answer; nullopt cancels
-    std::vector<std::string> dialogFolders;   // where each dialog started
+  public:
+    std::optional<std::string> answer;       // the dialog's answer; nullopt cancels
+    std::vector<std::string> dialogFolders;  // where each dialog started
     std::string memo = "previous text";
     std::string caption = "Form1";
     int memoWrites = 0;

@@ -1,7 +1,5 @@
 // The regular-expression layer and HtmlToText, with a differential check
 // against a plain scan of the same rule.
-#include "import/HtmlText.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +8,7 @@
 #include "TempFolder.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "import/HtmlText.h"
 #include "import/RegExp.h"
 
 using yomitor::import::testing::SimpleHtmlToText;
@@ -52,7 +51,9 @@ TEST(ImportRegExp, IgnoreCaseFoldsAsciiOnlyAndBytesStayBytes) {
     EXPECT_EQ(regExp.Execute(page).Item(0).Length(), page.size());
     // Ä (0xC4) and ä (0xE4) in Latin-1 are not folded.
     regExp.SetPattern("\xC4");
-    EXPECT_EQ(regExp.Replace("\xE4\xC4", "A"), "\xE4" "A");
+    EXPECT_EQ(regExp.Replace("\xE4\xC4", "A"),
+              "\xE4"
+              "A");
 }
 
 TEST(ImportRegExp, ReplaceHandlesSpecialsEmptyMatchesAndNonGlobal) {
@@ -70,7 +71,7 @@ TEST(ImportRegExp, ReplaceHandlesSpecialsEmptyMatchesAndNonGlobal) {
         {"b", true, "abc", "$&$&", "abbc"},
         {"b", true, "abc", "$$", "a$c"},
         {"b", true, "abc", "$7$", "a$7$c"},  // no such group: written as it stands
-        {"x*", true, "ab", "-", "-a-b-"},      // empty matches move on by one byte
+        {"x*", true, "ab", "-", "-a-b-"},    // empty matches move on by one byte
         {"", true, "", "-", "-"},
         // Replacements longer than some matches, after shorter ones.
         {"bc|a", true, "bcxabc", "12", "12x1212"},
@@ -79,13 +80,17 @@ TEST(ImportRegExp, ReplaceHandlesSpecialsEmptyMatchesAndNonGlobal) {
         // Patterns that look behind their start.
         {"(?<=x)a", true, "xaya", "", "xya"},
         {"\\ba", true, "a ba a", "", " ba "},
-        {"a", true, "\xE3\x81\x82" "a", "<", "\xE3\x81\x82<"},
+        {"a", true,
+         "\xE3\x81\x82"
+         "a",
+         "<", "\xE3\x81\x82<"},
     };
     for (const Case& c : kCases) {
         RegExp regExp;
         regExp.SetPattern(c.pattern);
         regExp.SetGlobal(c.global);
-        EXPECT_EQ(regExp.Replace(c.text, c.replacement), c.expected) << c.pattern << " on " << c.text;
+        EXPECT_EQ(regExp.Replace(c.text, c.replacement), c.expected)
+            << c.pattern << " on " << c.text;
         // The form that may work in place gives the same text.
         EXPECT_EQ(regExp.Replace(std::string(c.text), c.replacement), c.expected)
             << "in place: " << c.pattern << " on " << c.text;
@@ -146,9 +151,10 @@ TEST(ImportHtmlToText, DecodesThePageBeforeExtraction) {
 // route and the plain scan must agree byte for byte.
 TEST(ImportHtmlToText, AgreesWithPlainScanOnGeneratedPages) {
     std::mt19937 random(20240611);
-    const std::string pieces[] = {"<p>", "</p>", "<", ">", "<>", "><", "&nbsp;", "&NbSp;", "&lt;",
-                                  "&GT;", "&amp;", "&amp;lt;", "&", ";", "\r\n", "\n", " ", "\t",
-                                  "word", "x", "\x81\x5C", "\xE3\x81\x82", "\xFF", "&nb", "sp;"};
+    const std::string pieces[] = {
+        "<p>",      "</p>",         "<",    ">",   "<>",   "><", "&nbsp;", "&NbSp;", "&lt;", "&GT;",
+        "&amp;",    "&amp;lt;",     "&",    ";",   "\r\n", "\n", " ",      "\t",     "word", "x",
+        "\x81\x5C", "\xE3\x81\x82", "\xFF", "&nb", "sp;"};
     for (int page = 0; page < 400; ++page) {
         std::string source;
         const int count = static_cast<int>(random() % 60);
@@ -159,7 +165,8 @@ TEST(ImportHtmlToText, AgreesWithPlainScanOnGeneratedPages) {
                 source += pieces[random() % std::size(pieces)];
             }
         }
-        ASSERT_EQ(HtmlSourceToText(source), SimpleHtmlToText(source)) << "page " << page << ": " << source;
+        ASSERT_EQ(HtmlSourceToText(source), SimpleHtmlToText(source))
+            << "page " << page << ": " << source;
     }
 }
 

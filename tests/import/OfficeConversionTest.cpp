@@ -20,7 +20,7 @@ using testing::FakeWindow;
 using testing::TempFolder;
 
 class ImportOffice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (FindExecutable("soffice").empty()) GTEST_SKIP() << "LibreOffice is not installed";
         files::SetSystemCodePage("UTF-8");
@@ -36,10 +36,18 @@ protected:
                      const std::string& inFilter) {
         const std::string source = root.Write("src/" + name, text);
         const std::vector<std::string> argv = {
-            FindExecutable("soffice"), "-env:UserInstallation=file://" + root.Path() + "/maker",
-            "--headless", "--norestore", "--infilter=" + inFilter, "--convert-to", format,
-            "--outdir", root.Path() + "/docs", source};
-        const ChildResult run = RunChild(argv, root.Path() + "/maker.log", std::chrono::seconds(120));
+            FindExecutable("soffice"),
+            "-env:UserInstallation=file://" + root.Path() + "/maker",
+            "--headless",
+            "--norestore",
+            "--infilter=" + inFilter,
+            "--convert-to",
+            format,
+            "--outdir",
+            root.Path() + "/docs",
+            source};
+        const ChildResult run =
+            RunChild(argv, root.Path() + "/maker.log", std::chrono::seconds(120));
         const std::string made =
             root.Path() + "/docs/" + fs::path(name).stem().string() + "." + format;
         EXPECT_TRUE(fs::exists(made)) << run.log;
@@ -90,12 +98,12 @@ TEST_F(ImportOffice, RtfGoesThroughWord) {
 }
 
 TEST_F(ImportOffice, ExcelWorkbookShowsFirstSheetSpaceSeparated) {
-    const std::string xls =
-        Make("book.csv", "word,数量\napple,3\nりんご,12\n", "xls", kCsvFilter);
+    const std::string xls = Make("book.csv", "word,数量\napple,3\nりんご,12\n", "xls", kCsvFilter);
     FakeWindow window;
     Open(window, xls);
     EXPECT_EQ(window.caption, "book.xls");
-    EXPECT_NE(window.memo.find("word 数量\r\napple 3\r\nりんご 12"), std::string::npos) << window.memo;
+    EXPECT_NE(window.memo.find("word 数量\r\napple 3\r\nりんご 12"), std::string::npos)
+        << window.memo;
     EXPECT_FALSE(fs::exists(appDir + "tmp00.txt"));
 }
 

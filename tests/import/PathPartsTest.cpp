@@ -1,9 +1,8 @@
 // Path parts under the Posix rules and the Windows rules.
-#include "files/PathParts.h"
-
 #include <gtest/gtest.h>
 
 #include "files/CodePage.h"
+#include "files/PathParts.h"
 
 namespace yomitor::files {
 namespace {
@@ -75,7 +74,10 @@ TEST(ImportPathParts, WindowsRulesSkipShiftJisTrailBytes) {
     CheckAll(kCases, PathRules::Windows);
     // Under a code page without double-byte characters the same byte splits.
     SetSystemCodePage("ISO-8859-1");
-    EXPECT_EQ(FileNamePart("C:\\\x95\x5C" "a.txt", PathRules::Windows), "a.txt");
+    EXPECT_EQ(FileNamePart("C:\\\x95\x5C"
+                           "a.txt",
+                           PathRules::Windows),
+              "a.txt");
     SetSystemCodePage("UTF-8");
 }
 

@@ -7,7 +7,9 @@
 
 namespace yomitor::import::testing {
 
-inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Replaces every occurrence of the lower-case literal, matched in any case.
 inline std::string ReplaceFolded(const std::string& text, const std::string& literal,
@@ -20,7 +22,8 @@ inline std::string ReplaceFolded(const std::string& text, const std::string& lit
         if (amp == std::string::npos) break;
         out.append(text, i, amp - i);
         bool same = amp + literal.size() <= text.size();
-        for (std::size_t k = 1; same && k < literal.size(); ++k) same = LowerAscii(text[amp + k]) == literal[k];
+        for (std::size_t k = 1; same && k < literal.size(); ++k)
+            same = LowerAscii(text[amp + k]) == literal[k];
         if (same) {
             out += replacement;
             i = amp + literal.size();

@@ -11,10 +11,11 @@
 namespace yomitor::import::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-import-test-XXXXXX";
+        std::string pattern =
+            std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-import-test-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -38,7 +39,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -44,7 +44,8 @@ int RunText(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-const Registration kText({"text", "text [--dir FOLDER] FILE   print what opening FILE shows in the memo",
+const Registration kText({"text",
+                          "text [--dir FOLDER] FILE   print what opening FILE shows in the memo",
                           RunText});
 
 }  // namespace

@@ -3,7 +3,8 @@
 // sends the same statements through the SQLite C API directly (a connection
 // opened per lookup, prepared statements, the rows walked by hand).
 //
-// usage: bench_lookup [--rows N] [--words N] [--idiom-words N]
+// usage: bench_lookup [--rows N] [--words N] [--idiom-words N] [--keep 1]
+// (--keep 1 leaves the generated dictionary in place and prints its path)
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -206,10 +207,6 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
     return statement;
 }
 
-void Bind(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
 std::string Column(sqlite3_stmt* statement, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
     if (!text) Die("Null in the baseline's rows");
@@ -240,42 +237,33 @@ std::string BaselineLookUp(const std::string& path, const std::vector<Query>& qu
     sqlite3_step(check);
     sqlite3_finalize(check);
 
+    // The statements in SQLite's own SQL, with the word as a literal (it
+    // holds a to z only); TOP n with ties is done by walking the rows.
     std::string text;
     for (const Query& query : queries) {
+        const std::string& w = query.word;
+        std::string sql;
+        int limit = 0;
         switch (query.kind) {
-            case Kind::Exact: {
-                sqlite3_stmt* s = Prepare(db,
-                    "SELECT fld1, fld2 FROM tbl00 WHERE fld1 = ?1 COLLATE NOCASE "
-                    "ORDER BY fld1 COLLATE NOCASE");
-                Bind(s, 1, query.word);
-                Walk(s, 0, text);
+            case Kind::Exact:
+                sql = "SELECT fld1, fld2 FROM tbl00 WHERE fld1 = '" + w +
+                      "' COLLATE NOCASE ORDER BY fld1 COLLATE NOCASE";
                 break;
-            }
-            case Kind::Prefix: {
-                // For a stem of a to z, "begins with" is the half-open range
-                // [stem, stem with its last letter raised) in case-folded order.
-                std::string upper = query.word;
-                upper.back() = static_cast<char>(upper.back() + 1);
-                sqlite3_stmt* s = Prepare(db,
-                    "SELECT fld1, fld2 FROM tbl00 WHERE fld1 >= ?1 COLLATE NOCASE "
-                    "AND fld1 < ?2 COLLATE NOCASE ORDER BY fld1 COLLATE NOCASE");
-                Bind(s, 1, query.word);
-                Bind(s, 2, upper);
-                Walk(s, 5, text);
+            case Kind::Prefix:
+                sql = "SELECT fld1, fld2 FROM tbl00 WHERE fld1 LIKE '" + w +
+                      "%' ORDER BY fld1 COLLATE NOCASE";
+                limit = 5;
                 break;
-            }
-            case Kind::Idiom: {
-                sqlite3_stmt* s = Prepare(db,
-                    "SELECT fld1, fld2 FROM tbl00 WHERE (fld1 LIKE ?1 OR fld1 LIKE ?2 OR "
-                    "fld1 LIKE ?3) AND fld1 <> ?4 COLLATE NOCASE ORDER BY fld1 COLLATE NOCASE");
-                Bind(s, 1, query.word + " %");
-                Bind(s, 2, "% " + query.word + " %");
-                Bind(s, 3, "% " + query.word);
-                Bind(s, 4, query.word);
-                Walk(s, 10, text);
+            case Kind::Idiom:
+                sql = "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT fld1, fld2 FROM "
+                      "tbl00 WHERE fld1 = '" + w + "' COLLATE NOCASE) AS Q0 ON tbl00.fld1 = "
+                      "Q0.fld1 COLLATE NOCASE WHERE (tbl00.fld1 LIKE '" + w + " %' OR tbl00.fld1 "
+                      "LIKE '% " + w + " %' OR tbl00.fld1 LIKE '% " + w + "') AND Q0.fld1 IS NULL "
+                      "ORDER BY tbl00.fld1 COLLATE NOCASE";
+                limit = 10;
                 break;
-            }
         }
+        Walk(Prepare(db, sql.c_str()), limit, text);
     }
     sqlite3_close(db);
     return text;
@@ -340,13 +328,14 @@ void Compare(const char* title, const std::string& path, const std::vector<std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    size_t rows = 1000000, wordCount = 10000, idiomWords = 300;
+    size_t rows = 1000000, wordCount = 10000, idiomWords = 300, keep = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const size_t value = std::stoul(argv[i + 1]);
         if (arg == "--rows") rows = value;
         else if (arg == "--words") wordCount = value;
         else if (arg == "--idiom-words") idiomWords = value;
+        else if (arg == "--keep") keep = value;
         else Die("unknown option " + arg);
     }
 
@@ -372,8 +361,12 @@ int main(int argc, char** argv) {
     Compare("words of the licence texts", path, words, false);
     const std::vector<std::string> idiomSample(words.begin(),
                                                words.begin() + std::min(idiomWords, words.size()));
-    Compare("the same with idioms", path, idiomSample, true);
+    if (!idiomSample.empty()) Compare("the same with idioms", path, idiomSample, true);
 
-    std::filesystem::remove_all(folder);
+    if (keep) {
+        std::printf("dictionary kept: %s\n", path.c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
     return 0;
 }

@@ -112,7 +112,8 @@ void MakeDictionary(const std::string& path, size_t rows, std::vector<std::strin
     std::mt19937 random(20240601);
     std::vector<std::string> singles;
     for (const auto& w : real) {
-        if (w.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) singles.push_back(w);
+        if (w.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+            singles.push_back(w);
     }
     std::vector<std::string> headwords;
     for (const auto& w : real) {
@@ -122,11 +123,13 @@ void MakeDictionary(const std::string& path, size_t rows, std::vector<std::strin
         headwords.push_back(stored);
         // Several rows for about one headword in five.
         if (random() % 5 == 0) {
-            for (int extra = 1 + static_cast<int>(random() % 4); extra > 0; --extra) headwords.push_back(stored);
+            for (int extra = 1 + static_cast<int>(random() % 4); extra > 0; --extra)
+                headwords.push_back(stored);
         }
     }
     // Made-up phrases of two or three real words fill the rest.
-    static const char* kParticles[] = {"up", "off", "out", "in", "on", "over", "away", "of", "the", "a"};
+    static const char* kParticles[] = {"up",   "off",  "out", "in",  "on",
+                                       "over", "away", "of",  "the", "a"};
     while (headwords.size() < rows) {
         std::string phrase = singles[random() % singles.size()];
         phrase += ' ';
@@ -147,7 +150,8 @@ void MakeDictionary(const std::string& path, size_t rows, std::vector<std::strin
     }
     for (const auto& headword : headwords) {
         const std::string text = EntryText(random, headword);
-        sqlite3_bind_text(insert, 1, headword.data(), static_cast<int>(headword.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 1, headword.data(), static_cast<int>(headword.size()),
+                          SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(insert) != SQLITE_DONE) Die(std::string("insert: ") + sqlite3_errmsg(db));
         sqlite3_reset(insert);
@@ -187,11 +191,17 @@ std::vector<Query> RecordQueries(const std::string& path, const std::string& wor
     std::vector<Query> queries;
     for (const auto& s : sent) {
         if (s.starts_with(exactHead)) {
-            queries.push_back({Kind::Exact, s.substr(exactHead.size(), s.find('"', exactHead.size()) - exactHead.size())});
+            queries.push_back(
+                {Kind::Exact,
+                 s.substr(exactHead.size(), s.find('"', exactHead.size()) - exactHead.size())});
         } else if (s.starts_with(prefixHead)) {
-            queries.push_back({Kind::Prefix, s.substr(prefixHead.size(), s.find('%', prefixHead.size()) - prefixHead.size())});
+            queries.push_back(
+                {Kind::Prefix,
+                 s.substr(prefixHead.size(), s.find('%', prefixHead.size()) - prefixHead.size())});
         } else if (s.starts_with(idiomHead)) {
-            queries.push_back({Kind::Idiom, s.substr(idiomHead.size(), s.find('"', idiomHead.size()) - idiomHead.size())});
+            queries.push_back(
+                {Kind::Idiom,
+                 s.substr(idiomHead.size(), s.find('"', idiomHead.size()) - idiomHead.size())});
         } else {
             Die("unexpected statement: " + s);
         }
@@ -220,7 +230,8 @@ void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
     std::string last;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         std::string headword = Column(statement, 0);
-        if (limit > 0 && count >= limit && sqlite3_stricmp(headword.c_str(), last.c_str()) != 0) break;
+        if (limit > 0 && count >= limit && sqlite3_stricmp(headword.c_str(), last.c_str()) != 0)
+            break;
         text += lookup::EntryBlock(headword, Column(statement, 1));
         last = std::move(headword);
         ++count;
@@ -255,11 +266,18 @@ std::string BaselineLookUp(const std::string& path, const std::vector<Query>& qu
                 limit = 5;
                 break;
             case Kind::Idiom:
-                sql = "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT fld1, fld2 FROM "
-                      "tbl00 WHERE fld1 = '" + w + "' COLLATE NOCASE) AS Q0 ON tbl00.fld1 = "
-                      "Q0.fld1 COLLATE NOCASE WHERE (tbl00.fld1 LIKE '" + w + " %' OR tbl00.fld1 "
-                      "LIKE '% " + w + " %' OR tbl00.fld1 LIKE '% " + w + "') AND Q0.fld1 IS NULL "
-                      "ORDER BY tbl00.fld1 COLLATE NOCASE";
+                sql =
+                    "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT fld1, fld2 FROM "
+                    "tbl00 WHERE fld1 = '" +
+                    w +
+                    "' COLLATE NOCASE) AS Q0 ON tbl00.fld1 = "
+                    "Q0.fld1 COLLATE NOCASE WHERE (tbl00.fld1 LIKE '" +
+                    w +
+                    " %' OR tbl00.fld1 "
+                    "LIKE '% " +
+                    w + " %' OR tbl00.fld1 LIKE '% " + w +
+                    "') AND Q0.fld1 IS NULL "
+                    "ORDER BY tbl00.fld1 COLLATE NOCASE";
                 limit = 10;
                 break;
         }
@@ -311,7 +329,13 @@ void Compare(const char* title, const std::string& path, const std::vector<std::
             b = BaselineLookUp(path, plans[w]);
             baseline.push_back(Micros(Clock::now() - start));
         };
-        if (i % 2 == 0) { runOurs(); runBaseline(); } else { runBaseline(); runOurs(); }
+        if (i % 2 == 0) {
+            runOurs();
+            runBaseline();
+        } else {
+            runBaseline();
+            runOurs();
+        }
         if (a != b) ++mismatches;
         if (!a.empty()) ++found;
     }
@@ -332,14 +356,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const size_t value = std::stoul(argv[i + 1]);
-        if (arg == "--rows") rows = value;
-        else if (arg == "--words") wordCount = value;
-        else if (arg == "--idiom-words") idiomWords = value;
-        else if (arg == "--keep") keep = value;
-        else Die("unknown option " + arg);
+        if (arg == "--rows")
+            rows = value;
+        else if (arg == "--words")
+            wordCount = value;
+        else if (arg == "--idiom-words")
+            idiomWords = value;
+        else if (arg == "--keep")
+            keep = value;
+        else
+            Die("unknown option " + arg);
     }
 
-    std::string folder = (std::filesystem::temp_directory_path() / "yomitor-bench-lookup-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "yomitor-bench-lookup-XXXXXX").string();
     if (!::mkdtemp(folder.data())) Die("cannot make a temporary folder");
     const std::string path = folder + "/qmtDICEJ";
 

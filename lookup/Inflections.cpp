@@ -13,13 +13,15 @@ namespace {
 // One call's word with the letter arithmetic the rules are written in, and
 // the text collected so far.
 class InflectionSearch {
-public:
+  public:
     InflectionSearch(storage::Connection& connection, storage::Recordset& recordset,
                      const std::string& word)
         : connection_(connection), recordset_(recordset), word_(word), length_(word.size()) {}
 
     // The last k letters; empty when the word is shorter.
-    std::string S(size_t k) const { return length_ < k ? std::string() : word_.substr(length_ - k); }
+    std::string S(size_t k) const {
+        return length_ < k ? std::string() : word_.substr(length_ - k);
+    }
     // The k-th letter from the end; empty when the word is shorter.
     std::string C(size_t k) const {
         return length_ < k ? std::string() : word_.substr(length_ - k, 1);
@@ -54,7 +56,7 @@ public:
     // are equal and the (k+1)-th is no vowel.
     bool DoubledBefore(size_t k) const { return !IsVowel(C(k + 1)) && C(k) == C(k + 1); }
 
-private:
+  private:
     storage::Connection& connection_;
     storage::Recordset& recordset_;
     const std::string& word_;

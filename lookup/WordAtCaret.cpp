@@ -36,8 +36,8 @@ CaretWindowCut CaretWindow(std::string_view text, std::ptrdiff_t caretPosition) 
     const std::ptrdiff_t after = std::min(kCaretWindowSide, length - caret);
 
     CaretWindowCut cut;
-    cut.window = std::string(text.substr(static_cast<size_t>(caret - before),
-                                         static_cast<size_t>(before + after)));
+    cut.window = std::string(
+        text.substr(static_cast<size_t>(caret - before), static_cast<size_t>(before + after)));
     for (char& byte : cut.window) {
         const auto value = static_cast<unsigned char>(byte);
         if (value >= 'A' && value <= 'Z') byte = static_cast<char>(value + 0x20);

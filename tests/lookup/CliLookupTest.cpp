@@ -1,10 +1,9 @@
 // Tests of "yomitor-cli lookup": result bytes on standard output, "NoData" on
 // standard error, exit statuses, refused words and the batch mode.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -69,7 +68,7 @@ Outcome RunCli(const TempFolder& folder, const std::vector<std::string>& args,
 }
 
 class LookupCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MakeDictionary(folder_.Path() + "qmtDICEJ",
                        {{"cat", "\xe7\x8c\xab"}, {"take", "toru"}, {"take off", "ririku"}});

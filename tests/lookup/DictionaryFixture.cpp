@@ -12,7 +12,8 @@
 namespace yomitor::lookup::testing {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yomitor-lookup-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "yomitor-lookup-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern + "/";
 }

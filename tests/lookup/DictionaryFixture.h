@@ -11,7 +11,7 @@ namespace yomitor::lookup::testing {
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     // The folder with a trailing '/'.
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

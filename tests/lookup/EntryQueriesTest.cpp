@@ -1,13 +1,12 @@
 // Tests of the entry queries: statements sent, entry-block layout, TOP 5
 // with ties, and the failures that pass through.
-#include "lookup/EntryQueries.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "DictionaryFixture.h"
 #include "files/ComponentError.h"
+#include "lookup/EntryQueries.h"
 
 namespace yomitor::lookup {
 namespace {
@@ -18,7 +17,7 @@ using testing::RowsFor;
 using testing::TempFolder;
 
 class LookupEntryQueriesTest : public ::testing::Test {
-protected:
+  protected:
     void Open(const std::vector<Row>& rows) {
         path_ = folder_.Path() + "qmtDICEJ";
         MakeDictionary(path_, rows);
@@ -64,8 +63,9 @@ TEST_F(LookupEntryQueriesTest, ExactStatementAndNoRows) {
     const std::string before = "x\r\ny\r\n\r\n";
     EXPECT_EQ(QueryExact(connection_, recordset_, "cat", before), before);
     EXPECT_FALSE(recordset_.IsOpen());
-    EXPECT_EQ(statements_, std::vector<std::string>{
-                               "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"cat\" ORDER BY fld1"});
+    EXPECT_EQ(statements_,
+              std::vector<std::string>{
+                  "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"cat\" ORDER BY fld1"});
 }
 
 TEST_F(LookupEntryQueriesTest, PrefixStatementAndNoRows) {
@@ -108,8 +108,8 @@ TEST_F(LookupEntryQueriesTest, AppendsToTextSoFarWithoutSeparator) {
 }
 
 TEST_F(LookupEntryQueriesTest, PrefixTakesTheFirstFiveWithTies) {
-    Open(RowsFor({"happy-go-lucky", "happy", "happen", "happiness", "happening", "happily",
-                  "happy", "hap", "unhappy"}));
+    Open(RowsFor({"happy-go-lucky", "happy", "happen", "happiness", "happening", "happily", "happy",
+                  "hap", "unhappy"}));
     const std::string text = QueryPrefix(connection_, recordset_, "happ", "");
     EXPECT_EQ(text,
               "happen\r\nhappen entry\r\n\r\n"

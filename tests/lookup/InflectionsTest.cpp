@@ -1,12 +1,11 @@
 // Tests of the inflection search: the candidate sequence of each suffix rule,
 // the fallbacks, and the idiom statement, on real dictionary files.
-#include "lookup/Inflections.h"
-
 #include <gtest/gtest.h>
 
 #include "DictionaryFixture.h"
 #include "files/ComponentError.h"
 #include "lookup/EntryQueries.h"
+#include "lookup/Inflections.h"
 
 namespace yomitor::lookup {
 namespace {
@@ -38,7 +37,7 @@ std::string Tag(const std::string& statement) {
 }
 
 class LookupInflectionsTest : public ::testing::Test {
-protected:
+  protected:
     void Open(const std::vector<Row>& rows) {
         const std::string path = folder_.Path() + "qmtDICEJ";
         MakeDictionary(path, rows);
@@ -159,12 +158,20 @@ TEST_F(LookupInflectionsTest, TruncationAndPrefixFallbacks) {
     const FallbackCase kCases[] = {
         {{}, "xyz", {"xyz", "xy", "x", "xy%", "x%"}, ""},
         {{"xylophone"}, "xyz", {"xyz", "xy", "x", "xy%"}, "xylophone\r\nxylophone entry\r\n\r\n"},
-        {{}, "tallest", {"tallest", "talo", "tale", "tal", "talles", "talle", "tall", "talles%",
-                         "talle%", "tall%"}, ""},
-        {{"tall"}, "tallest", {"tallest", "talo", "tale", "tal", "talles", "talle", "tall"},
+        {{},
+         "tallest",
+         {"tallest", "talo", "tale", "tal", "talles", "talle", "tall", "talles%", "talle%",
+          "tall%"},
+         ""},
+        {{"tall"},
+         "tallest",
+         {"tallest", "talo", "tale", "tal", "talles", "talle", "tall"},
          "tall\r\ntall entry\r\n\r\n"},
-        {{"tallow"}, "tallest", {"tallest", "talo", "tale", "tal", "talles", "talle", "tall",
-                                 "talles%", "talle%", "tall%"}, "tallow\r\ntallow entry\r\n\r\n"},
+        {{"tallow"},
+         "tallest",
+         {"tallest", "talo", "tale", "tal", "talles", "talle", "tall", "talles%", "talle%",
+          "tall%"},
+         "tallow\r\ntallow entry\r\n\r\n"},
         {{}, "go", {"go"}, ""},
         {{"g", "go"}, "g", {"g"}, "g\r\ng entry\r\n\r\n"},
         {{}, "", {""}, ""},

@@ -1,7 +1,5 @@
 // Tests of the lookup driver: dictionary choice, the failures turned into an
 // empty result and those let through, and the one prefix retry.
-#include "lookup/LookupDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "DictionaryFixture.h"
 #include "files/ComponentError.h"
+#include "lookup/LookupDriver.h"
 #include "storage/Database.h"
 
 namespace yomitor::lookup {
@@ -20,7 +19,7 @@ using testing::RowsFor;
 using testing::TempFolder;
 
 class LookupDriverTest : public ::testing::Test {
-protected:
+  protected:
     std::string EJ() const { return folder_.Path() + "qmtDICEJ"; }
     std::string EE() const { return folder_.Path() + "qmtDICEE"; }
     std::string LookUp(const std::string& word, bool englishEnglish = false, bool idioms = false) {
@@ -40,10 +39,22 @@ TEST(LookupWordWithoutPrefix, PrefixTable) {
         const char* rest;
     };
     const Case kCases[] = {
-        {"unhappy", "happy"}, {"enrich", "rich"}, {"redo", "do"},         {"irregular", "regular"},
-        {"dishonest", "honest"}, {"en", ""},      {"dis", ""},            {"e", ""},
-        {"di", ""},          {"ir", ""},          {"irr", "r"},           {"happy", ""},
-        {"undo", "do"},      {"", ""},            {"disunite", "unite"},  {"rediscover", "discover"},
+        {"unhappy", "happy"},
+        {"enrich", "rich"},
+        {"redo", "do"},
+        {"irregular", "regular"},
+        {"dishonest", "honest"},
+        {"en", ""},
+        {"dis", ""},
+        {"e", ""},
+        {"di", ""},
+        {"ir", ""},
+        {"irr", "r"},
+        {"happy", ""},
+        {"undo", "do"},
+        {"", ""},
+        {"disunite", "unite"},
+        {"rediscover", "discover"},
     };
     for (const auto& c : kCases) EXPECT_EQ(WordWithoutPrefix(c.word), c.rest) << c.word;
 }
@@ -84,7 +95,8 @@ TEST_F(LookupDriverTest, UnusableFilesGiveTheEmptyResult) {
          [](const std::string& path) {
              testing::WriteBytes(path, std::string(4096, '\xa5') + "cat neko\r\n");
          }},
-        {"database without tbl00", [](const std::string& path) { testing::MakeEmptyDatabase(path); }},
+        {"database without tbl00",
+         [](const std::string& path) { testing::MakeEmptyDatabase(path); }},
         {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
     };
     for (const auto& c : kCases) {
@@ -162,13 +174,15 @@ TEST_F(LookupDriverTest, PrefixAloneIsSearchedOnce) {
     // A row with an empty headword would be found by a search for the empty
     // rest, so it shows that none is made.
     MakeDictionary(EJ(), {{"", "empty headword"}, {"zebra", "shimauma"}});
-    for (const char* word : {"en", "un", "re", "dis"}) EXPECT_EQ(LookUp(word, false, true), "") << word;
+    for (const char* word : {"en", "un", "re", "dis"})
+        EXPECT_EQ(LookUp(word, false, true), "") << word;
 }
 
 TEST_F(LookupDriverTest, RetryListsNoIdioms) {
     MakeDictionary(EJ(), RowsFor({"take", "take off", "give and take"}));
     EXPECT_EQ(LookUp("retake", false, true), Block("take"));
-    EXPECT_EQ(LookUp("take", false, true), Block("take") + Block("give and take") + Block("take off"));
+    EXPECT_EQ(LookUp("take", false, true),
+              Block("take") + Block("give and take") + Block("take off"));
 }
 
 TEST_F(LookupDriverTest, WordOfTwoHundredLetters) {

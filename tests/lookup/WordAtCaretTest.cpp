@@ -1,10 +1,10 @@
 // Tests of the word at the caret: window cut, lower-casing, hyphenated line
 // breaks and the byte-wise letter rule.
-#include "lookup/WordAtCaret.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "lookup/WordAtCaret.h"
 
 namespace yomitor::lookup {
 namespace {
@@ -61,7 +61,10 @@ TEST(LookupWordAtCaret, NonLettersEndWords) {
         {"one\r\ntwo", 3, "one", "CR after the word"},
         {"one\r\ntwo", 5, "two", "LF before the word"},
         {"tab\tstop", 4, "stop", "tab"},
-        {std::string("a\x7f" "b", 3), 1, "a", "DEL"},
+        {std::string("a\x7f"
+                     "b",
+                     3),
+         1, "a", "DEL"},
     });
 }
 
@@ -124,8 +127,13 @@ TEST(LookupCaretWindow, CutsAndLowerCases) {
     EXPECT_EQ(cut.window, "56789abcdefghij0123456789abcde");
     EXPECT_EQ(cut.splitIndex, 15);
 
-    const CaretWindowCut start = CaretWindow("AB\xc1" "C", 0);
-    EXPECT_EQ(start.window, "ab\xc1" "c");
+    const CaretWindowCut start = CaretWindow(
+        "AB\xc1"
+        "C",
+        0);
+    EXPECT_EQ(start.window,
+              "ab\xc1"
+              "c");
     EXPECT_EQ(start.splitIndex, 0);
 
     const CaretWindowCut end = CaretWindow("Hi", 2);

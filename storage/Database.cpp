@@ -539,7 +539,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         Bind(db, check.get(), 1, name);
         if (sqlite3_step(check.get()) != SQLITE_ROW)
             Fail("The database engine cannot find the input table or query '" + name + "'");
-        dialect = "SELECT * FROM [" + name + "]";
+        dialect = "SELECT * FROM [" + name + "] ORDER BY rowid";
     }
     const std::string utf8 = SystemToUtf8(dialect);
 

@@ -35,7 +35,7 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 bool CreateJetFile(const std::string& path) {
-    if (Exists(path) && std::remove(path.c_str()) != 0) return false;
+    if (Exists(path) && ::unlink(path.c_str()) != 0) return false;
     try {
         Catalog catalog;
         catalog.Create(ConnectionString(path));
@@ -82,7 +82,7 @@ bool OpenRecordset(Connection& connection, Recordset& recordset, const std::stri
 // path names either the old file or the complete copy at every moment.
 bool CompactJetFile(const std::string& path, const std::string& scratch) {
     if (!Exists(path)) return false;
-    if (Exists(scratch) && std::remove(scratch.c_str()) != 0) return false;
+    if (Exists(scratch) && ::unlink(scratch.c_str()) != 0) return false;
     files::Hourglass hourglass;
     try {
         JetEngine engine;
@@ -102,7 +102,7 @@ bool CompactJetFile(const std::string& path, const std::string& scratch) {
     if (result) {
         if (std::rename(scratch.c_str(), path.c_str()) == 0) SyncFolder(path);
     } else {
-        std::remove(scratch.c_str());
+        ::unlink(scratch.c_str());
     }
     return result;
 }

@@ -80,6 +80,9 @@ TEST(CreateJetFileTest, FailsWithoutChangingWhatCannotBeDeleted) {
     fs::create_directories(folder / "db/inside");  // a non-empty folder in place of the file
     EXPECT_FALSE(CreateJetFile(folder / "db"));
     EXPECT_TRUE(fs::is_directory(folder / "db/inside"));
+    fs::create_directory(folder / "emptydir");  // not a file: never removed as one
+    EXPECT_FALSE(CreateJetFile(folder / "emptydir"));
+    EXPECT_TRUE(fs::is_directory(folder / "emptydir"));
     EXPECT_FALSE(CreateJetFile(folder / "no/such/db"));
 }
 

@@ -7,8 +7,10 @@ namespace yomitor::app {
 
 QFont DesignFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    // IPA P Gothic comes closest to the designed font's widths and line
+    // height, so the designed control sizes hold its captions.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
     font.setPixelSize(pixelSize);
     return font;
 }

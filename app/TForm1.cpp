@@ -76,6 +76,14 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
     auto* box = Place(new QCheckBox(caption, parent), name, left, top, width, height);
     box->setFont(DesignFont(fontPixels));
     Paint(box, kNavy);
+    QPalette palette = box->palette();  // the indicator is drawn with Base, the caption on Button
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Button, kNavy);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    box->setPalette(palette);
+    box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"
+                                      "QCheckBox::indicator { width: 11px; height: 11px; }"));
     return box;
 }
 

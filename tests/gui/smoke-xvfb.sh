@@ -15,6 +15,7 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
 
 "$work/yomitor" >"$work/app.log" 2>&1 &
 app=$!

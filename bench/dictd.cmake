@@ -1,0 +1,9 @@
+# Against a dictionary server: yomitor-cli lookup and dict with a private
+# dictd, over the same FreeDict data and the same words.
+if(TARGET yomitor-cli AND TARGET yomitor-dictbuild)
+  add_executable(bench_dictd ${CMAKE_CURRENT_LIST_DIR}/dictd_compare.cpp)
+  target_compile_definitions(bench_dictd PRIVATE
+    CLI_PROGRAM="$<TARGET_FILE:yomitor-cli>"
+    DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>")
+  add_dependencies(bench_dictd yomitor-cli yomitor-dictbuild)
+endif()

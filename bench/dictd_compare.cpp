@@ -1,0 +1,355 @@
+// Against a dictionary server: the same words of real English text looked
+// up in the same FreeDict English-Japanese data through yomitor-cli and
+// through dictd with its dict client, whole processes on this machine, in
+// one run. The server is started here on loopback, on a port free at run
+// time, and stopped before the program ends.
+//
+// The dictionary: qmtDICEJ built from FreeDict alone (yomitor-dictbuild with
+// an empty EDICT file), filled by "yomitor-cli rebuild".
+//
+// Three pairs are timed, each per word over the same words:
+//  - one process a word on both sides (yomitor-cli lookup WORD against
+//    dict WORD), word by word in turn so that load on the machine falls on
+//    both alike: the like-for-like figure;
+//  - yomitor-cli --batch against dict one process a word, each side in the
+//    way it is fastest (dict given many words is slower than one a word);
+//  - yomitor-cli --batch against one dict process given the same words.
+// dict runs with its defaults (spelling suggestions for a word it cannot
+// find), as a reader would run it; yomitor-cli does its inflection search.
+//
+// usage: bench_dictd [--words N] [--dict-words N] [--dict-batch-words N]
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchLine.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using yomitor::bench::PrintBenchLine;
+
+constexpr const char* kFreedict = "/usr/share/dictd/freedict-eng-jpn";
+constexpr const char* kDatabaseName = "fdej";
+
+std::string folder;  // removed on every way out
+pid_t server = -1;   // the dictd started here, stopped on every way out
+
+void StopServer() {
+    if (server <= 0) return;
+    ::kill(server, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 200 && ::waitpid(server, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(server, &status, WNOHANG) == 0) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, &status, 0);
+    }
+    server = -1;
+}
+
+[[noreturn]] void Die(const std::string& message) {
+    std::fprintf(stderr, "bench_dictd: %s\n", message.c_str());
+    StopServer();
+    if (!folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::exit(1);
+}
+
+struct Outcome {
+    int status = -1;  // exit status, -1 when killed by a signal
+    double seconds = 0;
+};
+
+// Runs a program (no shell) with its standard streams sent to files or
+// /dev/null, and waits for it.
+Outcome Run(const std::vector<std::string>& args, const std::string& in = "/dev/null",
+            const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) Die("cannot start " + args[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome outcome;
+    outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// Runs of 3 or more letters of the licence texts, lower-cased, in reading order.
+std::vector<std::string> TextWords(size_t count) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator("/usr/share/common-licenses"))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> words;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string word;
+        char c;
+        while (words.size() < count && in.get(c)) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+            if (c >= 'a' && c <= 'z') {
+                word += c;
+                continue;
+            }
+            if (word.size() >= 3) words.push_back(word);
+            word.clear();
+        }
+        if (word.size() >= 3 && words.size() < count) words.push_back(word);
+        if (words.size() >= count) break;
+    }
+    return words;
+}
+
+void WriteWords(const std::string& path, const std::vector<std::string>& words, size_t count) {
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < count && i < words.size(); ++i) out << words[i] << '\n';
+}
+
+size_t CountLinesStarting(const std::string& path, const std::string& head) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    size_t count = 0;
+    while (std::getline(in, line))
+        if (line.rfind(head, 0) == 0) ++count;
+    return count;
+}
+
+// A TCP port on 127.0.0.1 that nothing listens on now.
+int FreePort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t size = sizeof address;
+    if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        Die("no free port on 127.0.0.1");
+    }
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+bool Accepts(int port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return ok;
+}
+
+// Starts dictd in the foreground as our child. It drops its privileges, so
+// its configuration lies in a folder everyone can read.
+void StartServer(const std::string& serverDir, int port) {
+    const std::string config = serverDir + "/dictd.conf";
+    {
+        std::ofstream out(config);
+        out << "global {\n  listen_to 127.0.0.1\n  port " << port << "\n}\n"
+            << "access { allow 127.0.0.1 }\n"
+            << "database " << kDatabaseName << " {\n  data \"" << kFreedict << ".dict.dz\"\n  index \""
+            << kFreedict << ".index\"\n}\n";
+    }
+    std::vector<std::string> args = {"dictd", "-c", config, "--pid-file", serverDir + "/dictd.pid",
+                                     "-d", "nodetach"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = folder + "/dictd.out";
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int spawned = posix_spawnp(&server, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        server = -1;
+        Die("cannot start dictd (package dictd)");
+    }
+    for (int i = 0; i < 500; ++i) {  // at most 5 s
+        if (Accepts(port)) return;
+        int status = 0;
+        if (::waitpid(server, &status, WNOHANG) == server) {
+            server = -1;
+            Die("dictd ended at start; see its output in " + log);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Die("dictd does not answer on port " + std::to_string(port));
+}
+
+struct Options {
+    size_t words = 10000;
+    size_t dictWords = 2000;
+    size_t dictBatchWords = 200;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const size_t value = std::stoul(argv[i + 1]);
+        if (flag == "--words")
+            options.words = value;
+        else if (flag == "--dict-words")
+            options.dictWords = value;
+        else if (flag == "--dict-batch-words")
+            options.dictBatchWords = value;
+        else
+            Die("unknown option " + flag);
+    }
+    if (argc % 2 == 0) Die(std::string("missing value for ") + argv[argc - 1]);
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = ParseOptions(argc, argv);
+    const std::vector<std::string> words = TextWords(options.words);
+    if (words.size() < 10) Die("no text in /usr/share/common-licenses");
+    options.dictWords = std::min(options.dictWords, words.size());
+    options.dictBatchWords = std::min(options.dictBatchWords, options.dictWords);
+
+    std::string pattern = (fs::temp_directory_path() / "yomitor-bench-dictd-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) Die("cannot make a temporary folder");
+    folder = pattern;
+    ::chmod(folder.c_str(), 0755);
+    const std::string dir = folder + "/program/";
+    const std::string serverDir = folder + "/server";
+    fs::create_directories(dir);
+    fs::create_directories(serverDir);
+    ::chmod(serverDir.c_str(), 0755);
+
+    // The dictionary: FreeDict only, and no English-English source at all.
+    const std::string emptyEdict = folder + "/empty.edict";
+    { std::ofstream touch(emptyEdict); }
+    if (Run({DICTBUILD_PROGRAM, "--out", dir, "--freedict", kFreedict, "--edict", emptyEdict},
+            "/dev/null", folder + "/dictbuild.out", folder + "/dictbuild.err")
+            .status != 0) {
+        Die("yomitor-dictbuild failed; see " + folder + "/dictbuild.err");
+    }
+    fs::remove(dir + "qmtDICDATA/qmtDICEE.txt");
+    if (Run({CLI_PROGRAM, "rebuild", dir}, "/dev/null", folder + "/rebuild.out").status != 0)
+        Die("yomitor-cli rebuild failed");
+
+    const int port = FreePort();
+    StartServer(serverDir, port);
+    const std::string portText = std::to_string(port);
+    auto dictArgs = [&](size_t from, size_t to) {
+        std::vector<std::string> args = {"dict", "-h", "127.0.0.1", "-p", portText, "-d", kDatabaseName};
+        for (size_t i = from; i < to; ++i) args.push_back(words[i]);
+        return args;
+    };
+    auto isDictFailure = [](int status) { return status != 0 && status != 20 && status != 21; };
+
+    // Warm both sides: the page cache, the server's index, the programs.
+    for (size_t i = 0; i < 20 && i < words.size(); ++i) {
+        if (isDictFailure(Run(dictArgs(i, i + 1)).status)) Die("dict failed (package dict)");
+        if (Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]}).status > 1) Die("yomitor-cli lookup failed");
+    }
+
+    // One process a word on both sides, in turn.
+    double oursEach = 0, dictEach = 0;
+    size_t oursFound = 0, dictFound = 0;
+    for (size_t i = 0; i < options.dictWords; ++i) {
+        const Outcome dict = Run(dictArgs(i, i + 1));
+        const Outcome ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]});
+        if (isDictFailure(dict.status)) Die("dict failed on " + words[i]);
+        if (ours.status > 1) Die("yomitor-cli lookup failed on " + words[i]);
+        dictEach += dict.seconds;
+        oursEach += ours.seconds;
+        dictFound += dict.status == 0;
+        oursFound += ours.status == 0;
+    }
+
+    // yomitor-cli --batch: all the words, and the words dict was given.
+    auto batch = [&](size_t count, size_t& found) {
+        const std::string list = folder + "/words.txt";
+        WriteWords(list, words, count);
+        const Outcome ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, "--batch"}, list,
+                                 folder + "/batch.out", folder + "/batch.err");
+        if (ours.status > 1) Die("yomitor-cli lookup --batch failed");
+        found = count - CountLinesStarting(folder + "/batch.err", "NoData");
+        return ours.seconds;
+    };
+    size_t allFound = 0, sameFound = 0, smallFound = 0;
+    const double oursAll = batch(words.size(), allFound);
+    const double oursSame = batch(options.dictWords, sameFound);
+
+    // One dict process given many words, against the same words in one batch.
+    const Outcome dictMany = Run(dictArgs(0, options.dictBatchWords), "/dev/null", "/dev/null",
+                                 folder + "/dict-batch.err");
+    if (isDictFailure(dictMany.status)) Die("dict given many words failed");
+    const double oursSmall = batch(options.dictBatchWords, smallFound);
+    StopServer();
+
+    const double n = static_cast<double>(options.dictWords);
+    const double m = static_cast<double>(options.dictBatchWords);
+    std::printf("dictionary: FreeDict English-Japanese only; words of the licence texts, 3+ letters\n");
+    std::printf("one process a word, %zu words: yomitor-cli %.3f ms a word (%zu found), "
+                "dict %.3f ms a word (%zu found), ratio %.2f\n",
+                options.dictWords, oursEach * 1000 / n, oursFound, dictEach * 1000 / n, dictFound,
+                oursEach / dictEach);
+    std::printf("yomitor-cli --batch: %zu words in %.3f s (%.4f ms a word, %zu found); "
+                "the %zu words above in %.3f s (%.4f ms a word)\n",
+                words.size(), oursAll, oursAll * 1000 / words.size(), allFound, options.dictWords,
+                oursSame, oursSame * 1000 / n);
+    std::printf("one dict process given %zu words: %.3f s (%.3f ms a word); "
+                "yomitor-cli --batch on them: %.3f s (%.4f ms a word), ratio %.3f\n",
+                options.dictBatchWords, dictMany.seconds, dictMany.seconds * 1000 / m, oursSmall,
+                oursSmall * 1000 / m, oursSmall / dictMany.seconds);
+
+    PrintBenchLine("lookup, one process a word (" + std::to_string(options.dictWords) + " words)",
+                   oursEach * 1000 / n, "ms/word", "dict+dictd, one process a word",
+                   dictEach * 1000 / n, "< 1");
+    PrintBenchLine("lookup --batch (" + std::to_string(options.dictWords) + " words)",
+                   oursSame * 1000 / n, "ms/word", "dict+dictd, one process a word",
+                   dictEach * 1000 / n, "< 1");
+    PrintBenchLine("lookup --batch (" + std::to_string(words.size()) + " words)",
+                   oursAll * 1000 / words.size(), "ms/word", "dict+dictd, one process a word",
+                   dictEach * 1000 / n, "< 1");
+    PrintBenchLine("lookup --batch (" + std::to_string(options.dictBatchWords) + " words)",
+                   oursSmall * 1000 / m, "ms/word", "dict+dictd, one process, same words",
+                   dictMany.seconds * 1000 / m, "< 1");
+
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}

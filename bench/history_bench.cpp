@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLine.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
@@ -207,6 +208,7 @@ void RawCompact(const std::string& path, const std::string& scratch) {
 void Report(const char* name, const std::vector<double>& ours, const std::vector<double>& raw) {
     const double a = Median(ours), b = Median(raw);
     std::printf("%-34s median %8.2f ms   raw SQLite %8.2f ms   ratio %6.2f\n", name, a, b, a / b);
+    yomitor::bench::PrintBenchLine(std::string("history: ") + name, a, "ms", "raw SQLite statements", b);
 }
 
 }  // namespace
@@ -271,6 +273,8 @@ int main(int argc, char** argv) {
             MillisOf([&] { RawCompact(path, history::HistoryScratchPath(appDir)); });
         std::printf("%-34s         %8.2f ms   raw SQLite %8.2f ms   ratio %6.2f\n",
                     "CompactHistory (close)", compact, rawCompact, compact / rawCompact);
+        yomitor::bench::PrintBenchLine("history: CompactHistory (close)", compact, "ms", "VACUUM INTO + rename",
+                                       rawCompact);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "history_bench: %s\n", error.what());
         std::filesystem::remove_all(folder);

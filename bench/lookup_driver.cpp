@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLine.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/Inflections.h"
 #include "lookup/LookupDriver.h"
@@ -347,6 +348,8 @@ void Compare(const char* title, const std::string& path, const std::vector<std::
     std::printf("  SQLite baseline   total %9.1f ms  median %8.1f us  p99 %8.1f us\n",
                 s.total / 1000, s.median, s.p99);
     std::printf("  ratio LookUpWord / baseline: %.2f (target <= 1.5)\n", o.total / s.total);
+    yomitor::bench::PrintBenchLine(std::string("LookUpWord, ") + title + ", total", o.total / 1000, "ms",
+                                   "raw SQLite statements", s.total / 1000, "<= 1.5");
 }
 
 }  // namespace

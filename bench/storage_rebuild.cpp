@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLine.h"
 #include "storage/DictionaryRebuild.h"
 
 namespace {
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
         }
         std::printf("%10ld %12.3f %14.3f %8.2f %14.1f %16.1f\n", rows, ours.seconds, shell.seconds,
                     ours.seconds / shell.seconds, ours.peakKb / 1024.0, shell.peakKb / 1024.0);
+        const std::string rowsText = std::to_string(rows) + " rows";
+        yomitor::bench::PrintBenchLine("dictionary rebuild, " + rowsText, ours.seconds, "s",
+                                       "sqlite3 .import", shell.seconds);
+        yomitor::bench::PrintBenchLine("rebuild peak memory, " + rowsText, ours.peakKb / 1024.0, "MB",
+                                       "sqlite3 .import peak", shell.peakKb / 1024.0);
     }
     fs::remove_all(root);
     return 0;

@@ -20,6 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <string_view>
+#include <tuple>
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
@@ -98,16 +101,162 @@ FieldValue ColumnValue(sqlite3_stmt* stmt, int column) {
     return Utf8ToSystem(std::string_view(text ? text : "", static_cast<size_t>(bytes)));
 }
 
-// Column names in the system code page, without the hidden rank column.
+// Column names in the system code page, without the hidden columns of the
+// TOP translations (they come after every shown column).
 std::vector<std::string> ColumnNames(sqlite3_stmt* stmt) {
     std::vector<std::string> names;
     const int count = sqlite3_column_count(stmt);
+    const size_t prefixLength = std::strlen(kHiddenColumnPrefix);
     for (int i = 0; i < count; ++i) {
         const char* name = sqlite3_column_name(stmt, i);
-        if (name && std::strcmp(name, kRankColumn) == 0) continue;
+        if (name && std::strncmp(name, kHiddenColumnPrefix, prefixLength) == 0) continue;
         names.push_back(Utf8ToSystem(name ? name : ""));
     }
     return names;
+}
+
+// How a key column's texts compare: its collation (the ORDER BY sorts by it).
+enum class KeyCollation { Binary, NoCase, RTrim };
+
+// One ORDER BY key of a row, copied out of the statement.
+struct KeyValue {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string bytes;  // TEXT or BLOB
+
+    static KeyValue Of(sqlite3_stmt* stmt, int column) {
+        KeyValue v;
+        v.type = sqlite3_column_type(stmt, column);
+        if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(stmt, column);
+        if (v.type == SQLITE_FLOAT) v.real = sqlite3_column_double(stmt, column);
+        if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+            const void* data = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, column))
+                                                     : sqlite3_column_blob(stmt, column);
+            const int size = sqlite3_column_bytes(stmt, column);
+            if (data) v.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+        }
+        return v;
+    }
+};
+
+std::string_view WithoutTrailingSpaces(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Whether two keys are peers in an ORDER BY, as SQLite sorts them: Nulls tie
+// with each other, numbers by value, texts by the collation (NOCASE folds
+// ASCII letters only), blobs by their bytes; different kinds never tie.
+bool SameKey(const KeyValue& a, const KeyValue& b, KeyCollation collation) {
+    const bool aNumber = a.type == SQLITE_INTEGER || a.type == SQLITE_FLOAT;
+    const bool bNumber = b.type == SQLITE_INTEGER || b.type == SQLITE_FLOAT;
+    if (aNumber && bNumber) {
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) return a.integer == b.integer;
+        const double x = a.type == SQLITE_INTEGER ? static_cast<double>(a.integer) : a.real;
+        const double y = b.type == SQLITE_INTEGER ? static_cast<double>(b.integer) : b.real;
+        return x == y;
+    }
+    if (a.type != b.type) return false;
+    if (a.type == SQLITE_NULL) return true;
+    if (a.type == SQLITE_BLOB || collation == KeyCollation::Binary) return a.bytes == b.bytes;
+    if (collation == KeyCollation::RTrim) return WithoutTrailingSpaces(a.bytes) == WithoutTrailingSpaces(b.bytes);
+    return a.bytes.size() == b.bytes.size() &&
+           sqlite3_strnicmp(a.bytes.data(), b.bytes.data(), static_cast<int>(a.bytes.size())) == 0;
+}
+
+// The collations of a walk's hidden key columns (the last keyCount columns),
+// from the table columns they come from; nullopt when one is not a table
+// column or has a collation of another kind.
+std::optional<std::vector<KeyCollation>> KeyCollations(sqlite3* db, sqlite3_stmt* stmt, int keyCount) {
+    std::vector<KeyCollation> collations;
+    const int first = sqlite3_column_count(stmt) - keyCount;
+    if (first < 0) return std::nullopt;
+    for (int i = first; i < first + keyCount; ++i) {
+        const char* schema = sqlite3_column_database_name(stmt, i);
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* column = sqlite3_column_origin_name(stmt, i);
+        if (!schema || !table || !column) return std::nullopt;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db, schema, table, column, nullptr, &collation, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK ||
+            !collation)
+            return std::nullopt;
+        if (sqlite3_stricmp(collation, "BINARY") == 0)
+            collations.push_back(KeyCollation::Binary);
+        else if (sqlite3_stricmp(collation, "NOCASE") == 0)
+            collations.push_back(KeyCollation::NoCase);
+        else if (sqlite3_stricmp(collation, "RTRIM") == 0)
+            collations.push_back(KeyCollation::RTrim);
+        else
+            return std::nullopt;
+    }
+    return collations;
+}
+
+// Steps a statement of a TOP walk (or any statement, with no cut): keeps
+// the first n rows, then the rows whose keys equal the n-th row's, and ends
+// the statement at the first row after them.
+class TopCut {
+public:
+    TopCut() = default;
+    TopCut(long long count, std::vector<KeyCollation> collations)
+        : count_(count), collations_(std::move(collations)) {}
+
+    // SQLITE_ROW for a row of the result, SQLITE_DONE past the last one, or
+    // the error of the step.
+    int Step(sqlite3_stmt* stmt) {
+        if (cut_) return SQLITE_DONE;
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW || count_ < 0) return rc;
+        ++stepped_;
+        if (stepped_ < count_) return rc;
+        const int first = sqlite3_column_count(stmt) - static_cast<int>(collations_.size());
+        if (stepped_ == count_) {
+            nthKeys_.clear();
+            for (size_t k = 0; k < collations_.size(); ++k)
+                nthKeys_.push_back(KeyValue::Of(stmt, first + static_cast<int>(k)));
+            return rc;
+        }
+        bool tied = count_ > 0;
+        for (size_t k = 0; tied && k < collations_.size(); ++k)
+            tied = SameKey(KeyValue::Of(stmt, first + static_cast<int>(k)), nthKeys_[k], collations_[k]);
+        if (tied) return rc;
+        cut_ = true;
+        sqlite3_reset(stmt);  // holds no read lock past the result
+        return SQLITE_DONE;
+    }
+    // The statement runs again from its first row.
+    void Restart() {
+        stepped_ = 0;
+        cut_ = false;
+        nthKeys_.clear();
+    }
+
+private:
+    long long count_ = -1;  // -1: every row
+    std::vector<KeyCollation> collations_;
+    long long stepped_ = 0;
+    bool cut_ = false;
+    std::vector<KeyValue> nthKeys_;
+};
+
+// A statement for a recordset's SELECT, with the cut its rows need: the walk
+// form of TOP n when its keys' collations are known, else the ranked form.
+std::pair<Statement, TopCut> PrepareSelect(sqlite3* db, const TranslatedStatement& translated) {
+    if (translated.topWalk) {
+        sqlite3_stmt* raw = nullptr;
+        const auto& walk = *translated.topWalk;
+        if (sqlite3_prepare_v2(db, walk.sql.c_str(), static_cast<int>(walk.sql.size()), &raw, nullptr) ==
+            SQLITE_OK) {
+            Statement stmt(raw);
+            if (auto collations = KeyCollations(db, raw, walk.keyCount))
+                return {std::move(stmt), TopCut(walk.count, std::move(*collations))};
+        } else {
+            sqlite3_finalize(raw);
+        }
+    }
+    return {Prepare(db, translated.sql[0]), TopCut()};
 }
 
 // Checks the first 16 bytes: cheap, and it refuses zero-byte files, text
@@ -336,6 +485,7 @@ struct Recordset::Impl {
 
     // Forward.
     Statement stmt;
+    TopCut cut;
     bool hasRow = false;
     long long forwardIndex = 0;
 
@@ -346,7 +496,10 @@ struct Recordset::Impl {
     long long liveCount = 0;
     long long pos = 0;  // -1 is BOF, Count() is EOF
     std::string table;
+    std::string selectList;  // the statement's translated select list
     Statement readRow;  // SELECT columns FROM table WHERE rowid = ?
+    std::string findColumn;  // the column findRows was prepared for
+    Statement findRows;      // rowids of the table's rows whose column equals ?1
     long long cachedPos = -2;
     std::vector<FieldValue> cachedRow;
 
@@ -374,7 +527,7 @@ struct Recordset::Impl {
     }
 
     void StepForward() {
-        const int rc = sqlite3_step(stmt.get());
+        const int rc = cut.Step(stmt.get());
         if (rc == SQLITE_ROW) {
             hasRow = true;
         } else {
@@ -423,6 +576,48 @@ struct Recordset::Impl {
         sqlite3_reset(readRow.get());  // holds no read lock between calls
         cachedPos = pos;
         return cachedRow;
+    }
+
+    // Find over a keyset in one statement: the matching rowids come from the
+    // table (through its index when the column has one), then the first of
+    // them at or after the current position is looked up in the kept order.
+    // Reading every row's value until the match would cost a query a row.
+    // False when the statement cannot be formed (the column is not one a
+    // query on the table can name); the caller then compares row by row.
+    bool FindByQuery(const std::string& column, const std::string& wantedUtf8) {
+        if (mode != Mode::Keyset) return false;
+        const std::string name = columns[static_cast<size_t>(ColumnIndex(column))];
+        if (!findRows || !EqualsNoCase(findColumn, name)) {
+            const std::string sql = "SELECT \"yomitor$rowid\" FROM (SELECT rowid AS \"yomitor$rowid\", " +
+                                    selectList + " FROM " + table + ") WHERE " +
+                                    QuoteIdentifier(SystemToUtf8(name)) + " = ?1 COLLATE NOCASE";
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(raw);
+                return false;
+            }
+            findRows.reset(raw);
+            findColumn = name;
+        }
+        sqlite3_stmt* stmt = findRows.get();
+        sqlite3_reset(stmt);
+        if (sqlite3_bind_text(stmt, 1, wantedUtf8.data(), static_cast<int>(wantedUtf8.size()), SQLITE_TRANSIENT) !=
+            SQLITE_OK)
+            FailSqlite(db, "Parameter rejected");
+        std::vector<long long> matches;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) matches.push_back(sqlite3_column_int64(stmt, 0));
+        sqlite3_reset(stmt);  // holds no read lock between calls
+        if (rc != SQLITE_DONE) FailSqlite(db, "Finding the row failed");
+        std::sort(matches.begin(), matches.end());
+        for (long long i = NextLive(std::max<long long>(pos, 0)); i < Count(); i = NextLive(i + 1)) {
+            if (std::binary_search(matches.begin(), matches.end(), rowids[static_cast<size_t>(i)])) {
+                pos = i;
+                return true;
+            }
+        }
+        pos = Count();
+        return true;
     }
 
     FieldValue Value(const std::string& name) {
@@ -554,6 +749,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
                 impl->readRow.reset(readRaw);
                 impl->mode = Impl::Mode::Keyset;
                 impl->table = simple->table;
+                impl->selectList = simple->columns;
                 impl->updatable = lockType != adLockReadOnly;
                 impl->columns = ColumnNames(readRaw);
                 int rc;
@@ -570,11 +766,11 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         if (impl->mode != Impl::Mode::Keyset) {
             const TranslatedStatement translated = TranslateStatement(utf8);
             if (!translated.isSelect || translated.sql.size() != 1) Fail("A recordset opens on a SELECT or a table");
-            Statement stmt = Prepare(db, translated.sql[0]);
+            auto [stmt, cut] = PrepareSelect(db, translated);
             impl->mode = Impl::Mode::Materialized;
             impl->columns = ColumnNames(stmt.get());
             int rc;
-            while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            while ((rc = cut.Step(stmt.get())) == SQLITE_ROW) {
                 std::vector<FieldValue> row;
                 for (size_t i = 0; i < impl->columns.size(); ++i) row.push_back(ColumnValue(stmt.get(), static_cast<int>(i)));
                 impl->rows.push_back(std::move(row));
@@ -587,7 +783,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
     } else {
         const TranslatedStatement translated = TranslateStatement(utf8);
         if (!translated.isSelect || translated.sql.size() != 1) Fail("A recordset opens on a SELECT or a table");
-        impl->stmt = Prepare(db, translated.sql[0]);
+        std::tie(impl->stmt, impl->cut) = PrepareSelect(db, translated);
         impl->mode = Impl::Mode::Forward;
         impl->columns = ColumnNames(impl->stmt.get());
         impl->StepForward();
@@ -618,6 +814,7 @@ void Recordset::MoveFirst() {
         }
         // Back to the start: the statement runs again.
         sqlite3_reset(r.stmt.get());
+        r.cut.Restart();
         r.forwardIndex = 0;
         r.StepForward();
         return;
@@ -661,6 +858,7 @@ void Recordset::Find(const std::string& criterion) {
     const auto [column, value] = ParseCriterion(criterion);
     r.ColumnIndex(column);  // an unknown column fails even on no rows
     const std::string wanted = SystemToUtf8(value);
+    if (r.FindByQuery(column, wanted)) return;
     // Compared like the engine compares texts: ASCII letters without case.
     for (long long i = r.NextLive(std::max<long long>(r.pos, 0)); i < r.Count(); i = r.NextLive(i + 1)) {
         r.pos = i;

@@ -260,6 +260,46 @@ std::string EmitSelect(const Tokens& t, size_t begin, size_t end) {
     return "SELECT * FROM (" + inner + ") WHERE " + rank + " <= " + count + " ORDER BY " + rank;
 }
 
+// The walk form of SELECT [ALL] TOP n list FROM ... ORDER BY keys, when every
+// key is a column name ([qualifier.]name [ASC|DESC]); nullopt otherwise
+// (the ranked form then stands alone, and reports any error itself).
+std::optional<TranslatedStatement::TopWalk> TopWalkOf(const Tokens& t) {
+    const size_t end = t.size();
+    size_t i = 1;
+    if (i < end && IsWord(t[i], "ALL")) ++i;
+    if (i + 1 >= end || !IsWord(t[i], "TOP") || t[i + 1].kind != TokenKind::Number) return std::nullopt;
+    const std::string& digits = t[i + 1].text;
+    if (digits.find('.') != std::string::npos || digits.size() > 15) return std::nullopt;
+    TranslatedStatement::TopWalk walk;
+    walk.count = std::stoll(digits);
+    i += 2;
+    if (i < end && IsWord(t[i], "PERCENT")) return std::nullopt;
+    if (FindTopLevel(t, i, end, "UNION") != end) return std::nullopt;
+    const size_t order = FindTopLevel(t, i, end, "ORDER");
+    if (order == end || order + 1 >= end || !IsWord(t[order + 1], "BY")) return std::nullopt;
+    const size_t from = FindTopLevel(t, i, order, "FROM");
+    if (from == order || from == i) return std::nullopt;
+
+    std::string keys;
+    size_t k = order + 2;
+    while (true) {
+        if (k >= end || !IsName(t[k]) || IsForeignWord(t[k])) return std::nullopt;
+        size_t nameEnd = k + 1;
+        if (nameEnd + 1 < end && IsSymbol(t[nameEnd], ".") && IsName(t[nameEnd + 1])) nameEnd += 2;
+        if (IsWord(t[nameEnd - 1], "ASC") || IsWord(t[nameEnd - 1], "DESC")) return std::nullopt;
+        keys += ", " + EmitRange(t, k, nameEnd) + " AS " +
+                QuoteIdentifier(std::string(kHiddenColumnPrefix) + "key" + std::to_string(walk.keyCount));
+        ++walk.keyCount;
+        k = nameEnd;
+        if (k < end && (IsWord(t[k], "ASC") || IsWord(t[k], "DESC"))) ++k;
+        if (k == end) break;
+        if (!IsSymbol(t[k], ",")) return std::nullopt;
+        ++k;
+    }
+    walk.sql = "SELECT " + EmitRange(t, i, from) + keys + " " + EmitRange(t, from, end);
+    return walk;
+}
+
 // Column types of the dialect; text columns compare without regard to case.
 std::string ColumnType(const Token& type) {
     const std::string u = Upper(type.text);
@@ -456,6 +496,7 @@ TranslatedStatement Translate(const Tokens& t) {
     if (IsWord(first, "SELECT")) {
         out.sql.push_back(EmitSelect(t, 0, t.size()));
         out.isSelect = true;
+        out.topWalk = TopWalkOf(t);
         return out;
     }
     if (IsWord(first, "INSERT")) return Insert(t);

@@ -21,6 +21,8 @@ namespace yomitor::storage {
 
 // The hidden column the TOP translation adds; the recordset does not show it.
 inline constexpr const char* kRankColumn = "yomitor$rank";
+// Every hidden column's name starts so; the recordset shows none of them.
+inline constexpr const char* kHiddenColumnPrefix = "yomitor$";
 
 // INSERT INTO table (cols) SELECT src.col, ... FROM name#txt IN "folder" "Text;"
 struct TextImport {
@@ -43,6 +45,21 @@ struct TranslatedStatement {
     };
     std::vector<Guard> guards;
     bool isSelect = false;
+
+    // For a SELECT TOP n ... ORDER BY of column names: the same rows in
+    // order without the ranking, each with its ORDER BY keys as hidden
+    // columns at the end of the row. A reader that keeps the first n rows,
+    // then every following row whose keys equal the n-th row's, and stops
+    // at the first that differs, gets exactly the rows of sql[0] while
+    // reading only those rows (the ranking reads every matching row first).
+    // Comparing the keys is the reader's work, by each key column's
+    // collation; a reader that cannot do so runs sql[0] instead.
+    struct TopWalk {
+        std::string sql;
+        long long count = 0;  // n
+        int keyCount = 0;     // hidden key columns at the end of each row
+    };
+    std::optional<TopWalk> topWalk;
 };
 
 // Translates one statement. Raises ComponentError for a statement outside the

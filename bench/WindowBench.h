@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -57,12 +56,14 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
         if (end - start >= 3) middles.push_back(static_cast<int>((start + end) / 2));
         start = end + 1;
     }
-    const int blocks = document.blockCount() - 1;  // the last block is the empty one after the last CR LF
+    // The last block is the empty one after the last CR LF.
+    const int blocks = document.blockCount() - 1;
     std::mt19937 random(seed);
     std::vector<int> places;
     for (int i = 0; i < count; ++i) {
         const int block = static_cast<int>(random() % blocks);
-        places.push_back(block * static_cast<int>(line.size() + 1) + middles[random() % middles.size()]);
+        places.push_back(block * static_cast<int>(line.size() + 1) +
+                         middles[random() % middles.size()]);
     }
     return places;
 }
@@ -71,16 +72,18 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
 // generated source: every word of kDocumentLine and a few thousand made-up
 // words, each with a short entry.
 class ProgramFolder {
-public:
+  public:
     ProgramFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "yomitor-bench-window-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "yomitor-bench-window-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
         path_ = pattern + "/";
         std::filesystem::create_directories(path_ + "qmtDICDATA");
         WriteSource(path_ + "qmtDICDATA/qmtDICEJ.txt");
         const auto report = storage::RebuildDictionaries(path_);
         bool filled = false;
-        for (const auto& d : report.dictionaries) filled = filled || (d.name == "qmtDICEJ" && d.filled && d.rowCount > 0);
+        for (const auto& d : report.dictionaries)
+            filled = filled || (d.name == "qmtDICEJ" && d.filled && d.rowCount > 0);
         if (report.stoppedEarly || !filled) Fail("the dictionary rebuild failed");
     }
     ~ProgramFolder() {
@@ -89,29 +92,31 @@ public:
     }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     static void WriteSource(const std::string& file) {
         std::ofstream out(file, std::ios::binary);
         out << "fld1,fld2\r\n";
-        std::vector<std::string> words = {"the",   "reader", "click",   "on",     "international",
-                                          "word",  "such",   "as",      "run",    "running",
-                                          "and",   "look",   "looked",  "clicks", "words"};
+        std::vector<std::string> words = {"the",  "reader", "click",  "on",     "international",
+                                          "word", "such",   "as",     "run",    "running",
+                                          "and",  "look",   "looked", "clicks", "words"};
         std::mt19937 random(11);
         for (int i = 0; i < 3000; ++i) {
             std::string made;
-            for (int k = 3 + static_cast<int>(random() % 8); k > 0; --k) made += static_cast<char>('a' + random() % 26);
+            for (int k = 3 + static_cast<int>(random() % 8); k > 0; --k)
+                made += static_cast<char>('a' + random() % 26);
             words.push_back(made);
         }
         for (const auto& w : words)
-            out << w << ",\"[n] /" << w << "/\r\n1. \xe8\xaa\xad\xe3\x82\x80, \xe8\xa8\x80\xe8\x91\x89 (the sense of "
-                << w << ")\r\n2. \xe6\x84\x8f\xe5\x91\xb3 (another sense)\"\r\n";
+            out << w << ",\"[n] /" << w
+                << "/\r\n1. \xe8\xaa\xad\xe3\x82\x80, \xe8\xa8\x80\xe8\x91\x89 (the sense of " << w
+                << ")\r\n2. \xe6\x84\x8f\xe5\x91\xb3 (another sense)\"\r\n";
     }
     std::string path_;
 };
 
 // An open dialog that answers with the path it holds, as a person would.
 class AnsweringDialog : public app::TOpenDialog {
-public:
+  public:
     std::optional<std::string> Execute(QWidget*, const std::string&) override { return answer; }
     std::string answer;
 };

@@ -150,7 +150,7 @@ size_t CountLinesStarting(const std::string& path, const std::string& head) {
 // A TCP port on 127.0.0.1 that nothing listens on now.
 int FreePort() {
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
@@ -165,7 +165,7 @@ int FreePort() {
 
 bool Accepts(int port) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -182,11 +182,11 @@ void StartServer(const std::string& serverDir, int port) {
         std::ofstream out(config);
         out << "global {\n  listen_to 127.0.0.1\n  port " << port << "\n}\n"
             << "access { allow 127.0.0.1 }\n"
-            << "database " << kDatabaseName << " {\n  data \"" << kFreedict << ".dict.dz\"\n  index \""
-            << kFreedict << ".index\"\n}\n";
+            << "database " << kDatabaseName << " {\n  data \"" << kFreedict
+            << ".dict.dz\"\n  index \"" << kFreedict << ".index\"\n}\n";
     }
-    std::vector<std::string> args = {"dictd", "-c", config, "--pid-file", serverDir + "/dictd.pid",
-                                     "-d", "nodetach"};
+    std::vector<std::string> args = {
+        "dictd", "-c", config, "--pid-file", serverDir + "/dictd.pid", "-d", "nodetach"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
     StartServer(serverDir, port);
     const std::string portText = std::to_string(port);
     auto dictArgs = [&](size_t from, size_t to) {
-        std::vector<std::string> args = {"dict", "-h", "127.0.0.1", "-p", portText, "-d", kDatabaseName};
+        std::vector<std::string> args = {"dict",   "-h", "127.0.0.1",  "-p",
+                                         portText, "-d", kDatabaseName};
         for (size_t i = from; i < to; ++i) args.push_back(words[i]);
         return args;
     };
@@ -282,7 +283,8 @@ int main(int argc, char** argv) {
     // Warm both sides: the page cache, the server's index, the programs.
     for (size_t i = 0; i < 20 && i < words.size(); ++i) {
         if (isDictFailure(Run(dictArgs(i, i + 1)).status)) Die("dict failed (package dict)");
-        if (Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]}).status > 1) Die("yomitor-cli lookup failed");
+        if (Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]}).status > 1)
+            Die("yomitor-cli lookup failed");
     }
 
     // One process a word on both sides, in turn.
@@ -322,19 +324,23 @@ int main(int argc, char** argv) {
 
     const double n = static_cast<double>(options.dictWords);
     const double m = static_cast<double>(options.dictBatchWords);
-    std::printf("dictionary: FreeDict English-Japanese only; words of the licence texts, 3+ letters\n");
-    std::printf("one process a word, %zu words: yomitor-cli %.3f ms a word (%zu found), "
-                "dict %.3f ms a word (%zu found), ratio %.2f\n",
-                options.dictWords, oursEach * 1000 / n, oursFound, dictEach * 1000 / n, dictFound,
-                oursEach / dictEach);
-    std::printf("yomitor-cli --batch: %zu words in %.3f s (%.4f ms a word, %zu found); "
-                "the %zu words above in %.3f s (%.4f ms a word)\n",
-                words.size(), oursAll, oursAll * 1000 / words.size(), allFound, options.dictWords,
-                oursSame, oursSame * 1000 / n);
-    std::printf("one dict process given %zu words: %.3f s (%.3f ms a word); "
-                "yomitor-cli --batch on them: %.3f s (%.4f ms a word), ratio %.3f\n",
-                options.dictBatchWords, dictMany.seconds, dictMany.seconds * 1000 / m, oursSmall,
-                oursSmall * 1000 / m, oursSmall / dictMany.seconds);
+    std::printf(
+        "dictionary: FreeDict English-Japanese only; words of the licence texts, 3+ letters\n");
+    std::printf(
+        "one process a word, %zu words: yomitor-cli %.3f ms a word (%zu found), "
+        "dict %.3f ms a word (%zu found), ratio %.2f\n",
+        options.dictWords, oursEach * 1000 / n, oursFound, dictEach * 1000 / n, dictFound,
+        oursEach / dictEach);
+    std::printf(
+        "yomitor-cli --batch: %zu words in %.3f s (%.4f ms a word, %zu found); "
+        "the %zu words above in %.3f s (%.4f ms a word)\n",
+        words.size(), oursAll, oursAll * 1000 / words.size(), allFound, options.dictWords, oursSame,
+        oursSame * 1000 / n);
+    std::printf(
+        "one dict process given %zu words: %.3f s (%.3f ms a word); "
+        "yomitor-cli --batch on them: %.3f s (%.4f ms a word), ratio %.3f\n",
+        options.dictBatchWords, dictMany.seconds, dictMany.seconds * 1000 / m, oursSmall,
+        oursSmall * 1000 / m, oursSmall / dictMany.seconds);
 
     PrintBenchLine("lookup, one process a word (" + std::to_string(options.dictWords) + " words)",
                    oursEach * 1000 / n, "ms/word", "dict+dictd, one process a word",

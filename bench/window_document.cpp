@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -94,9 +93,10 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     if (text.size() < (megabytes << 20) / 2) Fail("the document was not opened");
-    std::printf("open %ld MB plain text, click to text shown: %.3f s; bare setPlainText: %.3f s; "
-                "ratio %.2f (target <= 1.3)\n",
-                megabytes, ours, baseline, ours / baseline);
+    std::printf(
+        "open %ld MB plain text, click to text shown: %.3f s; bare setPlainText: %.3f s; "
+        "ratio %.2f (target <= 1.3)\n",
+        megabytes, ours, baseline, ours / baseline);
     PrintBenchLine("open " + std::to_string(megabytes) + " MB text, click to text shown", ours, "s",
                    "bare QPlainTextEdit::setPlainText", baseline, "<= 1.3");
     bare.clear();
@@ -115,10 +115,11 @@ int main(int argc, char** argv) {
     if (windows.messageBoxes != 0 || !windows.form2->isVisible())
         Fail("a lookup click did not show its entry");
     const double inLarge = Median(largeTimes), inSmall = Median(smallTimes);
-    std::printf("lookup click to popup shown: %.1f us in %ld MB, %.1f us in 1 KB (medians of %d); "
-                "ratio %.2f (target <= 1.5)\n",
-                inLarge, megabytes, inSmall, clicks, inLarge / inSmall);
-    PrintBenchLine("lookup click to popup shown, " + std::to_string(megabytes) + " MB document", inLarge,
-                   "us", "the same in a 1 KB document", inSmall, "<= 1.5");
+    std::printf(
+        "lookup click to popup shown: %.1f us in %ld MB, %.1f us in 1 KB (medians of %d); "
+        "ratio %.2f (target <= 1.5)\n",
+        inLarge, megabytes, inSmall, clicks, inLarge / inSmall);
+    PrintBenchLine("lookup click to popup shown, " + std::to_string(megabytes) + " MB document",
+                   inLarge, "us", "the same in a 1 KB document", inSmall, "<= 1.5");
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
-
 #include <cstdio>
 #include <string>
 
@@ -60,7 +59,8 @@ Memory BareWidget(int argc, char** argv, const std::string& document, int lookup
     return memory;
 }
 
-Memory VoiceEdition(int argc, char** argv, const std::string& document, int lookups, int& failures) {
+Memory VoiceEdition(int argc, char** argv, const std::string& document, int lookups,
+                    int& failures) {
     QApplication application(argc, argv);
     ProgramFolder folder;
     Windows windows(folder.Path());
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         else
             Fail("usage: bench_window_memory [--megabytes N] [--lookups N]");
     }
-    std::string scratch = (std::filesystem::temp_directory_path() / "yomitor-bench-memory-XXXXXX").string();
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "yomitor-bench-memory-XXXXXX").string();
     if (!::mkdtemp(scratch.data())) Fail("cannot make a temporary folder");
     const std::string document = scratch + "/book.txt";
     WriteDocument(document, static_cast<size_t>(megabytes) << 20);
@@ -127,16 +128,19 @@ int main(int argc, char** argv) {
 
     const long growth = ours.endPeakKb - ours.startPeakKb;
     const long bareGrowth = bare.endPeakKb - bare.startPeakKb;
-    std::printf("voice edition: peak resident %.1f MB after start-up, %.1f MB after a %ld MB document "
-                "and %d lookups (resident now %.1f MB); growth %.1f MB\n",
-                Mb(ours.startPeakKb), Mb(ours.endPeakKb), megabytes, lookups, Mb(ours.endResidentKb),
-                Mb(growth));
-    std::printf("bare QPlainTextEdit, same text and caret moves: peak %.1f MB -> %.1f MB; growth %.1f MB\n",
-                Mb(bare.startPeakKb), Mb(bare.endPeakKb), Mb(bareGrowth));
-    const std::string what = std::to_string(megabytes) + " MB document + " + std::to_string(lookups) + " lookups";
-    PrintBenchLine("peak resident memory, " + what, Mb(ours.endPeakKb), "MB", "right after start-up",
-                   Mb(ours.startPeakKb));
-    PrintBenchLine("peak memory growth, " + what, Mb(growth), "MB", "bare QPlainTextEdit, same text",
-                   Mb(bareGrowth));
+    std::printf(
+        "voice edition: peak resident %.1f MB after start-up, %.1f MB after a %ld MB document "
+        "and %d lookups (resident now %.1f MB); growth %.1f MB\n",
+        Mb(ours.startPeakKb), Mb(ours.endPeakKb), megabytes, lookups, Mb(ours.endResidentKb),
+        Mb(growth));
+    std::printf(
+        "bare QPlainTextEdit, same text and caret moves: peak %.1f MB -> %.1f MB; growth %.1f MB\n",
+        Mb(bare.startPeakKb), Mb(bare.endPeakKb), Mb(bareGrowth));
+    const std::string what =
+        std::to_string(megabytes) + " MB document + " + std::to_string(lookups) + " lookups";
+    PrintBenchLine("peak resident memory, " + what, Mb(ours.endPeakKb), "MB",
+                   "right after start-up", Mb(ours.startPeakKb));
+    PrintBenchLine("peak memory growth, " + what, Mb(growth), "MB",
+                   "bare QPlainTextEdit, same text", Mb(bareGrowth));
     return 0;
 }

@@ -1,7 +1,10 @@
 // TMemo, TPanel and the designed font.
 #include "app/Controls.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTextCursor>
 
 namespace yomitor::app {
 
@@ -15,8 +18,49 @@ QFont DesignFont(int pixelSize) {
     return font;
 }
 
+void TMemo::mousePressEvent(QMouseEvent* event) {
+    // Qt's own press handling walks every block of the document looking for
+    // list markers, tens of milliseconds in a large document. A left press,
+    // plain or with Shift, only places the caret or extends the selection,
+    // which the memo does here from the visible lines alone.
+    const bool plain = event->button() == Qt::LeftButton &&
+                       (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (!plain) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    const int target = cursorForPosition(event->position().toPoint()).position();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(target, (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
+                                                                        : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    setFocus(Qt::MouseFocusReason);
+    selecting_ = true;
+    event->accept();
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+        QPlainTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(cursorForPosition(event->position().toPoint()).position(),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);  // also scrolls when the drag leaves the view
+    event->accept();
+}
+
 void TMemo::mouseReleaseEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseReleaseEvent(event);
+    if (selecting_ && event->button() == Qt::LeftButton) {
+        selecting_ = false;
+        if (textCursor().hasSelection() && QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(textCursor().selectedText().replace(QChar(0x2029), '\n'),
+                                                  QClipboard::Selection);
+        event->accept();
+    } else {
+        QPlainTextEdit::mouseReleaseEvent(event);
+    }
     if (event->button() == Qt::LeftButton) emit clicked();
 }
 

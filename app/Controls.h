@@ -22,7 +22,12 @@ signals:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool selecting_ = false;  // a plain left press is held: moves extend the selection
 };
 
 // A flat panel whose double click on its free area is an event.

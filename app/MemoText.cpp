@@ -2,6 +2,7 @@
 #include "app/MemoText.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -39,16 +40,49 @@ QString FromSystemText(const std::string& text) {
     return unicode;
 }
 
+namespace {
+// Characters first..last of one block (positions within the block).
+QString BlockSlice(const QTextBlock& block, int first, int last) {
+    if (first >= last) return {};
+    // A block's text is copied whole, which is fine for a line but not for
+    // a document that is one huge line: read those character by character.
+    constexpr int kLongLine = 4096;
+    if (block.length() <= kLongLine) return block.text().mid(first, last - first);
+    QString text;
+    const QTextDocument& document = *block.document();
+    for (int position = first; position < last; ++position)
+        text += document.characterAt(block.position() + position);
+    return text;
+}
+}  // namespace
+
 CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters) {
+    // One block lookup and the neighbouring lines: no text cursor is moved,
+    // so no line of a large document gets laid out for a click, and the cost
+    // does not grow with the document.
     const QTextDocument& document = *memo.document();
     const int end = document.characterCount() - 1;  // the last block's end
     const int caret = std::clamp(memo.textCursor().selectionStart(), 0, end);
-    const int from = std::max(0, caret - characters);
-    const int to = std::min(end, caret + characters);
+    const QTextBlock caretBlock = document.findBlock(caret);
+    const int inBlock = caret - caretBlock.position();
+
+    QString left = BlockSlice(caretBlock, std::max(0, inBlock - characters), inBlock);
+    for (QTextBlock block = caretBlock.previous(); left.size() < characters && block.isValid();
+         block = block.previous()) {
+        const int lineLength = block.length() - 1;  // less the block separator
+        const int want = characters - static_cast<int>(left.size()) - 1;
+        left = BlockSlice(block, std::max(0, lineLength - want), lineLength) + QChar(0x2029) + left;
+    }
+    QString right = BlockSlice(caretBlock, inBlock, std::min(caretBlock.length() - 1, inBlock + characters));
+    for (QTextBlock block = caretBlock; right.size() < characters && block.next().isValid();) {
+        block = block.next();
+        const int want = characters - static_cast<int>(right.size()) - 1;
+        right += QChar(0x2029) + BlockSlice(block, 0, std::min(block.length() - 1, want));
+    }
     CaretText result;
-    result.text = SelectionBytes(document, from, caret);
+    result.text = files::Utf8ToSystem(WithCrLf(left).toStdString());
     result.caret = static_cast<int>(result.text.size());
-    result.text += SelectionBytes(document, caret, to);
+    result.text += files::Utf8ToSystem(WithCrLf(right).toStdString());
     return result;
 }
 

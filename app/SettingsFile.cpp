@@ -1,7 +1,15 @@
 // Parsing, validation and formatting of "APPST.txt".
 #include "app/SettingsFile.h"
 
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <charconv>
 #include <cstdint>
 
@@ -36,6 +44,12 @@ int64_t ValueOf(const std::string& line) {
 
 bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
+// A bound less ten, in 64 bits so that no work area overflows it.
+int64_t LessTen(int bound) { return int64_t{bound} - 10; }
+
+// A default size, as near the bound less ten as an int can hold.
+int DefaultSize(int bound) { return static_cast<int>(std::max<int64_t>(LessTen(bound), INT32_MIN)); }
+
 }  // namespace
 
 bool IsDigitsOnly(const std::string& text) {
@@ -51,12 +65,12 @@ WindowSettings ParseSettings(const std::string& text, const SettingsBounds& boun
     for (int k = 0; k < kLineCount; ++k) v[k] = ValueOf(lines[k]);
 
     WindowSettings s;
-    s.left = Within(v[0], 0, bounds.workWidth - 10) ? static_cast<int>(v[0]) : 0;
-    s.top = Within(v[1], 0, bounds.workHeight - 10) ? static_cast<int>(v[1]) : 0;
+    s.left = Within(v[0], 0, LessTen(bounds.workWidth)) ? static_cast<int>(v[0]) : 0;
+    s.top = Within(v[1], 0, LessTen(bounds.workHeight)) ? static_cast<int>(v[1]) : 0;
     s.width = Within(v[2], bounds.minimumWidth, bounds.workWidth) ? static_cast<int>(v[2])
-                                                                   : bounds.workWidth - 10;
+                                                                   : DefaultSize(bounds.workWidth);
     s.height = Within(v[3], bounds.minimumHeight, bounds.workHeight) ? static_cast<int>(v[3])
-                                                                      : bounds.workHeight - 10;
+                                                                      : DefaultSize(bounds.workHeight);
     s.fontSize = Within(v[4], 6, 36) ? static_cast<int>(v[4]) : 12;
     for (int n = 0; n < 4; ++n) s.checkBoxes[n] = v[5 + n] == 1;
     return s;
@@ -67,6 +81,43 @@ std::string FormatSettings(const WindowSettings& s) {
     for (int value : {s.left, s.top, s.width, s.height, s.fontSize}) text += std::to_string(value) + "\r\n";
     for (bool on : s.checkBoxes) text += on ? "1\r\n" : "0\r\n";
     return text;
+}
+
+namespace {
+
+// The written copy reaches the disk before it is renamed over the old file,
+// so that a power cut cannot leave an empty file under the old name.
+void SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) throw ComponentError("Cannot write " + path);
+}
+
+}  // namespace
+
+void WriteSettingsFile(const std::string& path, const WindowSettings& settings) {
+    const std::string scratch = path + ".new";
+    const std::string text = FormatSettings(settings);
+    files::FileSystemObject fso;
+    auto stream = fso.CreateTextFile(scratch, true);  // nothing made when this fails
+    try {
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find("\r\n", start);
+            stream->WriteLine(text.substr(start, end - start));
+            start = end + 2;
+        }
+        stream->Close();
+        SyncFile(scratch);
+        if (std::rename(scratch.c_str(), path.c_str()) != 0) throw ComponentError("Cannot replace " + path);
+    } catch (...) {
+        try {
+            stream->Close();
+        } catch (...) {
+        }
+        std::remove(scratch.c_str());
+        throw;
+    }
 }
 
 }  // namespace yomitor::app

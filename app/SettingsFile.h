@@ -38,4 +38,11 @@ WindowSettings ParseSettings(const std::string& text, const SettingsBounds& boun
 // The nine lines as written: decimal values, each followed by CR LF.
 std::string FormatSettings(const WindowSettings& settings);
 
+// SaveSettings' write: the nine lines through the file system object's
+// CreateTextFile, WriteLine and Close, into path + ".new" first, which then
+// replaces the file at path in one rename. A failure (a read-only folder, a
+// full disk) leaves the old file as it was and no ".new" behind, and passes
+// to the caller as ComponentError.
+void WriteSettingsFile(const std::string& path, const WindowSettings& settings);
+
 }  // namespace yomitor::app

@@ -352,24 +352,7 @@ void TForm1::SaveSettings() {
         settings.checkBoxes[n - 1] =
             findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n))->isChecked();
 
-    files::FileSystemObject fso;
-    auto stream = fso.CreateTextFile(appDir_ + "APPST.txt", true);
-    const std::string text = FormatSettings(settings);
-    try {
-        size_t start = 0;
-        while (start < text.size()) {
-            const size_t end = text.find("\r\n", start);
-            stream->WriteLine(text.substr(start, end - start));
-            start = end + 2;
-        }
-    } catch (...) {
-        try {
-            stream->Close();
-        } catch (...) {
-        }
-        throw;
-    }
-    stream->Close();
+    WriteSettingsFile(appDir_ + "APPST.txt", settings);  // a failure reaches the close step
 }
 
 // ---- focus and double clicks ---------------------------------------------------------------

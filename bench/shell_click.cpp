@@ -1,9 +1,12 @@
-// Click to word: the cost of taking the word at the caret from the reading
-// memo, in a 50 MB document against a 1 KB one (baseline). The click path
-// only converts a few characters around the caret, so the ratio stays near 1.
+// Click to word: a click on the reading memo until the word at the caret is
+// known, in a 50 MB document against a 1 KB one (baseline). The click path
+// reads a few characters around the caret, so its cost must not grow with
+// the document. Two figures: the whole click (mouse press and release, the
+// memo placing the caret, the word taken), and the word-taking step alone.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "app/Controls.h"
 #include "app/MemoText.h"
 
 namespace {
@@ -22,36 +26,72 @@ QString Document(qsizetype bytes) {
     return text;
 }
 
-// Median nanoseconds of one click at random places.
-double MedianClickNs(QPlainTextEdit& memo, int clicks) {
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Median nanoseconds of taking the word at random caret places.
+double WordAtCaretNs(QPlainTextEdit& memo, int clicks) {
     std::mt19937 random(42);
     const int end = memo.document()->characterCount() - 1;
     std::vector<double> times;
-    size_t letters = 0;
     for (int i = 0; i < clicks; ++i) {
         QTextCursor cursor(memo.document());
         cursor.setPosition(static_cast<int>(random() % end));
         memo.setTextCursor(cursor);
         QElapsedTimer timer;
         timer.start();
-        letters += yomitor::app::WordAtCaret(memo).size();
+        const std::string word = yomitor::app::WordAtCaret(memo);
+        times.push_back(static_cast<double>(timer.nsecsElapsed()));
+        if (word.size() > 64) std::abort();  // keeps the call from being optimised away
+    }
+    return Median(times);
+}
+
+// Median nanoseconds of a whole click at random places of random pages.
+double WholeClickNs(yomitor::app::TMemo& memo, int clicks) {
+    std::mt19937 random(7);
+    size_t letters = 0;
+    QObject::connect(&memo, &yomitor::app::TMemo::clicked,
+                     [&] { letters += yomitor::app::WordAtCaret(memo).size(); });
+    std::vector<double> times;
+    QScrollBar* bar = memo.verticalScrollBar();
+    for (int i = 0; i < clicks; ++i) {
+        bar->setValue(static_cast<int>(random() % (bar->maximum() + 1)));
+        QApplication::processEvents();  // lay out the new page outside the timing
+        const QPoint at(5 + static_cast<int>(random() % 600), 5 + static_cast<int>(random() % 300));
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, at);
         times.push_back(static_cast<double>(timer.nsecsElapsed()));
     }
-    std::sort(times.begin(), times.end());
-    if (letters == 0) std::fprintf(stderr, "no word found at all\n");
-    return times[times.size() / 2];
+    if (letters == 0) std::fprintf(stderr, "no word was ever found\n");
+    return Median(times);
+}
+
+void Print(const char* name, double measured, double baseline) {
+    std::printf("%-44s %12.1f us  baseline %10.1f us (1 KB memo)  ratio %.2f\n", name,
+                measured / 1000, baseline / 1000, measured / baseline);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QPlainTextEdit small, large;
+    yomitor::app::TMemo small, large;
+    for (auto* memo : {&small, &large}) {
+        memo->resize(692, 400);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->show();
+    }
     small.setPlainText(Document(1024));
     large.setPlainText(Document(50 * 1024 * 1024));
-    const double baseline = MedianClickNs(small, 5000);
-    const double measured = MedianClickNs(large, 5000);
-    std::printf("%-44s %12.1f us  baseline %10.1f us (1 KB memo)  ratio %.2f\n",
-                "click to word, 50 MB memo", measured / 1000, baseline / 1000, measured / baseline);
+    const double clickSmall = WholeClickNs(small, 3000);
+    const double clickLarge = WholeClickNs(large, 3000);
+    Print("click to word, 50 MB memo", clickLarge, clickSmall);
+    const double wordSmall = WordAtCaretNs(small, 20000);
+    const double wordLarge = WordAtCaretNs(large, 20000);
+    Print("word at caret alone, 50 MB memo", wordLarge, wordSmall);
     return 0;
 }

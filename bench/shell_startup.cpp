@@ -27,11 +27,18 @@ double RunOnceMs(std::vector<std::string> args) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<std::string> args, int runs) {
+struct Times {
+    double best;
+    double median;
+};
+
+// Best and median of several runs; the best is the figure, since other load
+// on the machine only ever adds time.
+Times Measure(std::vector<std::string> args, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) times.push_back(RunOnceMs(args));
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
 }
 }  // namespace
 
@@ -42,10 +49,12 @@ int main() {
     const std::string dir = std::string(folder) + "/";
     RunOnceMs({WINDOW_PROGRAM, "bare"});  // warm the caches for both
     RunOnceMs({WINDOW_PROGRAM, "yomitor", dir});
-    const double bare = Median({WINDOW_PROGRAM, "bare"}, 15);
-    const double ours = Median({WINDOW_PROGRAM, "yomitor", dir}, 15);
-    std::printf("%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f\n",
-                "start-up to first shown window", ours, bare, ours / bare);
+    const Times bare = Measure({WINDOW_PROGRAM, "bare"}, 21);
+    const Times ours = Measure({WINDOW_PROGRAM, "yomitor", dir}, 21);
+    std::printf("%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f"
+                "  (medians %.1f and %.1f ms)\n",
+                "start-up to first shown window, best of 21", ours.best, bare.best,
+                ours.best / bare.best, ours.median, bare.median);
     std::filesystem::remove_all(dir);
     return 0;
 }

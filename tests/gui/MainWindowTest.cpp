@@ -34,6 +34,7 @@ private slots:
     void wrappingSwitchesTheScrollBarAndKeepsTheText();
     void pagingMovesTheViewAndFocusesTheMemo();
     void focusRuleNeedsTheActiveWindow();
+    void memoMousePlacesTheCaretAndSelects();
     void wordAtCaretCountsBytesWithCrLf();
     void wordAtCaretUnderShiftJis();
     void wordAtCaretInAHugeDocumentOnlyLooksNearTheCaret();
@@ -327,6 +328,35 @@ void MainWindowTest::focusRuleNeedsTheActiveWindow() {
     form.Memo1->setFocus();
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(3, 480));  // the background: FormClick
     QVERIFY(form.Edit0->hasFocus());
+}
+
+void MainWindowTest::memoMousePlacesTheCaretAndSelects() {
+    gui::Program program;
+    program.Start();
+    program.ShowActive();
+    TMemo* memo = program.form1->Memo1;
+    memo->setPlainText(QStringLiteral("alpha beta gamma\ndelta epsilon"));
+    auto pointAt = [memo](int position) {
+        QTextCursor cursor(memo->document());
+        cursor.setPosition(position);
+        return memo->cursorRect(cursor).center() + QPoint(1, 0);
+    };
+    QSignalSpy clicks(memo, &TMemo::clicked);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, pointAt(7));
+    QCOMPARE(memo->textCursor().position(), 7);
+    QVERIFY(!memo->textCursor().hasSelection());
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(19));
+    QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("eta gamma") + QChar(0x2029) + QStringLiteral("de"));
+    // A drag selects from the press to the release.
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, pointAt(0));
+    QMouseEvent move(QEvent::MouseMove, pointAt(5), memo->viewport()->mapToGlobal(pointAt(5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &move);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, pointAt(5));
+    QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("alpha"));
+    QCOMPARE(clicks.count(), 3);
+    QVERIFY(memo->hasFocus());
 }
 
 void MainWindowTest::wordAtCaretCountsBytesWithCrLf() {

@@ -15,7 +15,8 @@ using yomitor::files::WriteTextFile;
 
 TEST(ReadTextFile, GivesTheWholeFileOrNothing) {
     TempFolder dir;
-    const std::string bytes = std::string("line one\r\nlast line without end\0\xFF\x81\\", 37);
+    static constexpr char kBytes[] = "line one\r\nlast line without end\0\xFF\x81\\";
+    const std::string bytes(kBytes, sizeof kBytes - 1);  // the NUL inside included
     dir.Write("doc.txt", bytes);
     EXPECT_EQ(ReadTextFile(dir / "doc.txt"), bytes);
     dir.Write("empty.txt", "");

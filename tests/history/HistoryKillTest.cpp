@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -59,7 +60,21 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
     constexpr int kGroups = 10;
     constexpr int kTrialsPerGroup = 22;
     std::mt19937 random(20240607);
-    std::uniform_int_distribution<int> delayMicros(0, 15000);
+    // Kills spread over the time of a few dozen stores on this build (a
+    // sanitized one is several times slower), never less than 15 ms.
+    int storeMicros = 0;
+    {
+        TempDir probe;
+        FakeWindow window;
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t serial = 0; serial < 10; ++serial)
+            AddToHistory(window, probe.AppDir(), WordOf(serial), ResultOf(serial));
+        storeMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count() /
+                                       10);
+    }
+    std::uniform_int_distribution<int> delayMicros(0, std::max(15000, 40 * storeMicros));
     int trialsWithStores = 0;
 
     for (int group = 0; group < kGroups; ++group) {

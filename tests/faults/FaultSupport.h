@@ -1,0 +1,179 @@
+// Shared pieces of the fault tests: a private program folder, small
+// dictionaries made on the spot, a forked child under a file-size limit or
+// another user, and the checks that a database file is sound.
+#pragma once
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/ComponentError.h"
+#include "storage/Database.h"
+
+namespace yomitor::faults {
+
+// A private folder standing for the program's folder, removed afterwards.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "yomitor-faults-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path_ = pattern + "/";
+    }
+    ~ProgramFolder() {
+        std::error_code ignored;
+        ::chmod(path_.c_str(), 0755);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    // The folder with its trailing '/', as AppDir is.
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + name; }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(path_ + name).parent_path());
+        std::ofstream out(path_ + name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(path_ + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+// A dictionary file as the rebuild makes it, holding the given rows.
+inline void MakeDictionary(const std::string& path,
+                           const std::vector<std::pair<std::string, std::string>>& rows) {
+    storage::Catalog().Create(storage::ConnectionString(path));
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(path));
+    connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
+    connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
+    connection.BeginTrans();
+    for (const auto& [headword, entry] : rows)
+        connection.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)", {headword, entry});
+    connection.CommitTrans();
+    connection.Close();
+}
+
+// "absent", "sound", or what is wrong with the database file at path: it
+// must open through the database component and pass SQLite's own
+// integrity check, read straight through sqlite3.
+inline std::string DatabaseState(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return "absent";
+    try {
+        storage::Connection connection;
+        connection.Open(storage::ConnectionString(path));
+        connection.Close();
+    } catch (const ComponentError& e) {
+        return std::string("does not open: ") + e.what();
+    }
+    sqlite3* db = nullptr;
+    std::string result = "no answer";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        else
+            result = sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result == "ok" ? "sound" : "integrity: " + result;
+}
+
+struct ChildLimits {
+    long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; -1 leaves it
+    bool asNobody = false;         // setgid/setuid 65534 first (needs root)
+};
+
+constexpr uid_t kNobody = 65534;
+// Exit codes a child uses for its own set-up failures.
+constexpr int kCannotSetUp = 90;
+
+struct ChildResult {
+    int status = 0;      // as waitpid gives it
+    std::string output;  // what the body returned
+};
+
+// Runs body in a forked child under the limits; the child exits 0 after
+// handing the body's text back through a pipe. A write beyond the size
+// limit fails with EFBIG, since SIGXFSZ is ignored, as a full disk fails a
+// write with ENOSPC. An exception leaving the body ends the child with
+// kCannotSetUp + 2.
+inline ChildResult RunInChild(const ChildLimits& limits, const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {-1, "no fork"};
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (limits.asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(kCannotSetUp);
+        if (limits.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(limits.fileSizeLimit),
+                               static_cast<rlim_t>(limits.fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kCannotSetUp + 1);
+        }
+        std::string text;
+        try {
+            text = body();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "child: %s\n", error.what());
+            ::_exit(kCannotSetUp + 2);
+        }
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+            if (n <= 0) ::_exit(kCannotSetUp + 3);
+            done += static_cast<size_t>(n);
+        }
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    ChildResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+    ::close(fds[0]);
+    ::waitpid(pid, &result.status, 0);
+    return result;
+}
+
+// A description of a child's end for failure messages.
+inline std::string Describe(int status) {
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+}  // namespace yomitor::faults

@@ -115,8 +115,49 @@ bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+namespace {
+
+// Strict UTF-8 as RFC 3629 defines it. glibc's iconv still takes the old
+// forms beyond U+10FFFF ("\xF4\x90\x80\x80", five- and six-byte
+// sequences), which no other component can convert or show.
+bool IsStrictUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsValidIn(std::string_view text, const std::string& iconvName) {
     if (text.empty()) return true;
+    const std::string upper = Upper(iconvName);
+    if (upper == "UTF-8" || upper == "UTF8") return IsStrictUtf8(text);
     iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     std::unique_ptr<void, IconvCloser> guard(cd);

@@ -52,6 +52,14 @@ TEST(CodePage, Utf8SystemHasNoLeadBytesAndPassesTextThrough) {
     EXPECT_EQ(SystemToUtf8("\xFF"), "\xFF");  // bytes kept as they are inside the program
 }
 
+TEST(CodePage, Utf8ValidityIsStrict) {
+    EXPECT_TRUE(IsValidIn("\xF4\x8F\xBF\xBF", "UTF-8"));  // U+10FFFF, the last code point
+    EXPECT_TRUE(IsValidIn("a\xE6\x97\xA5", "utf8"));
+    for (const char* bytes : {"\xF4\x90\x80\x80", "\xF6\xBB\xBF\xB2", "\xF8\x88\x80\x80\x80",
+                              "\xED\xA0\x80", "\xC0\xAF", "\xE6\x97"})
+        EXPECT_FALSE(IsValidIn(bytes, "UTF-8")) << testing::PrintToString(std::string(bytes));
+}
+
 TEST(CodePage, InvalidBytesAreReplacedNotFatal) {
     EXPECT_EQ(ConvertText("a\x81", "CP932", "UTF-8"), "a\xEF\xBF\xBD");
     EXPECT_EQ(ConvertText(kNihongoUtf8 + "\xFF" "b", "UTF-8", "CP932"), kNihongoSjis + "?b");

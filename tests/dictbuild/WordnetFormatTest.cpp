@@ -24,6 +24,12 @@ TEST(DictbuildWordnetEntry, OneLinePerSenseWithoutBracesAndWithShortLists) {
               "n 1: the initial ascent of an airplane [syn: takeoff] [ant: landing]");
 }
 
+TEST(DictbuildWordnetEntry, ALineBreakInsideAListNameStaysOutOfTheLine) {
+    auto entry = FormatWordnetEntry("word\n    n 1: a thing [sy\rn\tx: {other}]\n    2: another\n");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text, "n 1: a thing [sy n x: other]\r\n2: another");
+}
+
 TEST(DictbuildWordnetEntry, JoinsWordsBrokenAtAHyphenAndKeepsHeadwordCase) {
     const char* text =
         "London\n"

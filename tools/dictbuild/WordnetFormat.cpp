@@ -90,10 +90,12 @@ std::string FormatSense(std::string_view sense, std::string_view headword) {
         std::string_view group = sense.substr(bracket + 2, close - bracket - 2);
         size_t colon = group.find(':');
         if (colon != std::string_view::npos) {
-            std::string_view kind = Trim(group.substr(0, colon));
+            // Collapsed like the rest of the sense, so no line break inside a
+            // malformed list name can split the sense's line.
+            const std::string kind = CollapseSpaces(group.substr(0, colon));
             size_t cap = kind == "ant" ? kMaxAntonyms : kMaxSynonyms;
             std::string list = TrimmedList(group.substr(colon + 1), headword, cap);
-            if (!list.empty()) lists += " [" + std::string(kind) + ": " + list + "]";
+            if (!list.empty()) lists += " [" + kind + ": " + list + "]";
         }
         bracket = sense.find(" [", close);
     }

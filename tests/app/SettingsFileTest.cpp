@@ -1,6 +1,7 @@
 // The settings file: validation line by line, defaults, and what is written.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "app/SettingsFile.h"
@@ -121,6 +122,18 @@ TEST(ParseSettings, WorkAreaSmallerThanTheMinimum) {
     const auto s = ParseSettings("", {500, 150, 540, 180});
     EXPECT_EQ(s.width, 490);
     EXPECT_EQ(s.height, 140);
+}
+
+TEST(ParseSettings, ExtremeWorkAreasDoNotOverflow) {
+    // The bound less ten must not wrap round to a huge bound that admits any place.
+    const auto s = ParseSettings(Lines({"5", "5", "5", "5"}), {INT_MIN, INT_MIN + 9, 0, 0});
+    EXPECT_EQ(s.left, 0);
+    EXPECT_EQ(s.top, 0);
+    EXPECT_EQ(s.width, INT_MIN);
+    EXPECT_EQ(s.height, INT_MIN);
+    const auto big = ParseSettings(Lines({"2147483637", "5", "2147483647"}), {INT_MAX, INT_MAX, 0, 0});
+    EXPECT_EQ(big.left, 2147483637);
+    EXPECT_EQ(big.width, INT_MAX);
 }
 
 TEST(ParseSettings, GarbageAndHugeFilesGiveDefaultsLineByLine) {

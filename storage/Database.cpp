@@ -261,19 +261,23 @@ std::pair<Statement, TopCut> PrepareSelect(sqlite3* db, const TranslatedStatemen
 
 // Checks the first 16 bytes: cheap, and it refuses zero-byte files, text
 // files and other formats before SQLite would treat them as an empty or a
-// damaged database.
-void RequireDatabaseFile(const std::string& path) {
+// damaged database. Returns whether the file is in WAL mode (bytes 18 and
+// 19 of the header are 2 then, 1 in rollback-journal mode).
+bool RequireDatabaseFile(const std::string& path) {
     struct stat st {};
     if (path.empty()) Fail("No database file named in the connection string");
     if (::stat(path.c_str(), &st) != 0) Fail("Could not find file '" + path + "'");
     if (!S_ISREG(st.st_mode)) Fail("'" + path + "' is not a database file");
-    char header[16] = {};
+    char header[20] = {};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail("Could not open file '" + path + "': " + std::strerror(errno));
     const ssize_t got = ::read(fd, header, sizeof header);
     ::close(fd);
-    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kSqliteHeader, sizeof header) != 0)
+    if (got < static_cast<ssize_t>(sizeof kSqliteHeader) || std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
         Fail("Unrecognized database format '" + path + "'");
+    // A short header is left to SQLite, which refuses it; treat it as WAL so
+    // the journal mode is set explicitly.
+    return got < static_cast<ssize_t>(sizeof header) || header[18] != 1 || header[19] != 1;
 }
 
 bool IsTableName(const std::string& source) {
@@ -284,6 +288,28 @@ bool IsTableName(const std::string& source) {
     return std::all_of(source.begin(), source.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '$';
     });
+}
+
+// Whether the database holds a table or view of that name (any letter case).
+// A table is found in the schema the connection has already read, which
+// costs no read transaction of its own (a table dropped since is noticed
+// when the statement on it runs). Only for a name not found there, a view
+// or a table made since, is the schema itself asked. SQLite's own schema
+// table is not one of the program's.
+bool IsUserTable(sqlite3* db, const std::string& utf8Name) {
+    for (const char* internal : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
+        if (sqlite3_stricmp(utf8Name.c_str(), internal) == 0) return false;
+    if (sqlite3_table_column_metadata(db, "main", utf8Name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK)
+        return true;
+    Statement check = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? "
+                                  "COLLATE NOCASE");
+    if (sqlite3_bind_text(check.get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+        FailSqlite(db, "Parameter rejected");
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) FailSqlite(db, "Reading the schema failed");
+    return rc == SQLITE_ROW;
 }
 
 std::string Trimmed(const std::string& s) {
@@ -380,7 +406,7 @@ Connection::~Connection() { Close(); }
 void Connection::Open(const std::string& connectionString) {
     if (db_) Fail("Operation is not allowed when the object is open");
     const std::string path = DataSourceOf(connectionString);
-    RequireDatabaseFile(path);
+    const bool walFile = RequireDatabaseFile(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -389,10 +415,14 @@ void Connection::Open(const std::string& connectionString) {
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
-    // Reading the schema checks the first page, still without a scan.
+    // Reading the schema checks the first page, still without a scan. A new
+    // connection journals in DELETE mode already; only a file left in WAL
+    // mode (written by another program) needs the mode set, which also
+    // takes it out of WAL.
+    const char* check = walFile ? "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master"
+                                : "SELECT count(*) FROM sqlite_master";
     char* message = nullptr;
-    if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                     &message) != SQLITE_OK) {
+    if (sqlite3_exec(db, check, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
         sqlite3_close_v2(db);
@@ -729,10 +759,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
     std::string dialect = Trimmed(source);
     if (IsTableName(dialect)) {
         const std::string name = dialect.front() == '[' ? dialect.substr(1, dialect.size() - 2) : dialect;
-        Statement check = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? "
-                                      "COLLATE NOCASE");
-        Bind(db, check.get(), 1, name);
-        if (sqlite3_step(check.get()) != SQLITE_ROW)
+        if (!IsUserTable(db, SystemToUtf8(name)))
             Fail("The database engine cannot find the input table or query '" + name + "'");
         dialect = "SELECT * FROM [" + name + "] ORDER BY rowid";
     }

@@ -351,7 +351,10 @@ TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName
             format.characterSet = CharacterSetOf(value, fileName);
         } else if (key.size() > 3 && key.rfind("COL", 0) == 0 &&
                    std::all_of(key.begin() + 3, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-            const size_t n = std::stoul(key.substr(3));
+            // Leading zeros aside, more than three digits is beyond 255 (and
+            // may be beyond any integer type).
+            const size_t firstDigit = std::min(key.find_first_not_of('0', 3), key.size());
+            const size_t n = key.size() - firstDigit > 3 ? 256 : std::stoul("0" + key.substr(firstDigit));
             if (n == 0 || n > 255) Fail("schema.ini: bad column number in " + key);
             std::string name = value;
             if (!name.empty() && (name[0] == '"' || name[0] == '[')) {

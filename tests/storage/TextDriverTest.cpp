@@ -161,6 +161,19 @@ TEST_F(TextDriverTest, SchemaIniWithUnknownValuesFails) {
     }
 }
 
+TEST_F(TextDriverTest, ColumnNumbersTooLargeForAnyIntegerFailAsComponentError) {
+    for (const char* schema : {"[dict.txt]\nColNameHeader=False\nCol99999999999999999999=x\n",
+                               "[dict.txt]\nColNameHeader=False\nCol0256=x\n",
+                               "[dict.txt]\nColNameHeader=False\nCol000=x\n"}) {
+        EXPECT_THROW(Load("run,x\n", schema), ComponentError) << schema;
+        EXPECT_TRUE(Table().empty()) << schema;
+    }
+    folder.Write("src/schema.ini", "[dict.txt]\nColNameHeader=False\nCol001=fld1\nCol0002=fld2\n");
+    folder.Write("src/dict.txt", "run,to move\n");
+    connection.Execute(Fill());
+    EXPECT_EQ(Table(), (Rows{R("run", "to move")}));
+}
+
 TEST_F(TextDriverTest, InsideATransactionAFailedLoadUndoesOnlyItself) {
     connection.BeginTrans();
     connection.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (\"mine\", \"x\")");

@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
         Mb(ours.startPeakKb), Mb(ours.endPeakKb), megabytes, lookups, Mb(ours.endResidentKb),
         Mb(growth));
     std::printf(
-        "bare QPlainTextEdit, same text and caret moves: peak %.1f MB -> %.1f MB; growth %.1f MB\n",
-        Mb(bare.startPeakKb), Mb(bare.endPeakKb), Mb(bareGrowth));
+        "bare QPlainTextEdit, same text and caret moves: peak %.1f MB -> %.1f MB "
+        "(resident now %.1f MB); growth %.1f MB\n",
+        Mb(bare.startPeakKb), Mb(bare.endPeakKb), Mb(bare.endResidentKb), Mb(bareGrowth));
     const std::string what =
         std::to_string(megabytes) + " MB document + " + std::to_string(lookups) + " lookups";
     PrintBenchLine("peak resident memory, " + what, Mb(ours.endPeakKb), "MB",

@@ -23,7 +23,8 @@ using Rows = std::vector<std::vector<std::string>>;
 std::string Show(const FieldValue& v) { return v ? "'" + *v + "'" : "<null>"; }
 
 // Every row of a recordset, fields in order, read with the given cursor.
-Rows ReadAll(Connection& c, const std::string& statement, const std::vector<std::string>& fields, int cursor) {
+Rows ReadAll(Connection& c, const std::string& statement, const std::vector<std::string>& fields,
+             int cursor) {
     Recordset rs;
     rs.Open(statement, c, cursor, cursor == adOpenStatic ? adLockOptimistic : adLockReadOnly);
     Rows rows;
@@ -43,12 +44,14 @@ Rows ReadAll(Connection& c, const std::string& statement, const std::vector<std:
 Rows Ranked(Connection& c, const std::string& statement, size_t fieldCount) {
     const TranslatedStatement t = TranslateStatement(statement);
     sqlite3_stmt* raw = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(c.Handle(), t.sql[0].c_str(), -1, &raw, nullptr), SQLITE_OK) << t.sql[0];
+    EXPECT_EQ(sqlite3_prepare_v2(c.Handle(), t.sql[0].c_str(), -1, &raw, nullptr), SQLITE_OK)
+        << t.sql[0];
     Rows rows;
     while (sqlite3_step(raw) == SQLITE_ROW) {
         std::vector<std::string> row;
         for (size_t i = 0; i < fieldCount; ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, static_cast<int>(i)));
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(raw, static_cast<int>(i)));
             row.push_back(text ? "'" + std::string(text) + "'" : "<null>");
         }
         rows.push_back(row);
@@ -58,7 +61,7 @@ Rows Ranked(Connection& c, const std::string& statement, size_t fieldCount) {
 }
 
 class CursorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Catalog().Create(ConnectionString(Db()));
         connection.Open(ConnectionString(Db()));
@@ -79,7 +82,8 @@ protected:
         int ms = 0;
         for (const auto& w : words) {
             DateTime t{2024, 5, 6, 7, 8, 9, ms++};
-            connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)", {w, "r:" + w, t.ToText()});
+            connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
+                               {w, "r:" + w, t.ToText()});
         }
     }
 
@@ -93,13 +97,21 @@ TEST_F(CursorTest, TopWalkReturnsExactlyTheRankedRows) {
     // Ties at many places: case variants (NOCASE), a Date column whose texts
     // differ only in case (binary: no tie), numbers stored as 1 and 1.0,
     // and Nulls, which tie with each other.
-    Table({{"apple", "1", "x", "1"},       {"Apple", "2", "X", "1.0"},   {"APPLE", "3", "x", "2"},
-           {"apply", "4", "y", "2"},       {"apricot", "5", "Y", "3"},   {"banana", "6", std::nullopt, "3"},
-           {"band", "7", std::nullopt, std::nullopt}, {"band", "8", "z", std::nullopt},
-           {std::nullopt, "9", "z", "4"},  {std::nullopt, "10", "Z", "5"}, {"cherry", "11", "a", "5"},
-           {"cherry pie", "12", "b", "6"}, {"date", "13", "c", "7"}});
+    Table({{"apple", "1", "x", "1"},
+           {"Apple", "2", "X", "1.0"},
+           {"APPLE", "3", "x", "2"},
+           {"apply", "4", "y", "2"},
+           {"apricot", "5", "Y", "3"},
+           {"banana", "6", std::nullopt, "3"},
+           {"band", "7", std::nullopt, std::nullopt},
+           {"band", "8", "z", std::nullopt},
+           {std::nullopt, "9", "z", "4"},
+           {std::nullopt, "10", "Z", "5"},
+           {"cherry", "11", "a", "5"},
+           {"cherry pie", "12", "b", "6"},
+           {"date", "13", "c", "7"}});
     struct Shape {
-        const char* statement;  // %n stands for the count
+        const char* statement;            // %n stands for the count
         std::vector<std::string> fields;  // the select list's columns, in order
     };
     const std::vector<std::string> text = {"fld1", "fld2"};
@@ -114,7 +126,8 @@ TEST_F(CursorTest, TopWalkReturnsExactlyTheRankedRows) {
         {"SELECT TOP %n fld2, n FROM tbl00 ORDER BY n", {"fld2", "n"}},
         {"SELECT TOP %n tbl00.fld1, tbl00.fld2 FROM tbl00 ORDER BY tbl00.fld1", text},
         {"SELECT TOP %n * FROM tbl00 ORDER BY [fld1]", {"fld1", "fld2", "fld3", "n"}},
-        {"SELECT TOP %n Q0.fld1, Q0.fld2 FROM (SELECT fld1, fld2 FROM tbl00 WHERE fld1 Like \"%a%\") AS Q0 "
+        {"SELECT TOP %n Q0.fld1, Q0.fld2 FROM (SELECT fld1, fld2 FROM tbl00 WHERE fld1 Like "
+         "\"%a%\") AS Q0 "
          "ORDER BY Q0.fld1",
          text},
         // Not a column name: the ranked form stands alone.
@@ -125,8 +138,10 @@ TEST_F(CursorTest, TopWalkReturnsExactlyTheRankedRows) {
             std::string statement = shape.statement;
             statement.replace(statement.find("%n"), 2, std::to_string(n));
             const Rows expected = Ranked(connection, statement, shape.fields.size());
-            EXPECT_EQ(ReadAll(connection, statement, shape.fields, adOpenForwardOnly), expected) << statement;
-            EXPECT_EQ(ReadAll(connection, statement, shape.fields, adOpenStatic), expected) << statement;
+            EXPECT_EQ(ReadAll(connection, statement, shape.fields, adOpenForwardOnly), expected)
+                << statement;
+            EXPECT_EQ(ReadAll(connection, statement, shape.fields, adOpenStatic), expected)
+                << statement;
         }
     }
 }
@@ -153,8 +168,10 @@ TEST_F(CursorTest, TopOfColumnNamesIsTranslatedForTheWalk) {
         EXPECT_EQ(t.topWalk->keyCount, c.keys) << c.statement;
         EXPECT_EQ(t.topWalk->sql.find("RANK"), std::string::npos) << t.topWalk->sql;
     }
-    EXPECT_EQ(TranslateStatement("SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"run\" ORDER BY fld1").topWalk->count,
-              5);
+    EXPECT_EQ(
+        TranslateStatement("SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"run\" ORDER BY fld1")
+            .topWalk->count,
+        5);
 }
 
 TEST_F(CursorTest, IdiomStatementStopsAtTenAndItsTies) {
@@ -168,8 +185,10 @@ TEST_F(CursorTest, IdiomStatementStopsAtTenAndItsTies) {
     Table(rows);
     const std::string w = "take";
     const std::string statement =
-        "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 WHERE "
-        "tbl00.fld1=\"" + w + "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"" + w +
+        "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, tbl00.fld2 "
+        "FROM tbl00 WHERE "
+        "tbl00.fld1=\"" +
+        w + "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"" + w +
         " %\") OR (tbl00.fld1 Like \"% " + w + " %\") OR (tbl00.fld1 Like \"% " + w +
         "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
     ASSERT_TRUE(TranslateStatement(statement).topWalk);
@@ -182,7 +201,10 @@ TEST_F(CursorTest, IdiomStatementStopsAtTenAndItsTies) {
 }
 
 TEST_F(CursorTest, TopWalkRunsAgainFromMoveFirstAndHoldsNoLockAfterItsCut) {
-    Table({{"a", "1", "d", "1"}, {"b", "2", "d", "1"}, {"b", "3", "d", "1"}, {"c", "4", "d", "1"},
+    Table({{"a", "1", "d", "1"},
+           {"b", "2", "d", "1"},
+           {"b", "3", "d", "1"},
+           {"c", "4", "d", "1"},
            {"d", "5", "d", "1"}});
     Recordset rs;
     rs.Open("SELECT TOP 2 fld1, fld2 FROM tbl00 ORDER BY fld1", connection);
@@ -212,10 +234,14 @@ TEST_F(CursorTest, TopWalkRunsAgainFromMoveFirstAndHoldsNoLockAfterItsCut) {
 TEST_F(CursorTest, FindGoesForwardFromTheCurrentRowInTheCursorsOrder) {
     // Not keyed: "run" has three rows, in the cursor's order (by fld3) at
     // positions 1, 3 and 4.
-    Table({{"walk", "w", "2024-01-01", "1"}, {"run", "r1", "2024-01-02", "1"}, {"RUN", "r3", "2024-01-04", "1"},
-           {"jump", "j", "2024-01-03", "1"}, {"Run", "r4", "2024-01-05", "1"}});
+    Table({{"walk", "w", "2024-01-01", "1"},
+           {"run", "r1", "2024-01-02", "1"},
+           {"RUN", "r3", "2024-01-04", "1"},
+           {"jump", "j", "2024-01-03", "1"},
+           {"Run", "r4", "2024-01-05", "1"}});
     Recordset rs;
-    rs.Open("SELECT fld1, fld2 FROM tbl00 ORDER BY fld3", connection, adOpenStatic, adLockOptimistic);
+    rs.Open("SELECT fld1, fld2 FROM tbl00 ORDER BY fld3", connection, adOpenStatic,
+            adLockOptimistic);
     rs.Find("fld1 = 'run'");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Fields("fld2").Value(), "r1");
@@ -260,7 +286,8 @@ TEST_F(CursorTest, FindNamesColumnsAsTheCursorShowsThem) {
         {"SELECT fld0 AS w, fld1 FROM tbl00 ORDER BY fld2", "w = 'BETA'", "w", "beta"},
         {"SELECT * FROM tbl00 ORDER BY fld2", "[fld0] = 'it''s'", "fld0", "it's"},
         {"SELECT fld1 & \"!\" AS x FROM tbl00 ORDER BY fld2", "x = 'r:alpha!'", "x", "r:alpha!"},
-        {"SELECT fld0 FROM tbl00 WHERE fld0 <> \"alpha\" ORDER BY fld2 DESC", "fld0 = 'alpha'", "fld0", nullptr},
+        {"SELECT fld0 FROM tbl00 WHERE fld0 <> \"alpha\" ORDER BY fld2 DESC", "fld0 = 'alpha'",
+         "fld0", nullptr},
         {"tbl00", "fld1 = 'r:beta'", "fld0", "beta"},
     };
     for (const Case& c : cases) {
@@ -283,15 +310,20 @@ TEST_F(CursorTest, DeleteAfterFindThenMovesLeaveFromTheDeletedRow) {
         bool forward;
         const char* shown;  // nullptr: BOF or EOF
     };
-    const Case cases[] = {{"b", true, "c"}, {"b", false, "a"}, {"d", true, nullptr}, {"a", false, nullptr}};
+    const Case cases[] = {
+        {"b", true, "c"}, {"b", false, "a"}, {"d", true, nullptr}, {"a", false, nullptr}};
     for (const Case& c : cases) {
         Recordset rs;
-        rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic, adLockOptimistic);
+        rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic,
+                adLockOptimistic);
         rs.MoveFirst();
         rs.Find(std::string("fld0 = '") + c.word + "'");
         ASSERT_FALSE(rs.Eof()) << c.word;
         rs.Delete();
-        if (c.forward) rs.MoveNext(); else rs.MovePrevious();
+        if (c.forward)
+            rs.MoveNext();
+        else
+            rs.MovePrevious();
         if (c.shown) {
             ASSERT_FALSE(rs.Bof() || rs.Eof()) << c.word;
             EXPECT_EQ(rs.Fields("fld0").Value(), c.shown) << c.word;
@@ -303,9 +335,10 @@ TEST_F(CursorTest, DeleteAfterFindThenMovesLeaveFromTheDeletedRow) {
         rs.Find(std::string("fld0 = '") + c.word + "'");
         EXPECT_TRUE(rs.Eof()) << c.word;
         rs.Close();
-        connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
-                           {c.word, std::string("r:") + c.word,
-                            std::string("2024-05-06 07:08:09.00") + std::to_string(c.word[0] - 'a')});
+        connection.Execute(
+            "INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
+            {c.word, std::string("r:") + c.word,
+             std::string("2024-05-06 07:08:09.00") + std::to_string(c.word[0] - 'a')});
     }
 }
 
@@ -314,7 +347,8 @@ TEST_F(CursorTest, DeleteAfterFindThenMovesLeaveFromTheDeletedRow) {
 TEST_F(CursorTest, TablesAndViewsOpenByNameInAnyCase) {
     History({"a"});
     connection.Execute("CREATE TABLE other(x String)");
-    sqlite3_exec(connection.Handle(), "CREATE VIEW words AS SELECT fld0 FROM tbl00", nullptr, nullptr, nullptr);
+    sqlite3_exec(connection.Handle(), "CREATE VIEW words AS SELECT fld0 FROM tbl00", nullptr,
+                 nullptr, nullptr);
     for (const char* name : {"tbl00", "TBL00", "[tbl00]", "words", "Other"}) {
         Recordset rs;
         EXPECT_NO_THROW(rs.Open(name, connection)) << name;
@@ -338,7 +372,8 @@ TEST(CursorOpenTest, AFileLeftInWalModeIsOpenedInRollbackMode) {
     Catalog().Create(ConnectionString(path));
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE t(x TEXT)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE t(x TEXT)", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
     {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Controls.h"
+#include "BenchLine.h"
 #include "app/MemoText.h"
 
 namespace {
@@ -73,6 +74,8 @@ double WholeClickNs(yomitor::app::TMemo& memo, int clicks) {
 void Print(const char* name, double measured, double baseline) {
     std::printf("%-44s %12.1f us  baseline %10.1f us (1 KB memo)  ratio %.2f\n", name,
                 measured / 1000, baseline / 1000, measured / baseline);
+    yomitor::bench::PrintBenchLine(name, measured / 1000, "us", "1 KB memo", baseline / 1000,
+                                   "<= 1.5");
 }
 }  // namespace
 

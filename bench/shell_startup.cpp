@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchLine.h"
+
 extern char** environ;
 
 namespace {
@@ -55,6 +57,8 @@ int main() {
                 "  (medians %.1f and %.1f ms)\n",
                 "start-up to first shown window, best of 21", ours.best, bare.best,
                 ours.best / bare.best, ours.median, bare.median);
+    yomitor::bench::PrintBenchLine("start-up to first shown window, best of 21", ours.best, "ms",
+                                   "bare Qt window", bare.best);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -2,11 +2,13 @@
 #include "DocumentOpening.h"
 
 #include <exception>
+#include <filesystem>
 #include <new>
 
 #include "DocumentText.h"
 #include "HtmlText.h"
 #include "OfficeText.h"
+#include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
@@ -23,6 +25,16 @@ void RemoveScratchFile(const std::string& appDir) {
 }
 
 }  // namespace
+
+void RequireOpenableSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size <= kMaxDocumentBytes) return;
+    throw ComponentError(files::Utf8ToSystem("文書が大きすぎるため開けません（" +
+                                             std::to_string(kMaxDocumentBytes >> 20) +
+                                             " MB まで）: ") +
+                         files::FileNamePart(path) + " (" + std::to_string(size >> 20) + " MB)");
+}
 
 std::string LoadInitialDir(const std::string& appDir) {
     const std::string programFolder = files::FolderPart(appDir);
@@ -74,6 +86,7 @@ void OpenDocument(DocumentWindow& window, const std::string& appDir) {
         files::Hourglass hourglass;
         const std::string& path = *chosen;
         RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
+        RequireOpenableSize(path);  // so is a refusal, reported with its reason
         try {
             window.SetMemoText(DocumentToText(path, appDir));
             files::FileSystemObject fso;

@@ -23,6 +23,17 @@ class DocumentWindow {
     virtual void FocusEdit0() = 0;
 };
 
+// The largest document the memo is given, in bytes of the chosen file. The
+// whole file is read into memory, decoded, given CR LF line ends and then
+// held by the memo as UTF-16, several times its size in all; above this the
+// open is refused rather than leaving the program thrashing or killed.
+inline constexpr unsigned long long kMaxDocumentBytes = 256ull << 20;
+
+// Raises ComponentError with a message the user can read when the file at
+// path is larger than kMaxDocumentBytes; a file whose size cannot be read
+// passes (opening it reports its own failure).
+void RequireOpenableSize(const std::string& path);
+
 // The folder the open dialog starts in: the first line of
 // appDir + "INIDIR.txt" when that names an existing folder; otherwise the
 // program's folder (appDir less its trailing delimiter), which is then
@@ -52,8 +63,9 @@ std::string LoadDocumentLines(const std::string& path);
 // any of that fails after the leftover was removed, the caption is emptied
 // (the memo keeps its text unless it was already replaced) and nothing
 // else is reported. The focus goes to Edit0, also after a cancel. Errors of
-// LoadInitialDir and of removing the leftover scratch file pass to the
-// caller.
+// LoadInitialDir, of removing the leftover scratch file and of
+// RequireOpenableSize (a document too large; the memo and the caption stay
+// as they were) pass to the caller.
 void OpenDocument(DocumentWindow& window, const std::string& appDir);
 
 }  // namespace yomitor::import

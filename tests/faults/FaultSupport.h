@@ -28,9 +28,12 @@ namespace yomitor::faults {
 // A private folder standing for the program's folder, removed afterwards.
 class ProgramFolder {
 public:
-    ProgramFolder() {
+    // Under base, or the temporary folder when base is empty.
+    explicit ProgramFolder(const std::string& base = "") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "yomitor-faults-XXXXXX").string();
+            ((base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base)) /
+             "yomitor-faults-XXXXXX")
+                .string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern + "/";
     }

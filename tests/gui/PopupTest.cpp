@@ -76,7 +76,12 @@ private slots:
         program->ShowActive();
         program->form1->Memo1->setPlainText(QStringLiteral("A cat, running... zzzq broken"));
     }
-    void cleanup() { program.reset(); }
+    void cleanup() {
+        program.reset();
+        // The log's hooks point into this test object, which the next test
+        // program outlives: the window layer's own hooks go back in.
+        InstallCursorHooks();
+    }
 
     void clickOnAWordShowsThePopupWithItsEntries();
     void historyButtonsFollowCheckBox4();

@@ -132,11 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunTranslation(DictionaryDb(), translated);
     RunTranslation(HistoryDb(), translated);
 
+    // The simple analysis looks at parts of the statement, so it may refuse
+    // malformed text (an unbalanced parenthesis) that the translation passed
+    // on for SQLite to refuse; either way the caller gets ComponentError.
     std::optional<yomitor::storage::SimpleSelect> simple;
     try {
         simple = AnalyseSimpleSelect(dialect);
     } catch (const ComponentError&) {
-        std::abort();  // TranslateStatement took the same text
+        return 0;
     }
     if (simple) {
         Check(translated.isSelect);

@@ -27,17 +27,31 @@ std::string SelectionBytes(const QTextDocument& document, int from, int to) {
 }
 }  // namespace
 
+// Line ends are changed on the bytes in one pass: QString::replace over the
+// hundreds of thousands of line ends of a large document costs seconds.
 std::string ToSystemText(const QString& text) {
-    QString crlf = text;
-    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return files::Utf8ToSystem(crlf.toStdString());
+    const QByteArray utf8 = text.toUtf8();
+    std::string crlf;
+    crlf.reserve(static_cast<size_t>(utf8.size()) + static_cast<size_t>(utf8.count('\n')));
+    for (char c : utf8) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return files::Utf8ToSystem(crlf);
 }
 
 QString FromSystemText(const std::string& text) {
-    QString unicode = QString::fromStdString(files::SystemToUtf8(text));
-    unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    unicode.replace(QChar('\r'), QChar('\n'));
-    return unicode;
+    const std::string utf8 = files::SystemToUtf8(text);
+    std::string lf;
+    lf.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r') {
+            lf += utf8[i];
+        } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
+            lf += '\n';  // a lone CR ends a line too
+        }
+    }
+    return QString::fromUtf8(lf.data(), static_cast<qsizetype>(lf.size()));
 }
 
 namespace {

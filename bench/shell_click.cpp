@@ -71,10 +71,10 @@ double WholeClickNs(yomitor::app::TMemo& memo, int clicks) {
     return Median(times);
 }
 
-void Print(const char* name, double measured, double baseline) {
-    std::printf("%-44s %12.1f us  baseline %10.1f us (1 KB memo)  ratio %.2f\n", name,
-                measured / 1000, baseline / 1000, measured / baseline);
-    yomitor::bench::PrintBenchLine(name, measured / 1000, "us", "1 KB memo", baseline / 1000,
+void Print(const char* name, double measured, const char* baselineName, double baseline) {
+    std::printf("%-44s %12.1f us  baseline %10.1f us (%s)  ratio %.2f\n", name, measured / 1000,
+                baseline / 1000, baselineName, measured / baseline);
+    yomitor::bench::PrintBenchLine(name, measured / 1000, "us", baselineName, baseline / 1000,
                                    "<= 1.5");
 }
 }  // namespace
@@ -82,19 +82,28 @@ void Print(const char* name, double measured, double baseline) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    yomitor::app::TMemo small, large;
-    for (auto* memo : {&small, &large}) {
+    // A 1 KB text fits on one page, so its lines stay laid out; from 1 MB on
+    // the memo lays out the line that held the caret again when the caret
+    // leaves it, a cost of one line whatever the size: the 1 MB memo shows
+    // that the rest does not grow with the document.
+    yomitor::app::TMemo small, medium, large;
+    for (auto* memo : {&small, &medium, &large}) {
         memo->resize(692, 400);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->show();
     }
     small.setPlainText(Document(1024));
+    medium.setPlainText(Document(1024 * 1024));
     large.setPlainText(Document(50 * 1024 * 1024));
     const double clickSmall = WholeClickNs(small, 3000);
+    const double clickMedium = WholeClickNs(medium, 3000);
     const double clickLarge = WholeClickNs(large, 3000);
-    Print("click to word, 50 MB memo", clickLarge, clickSmall);
+    Print("click to word, 50 MB memo", clickLarge, "1 KB memo", clickSmall);
+    Print("click to word, 50 MB memo, against 1 MB", clickLarge, "1 MB memo", clickMedium);
     const double wordSmall = WordAtCaretNs(small, 20000);
+    const double wordMedium = WordAtCaretNs(medium, 20000);
     const double wordLarge = WordAtCaretNs(large, 20000);
-    Print("word at caret alone, 50 MB memo", wordLarge, wordSmall);
+    Print("word at caret alone, 50 MB memo", wordLarge, "1 KB memo", wordSmall);
+    Print("word at caret alone, 50 MB memo, against 1 MB", wordLarge, "1 MB memo", wordMedium);
     return 0;
 }

@@ -27,7 +27,7 @@ namespace yomitor::faults {
 
 // A private folder standing for the program's folder, removed afterwards.
 class ProgramFolder {
-public:
+  public:
     // Under base, or the temporary folder when base is empty.
     explicit ProgramFolder(const std::string& base = "") {
         std::string pattern =
@@ -67,7 +67,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -103,7 +103,8 @@ inline std::string DatabaseState(const std::string& path) {
     std::string result = "no answer";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         else
@@ -166,7 +167,8 @@ inline ChildResult RunInChild(const ChildLimits& limits, const std::function<std
     ::close(fds[1]);
     ChildResult result;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, n);
     ::close(fds[0]);
     ::waitpid(pid, &result.status, 0);
     return result;

@@ -55,7 +55,8 @@ TEST(FullDisk, RebuildFailsPerDictionaryAndLeavesSoundFiles) {
             EXPECT_EQ(child.output, "qmtDICEE unfilled 0 error;qmtDICEJ unfilled 0 error;");
         }
         for (const char* name : {"qmtDICEE", "qmtDICEJ"})
-            EXPECT_TRUE(DatabaseState(app / name) == "sound" || DatabaseState(app / name) == "absent")
+            EXPECT_TRUE(DatabaseState(app / name) == "sound" ||
+                        DatabaseState(app / name) == "absent")
                 << name << ": " << DatabaseState(app / name);
         for (const std::string& name : app.Names())
             EXPECT_EQ(name.find("-journal"), std::string::npos) << name << " left behind";
@@ -78,7 +79,8 @@ std::string BigResult(const std::string& word) {
 
 void StoreHistory(const std::string& appDir, int entries) {
     history::testing::FakeWindow window;
-    for (int i = 0; i < entries; ++i) history::AddToHistory(window, appDir, "w" + std::to_string(i), "r");
+    for (int i = 0; i < entries; ++i)
+        history::AddToHistory(window, appDir, "w" + std::to_string(i), "r");
     ASSERT_TRUE(window.messages.empty());
 }
 
@@ -99,7 +101,8 @@ TEST(FullDisk, HistoryStoreResetsTheHistoryAndLeavesNoFileBehind) {
             ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
                 << Describe(child.status) << " " << child.output;
             // The failure ends in the reset: one box, then the file is gone.
-            EXPECT_EQ(child.output, files::Utf8ToSystem("大したことじゃない|ちょっとしたトラブルの後始末;"));
+            EXPECT_EQ(child.output,
+                      files::Utf8ToSystem("大したことじゃない|ちょっとしたトラブルの後始末;"));
             EXPECT_EQ(DatabaseState(history::HistoryPath(app.Path())), "absent");
             // No journal outlives the file: it would be played back into
             // the next history made under the same name.

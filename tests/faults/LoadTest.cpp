@@ -33,7 +33,8 @@ namespace {
 std::vector<std::string> RealWords() {
     std::vector<std::string> words;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/common-licenses", error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/usr/share/common-licenses", error)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::string word;
         for (char c; in.get(c);) {
@@ -78,7 +79,8 @@ TEST(Load, LookupsWithHistoryLeaveNoHandleAndFlatMemory) {
     // In memory where the machine has it: the disk's flushes at every
     // commit would make the run long without telling anything here.
     std::error_code error;
-    ProgramFolder app(std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+    ProgramFolder app(std::filesystem::is_directory("/dev/shm", error) &&
+                              ::access("/dev/shm", W_OK) == 0
                           ? "/dev/shm"
                           : "");
     std::vector<std::pair<std::string, std::string>> ej, ee;
@@ -109,9 +111,10 @@ TEST(Load, LookupsWithHistoryLeaveNoHandleAndFlatMemory) {
     }
     const long rssEnd = ResidentKilobytes();
     const int handlesAfter = OpenFileHandles();
-    std::printf("load: %d lookups, %zu words found; RSS start %ld kB, after warm-up %ld kB, end %ld kB; "
-                "file handles before %d, after %d\n",
-                lookups, found.size(), rssStart, rssWarm, rssEnd, handlesBefore, handlesAfter);
+    std::printf(
+        "load: %d lookups, %zu words found; RSS start %ld kB, after warm-up %ld kB, end %ld kB; "
+        "file handles before %d, after %d\n",
+        lookups, found.size(), rssStart, rssWarm, rssEnd, handlesBefore, handlesAfter);
 
     EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
     EXPECT_EQ(handlesAfter, handlesBefore);

@@ -57,8 +57,8 @@ TEST(RebuildKill, EveryDictionaryOpensOrIsAbsentAfterAKill) {
             const std::string state = DatabaseState(app / name);
             if (state == "absent") ++absentSeen;
             std::error_code error;
-            if (state != "sound" && state != "absent" && std::filesystem::file_size(app / name, error) == 0 &&
-                !error) {
+            if (state != "sound" && state != "absent" &&
+                std::filesystem::file_size(app / name, error) == 0 && !error) {
                 // Catalog::Create makes the empty file before it writes the
                 // database header; a kill in between leaves a file of zero
                 // bytes that no longer opens. Counted, and reported below.

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTextCursor>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,11 +58,11 @@ std::string LookUpInMemo(app::TForm1& form, app::TForm2& popup, const QString& w
 }
 
 class AnsweringDialog : public app::TOpenDialog {
-public:
+  public:
     explicit AnsweringDialog(std::string path) : path_(std::move(path)) {}
     std::optional<std::string> Execute(QWidget*, const std::string&) override { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -80,8 +79,8 @@ TEST(WindowFaults, ReadOnlyProgramFolderKeepsLookupsAndReportsTheClose) {
     MakeDictionary(app / "qmtDICEE", {{"cat", "a small feline"}});
     app.Write("APPST.txt", kOldSettings);
     if (root) {
-        for (const std::string& name : {std::string(), std::string("qmtDICEJ"), std::string("qmtDICEE"),
-                                        std::string("APPST.txt")})
+        for (const std::string& name : {std::string(), std::string("qmtDICEJ"),
+                                        std::string("qmtDICEE"), std::string("APPST.txt")})
             ASSERT_EQ(::chown((app / name).c_str(), kNobody, kNobody), 0);
     }
     ASSERT_EQ(::chmod(app.Path().c_str(), 0755), 0);
@@ -95,15 +94,17 @@ TEST(WindowFaults, ReadOnlyProgramFolderKeepsLookupsAndReportsTheClose) {
         form.Memo1->setPlainText(QStringLiteral("The cat runs."));
         std::string out = "start:" + LookUpInMemo(form, popup, QStringLiteral("cat")) + "|";
         // Read-only from here on, as a user or an administrator might make it.
-        for (const char* name : {"APPST.txt", "qmtDICEJ", "qmtDICEE"}) ::chmod((app / name).c_str(), 0444);
+        for (const char* name : {"APPST.txt", "qmtDICEJ", "qmtDICEE"})
+            ::chmod((app / name).c_str(), 0444);
         ::chmod(app.Path().c_str(), 0555);
         if (::access(app.Path().c_str(), W_OK) == 0) return std::string("folder still writable");
         out += "after:" + LookUpInMemo(form, popup, QStringLiteral("runs")) + "|";
         out += "boxes before close:" + BoxTexts() + "|";
         boxes.clear();
         form.close();
-        out += "closed:" + std::to_string(!form.isVisible()) + "|boxes:" + std::to_string(boxes.size()) + ":" +
-               BoxTexts() + "|hourglass:" + std::to_string(app::HourglassShown());
+        out += "closed:" + std::to_string(!form.isVisible()) +
+               "|boxes:" + std::to_string(boxes.size()) + ":" + BoxTexts() +
+               "|hourglass:" + std::to_string(app::HourglassShown());
         return out;
     });
     ::chmod(app.Path().c_str(), 0755);
@@ -160,7 +161,8 @@ TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
                           "|hourglass:" + std::to_string(app::HourglassShown());
         const QString fontBefore = form.Label1->text();
         form.Button4->click();  // still answering: the font grows
-        out += "|font:" + app::ToSystemText(fontBefore) + ">" + app::ToSystemText(form.Label1->text());
+        out +=
+            "|font:" + app::ToSystemText(fontBefore) + ">" + app::ToSystemText(form.Label1->text());
         out += "|lookup:" + LookUpInMemo(form, popup, QStringLiteral("cat"));
         return out;
     });
@@ -168,7 +170,9 @@ TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
         << Describe(child.status) << " " << child.output;
     const std::string out = child.output;
     EXPECT_NE(out.find("boxes:1:"), std::string::npos) << out;
-    EXPECT_NE(out.find("文書が大きすぎるため開けません（256 MB まで）: huge.txt (1024 MB)"), std::string::npos) << out;
+    EXPECT_NE(out.find("文書が大きすぎるため開けません（256 MB まで）: huge.txt (1024 MB)"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("|memo:A cat.|caption:previous.txt|hourglass:0"), std::string::npos) << out;
     EXPECT_NE(out.find("|font:12>13"), std::string::npos) << out;
     EXPECT_NE(out.find("|lookup:cat\r\n猫"), std::string::npos) << out;

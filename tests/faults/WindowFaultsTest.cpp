@@ -87,6 +87,9 @@ TEST(WindowFaults, ReadOnlyProgramFolderKeepsLookupsAndReportsTheClose) {
     const std::vector<std::string> before = app.Names();
 
     const ChildResult child = RunInChild({-1, root}, [&] {
+        // A temporary folder inside one that only root may enter.
+        if (::access(app.Path().c_str(), R_OK | W_OK | X_OK) != 0)
+            return std::string("unreachable");
         WindowProcess process;
         app::TForm1 form(app.Path());
         app::TForm2 popup(form);
@@ -111,6 +114,7 @@ TEST(WindowFaults, ReadOnlyProgramFolderKeepsLookupsAndReportsTheClose) {
     ASSERT_NE(WEXITSTATUS(child.status), kCannotSetUp) << "could not become nobody";
     ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
         << Describe(child.status) << " " << child.output;
+    if (child.output == "unreachable") GTEST_SKIP() << "nobody cannot reach " << app.Path();
     const std::string out = child.output;
     EXPECT_NE(out.find("start:cat\r\n猫"), std::string::npos) << out;
     EXPECT_NE(out.find("after:run\r\n走る"), std::string::npos) << out;

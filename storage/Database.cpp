@@ -937,25 +937,45 @@ void Field::SetValue(const DateTime& value) { SetValue(FieldValue(value.ToText()
 void Catalog::Create(const std::string& connectionString) {
     const std::string path = DataSourceOf(connectionString);
     if (path.empty()) Fail("No database file named in the connection string");
-    // O_EXCL: an existing file is never touched.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) Fail("Database already exists: '" + path + "'");
-        Fail("Could not create '" + path + "': " + std::strerror(errno));
-    }
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) Fail("Database already exists: '" + path + "'");
+    // The database is made whole under a scratch name beside it and only
+    // then given its name, so that a crash never leaves an empty file that
+    // is no database under the real name. The name is taken without ever
+    // replacing a file that appeared meanwhile.
+    std::string scratch = path + ".creating-XXXXXX";
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0) Fail("Could not create '" + path + "': " + std::strerror(errno));
     ::close(fd);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Writing the header makes the file a database on disk at once.
     const std::string init = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
-        ::unlink(path.c_str());
+        ::unlink(scratch.c_str());
         Fail("Could not create '" + path + "': " + Utf8ToSystem(message));
     }
     sqlite3_close_v2(db);
+    const int synced = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
+    if (synced >= 0) {
+        ::fsync(synced);
+        ::close(synced);
+    }
+    int named = ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (named != 0 && errno == EINVAL) {
+        // A file system without the no-replace rename: a hard link never replaces either.
+        named = ::link(scratch.c_str(), path.c_str());
+        if (named == 0) ::unlink(scratch.c_str());
+    }
+    if (named != 0) {
+        const int error = errno;
+        ::unlink(scratch.c_str());
+        if (error == EEXIST) Fail("Database already exists: '" + path + "'");
+        Fail("Could not create '" + path + "': " + std::strerror(error));
+    }
 }
 
 void JetEngine::CompactDatabase(const std::string& sourceConnectionString,

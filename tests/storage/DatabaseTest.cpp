@@ -106,6 +106,12 @@ TEST(CatalogTest, CreateMakesAFileAtOnceAndRefusesAnExistingOne) {
     EXPECT_THROW(Catalog().Create(ConnectionString(folder / "taken")), ComponentError);
     EXPECT_EQ(folder.Read("taken"), "keep me");
     EXPECT_THROW(Catalog().Create(ConnectionString(folder / "no/such/folder/db")), ComponentError);
+    // The file is made under a scratch name and renamed: nothing else is left.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "taken"}));
 }
 
 TEST_F(DatabaseTest, NoJournalIsLeftBesideTheFile) {

@@ -1,6 +1,7 @@
 // Button1Click's behaviour through a fake window: the last-folder file, the
 // extension table, the scratch file's life cycle, the caption, a cancel, and
 // Office conversions with stand-ins for LibreOffice.
+#include <optional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -51,6 +52,8 @@ class ImportOpen : public ::testing::Test {
         // The private profile folders land here, so the test can see them go.
         tmp = root.Path() + "/tmp";
         fs::create_directories(tmp);
+        const char* previous = std::getenv("TMPDIR");
+        savedTmpDir = previous ? std::optional<std::string>(previous) : std::nullopt;
         ::setenv("TMPDIR", tmp.c_str(), 1);
         SetOfficeExecutable(root.Path() + "/no-such-soffice");
         SetOfficeTimeLimit(std::chrono::seconds(60));
@@ -58,11 +61,16 @@ class ImportOpen : public ::testing::Test {
         files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
     }
     void TearDown() override {
+        if (savedTmpDir)
+            ::setenv("TMPDIR", savedTmpDir->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         SetOfficeTrace({});
         SetOfficeExecutable("");
         files::SetCursorHooks({});
     }
 
+    std::optional<std::string> savedTmpDir;
     std::string ProgramFolder() const { return appDir.substr(0, appDir.size() - 1); }
     std::string Ini() const { return ReadBytes(appDir + "INIDIR.txt"); }
     bool ScratchExists() const { return fs::exists(appDir + "tmp00.txt"); }

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <clocale>
 #include <cstring>
 #include <memory>
@@ -115,21 +116,43 @@ bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-namespace {
+bool IsValidIn(std::string_view text, const std::string& iconvName) {
+    if (text.empty()) return true;
+    const std::string upper = Upper(iconvName);
+    if (upper == "UTF-8" || upper == "UTF8") return IsValidUtf8(text);
+    iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::unique_ptr<void, IconvCloser> guard(cd);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+            return false;
+    }
+    return true;
+}
 
-// Strict UTF-8 as RFC 3629 defines it. glibc's iconv still takes the old
-// forms beyond U+10FFFF ("\xF4\x90\x80\x80", five- and six-byte
-// sequences), which no other component can convert or show.
-bool IsStrictUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
+    const auto* end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t block;
+            std::memcpy(&block, p, 8);
+            if ((block & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
         if (c < 0x80) {
-            ++i;
+            ++p;
             continue;
         }
-        size_t length;
+        int length;
         unsigned char low = 0x80, high = 0xBF;
         if (c >= 0xC2 && c <= 0xDF) {
             length = 2;
@@ -144,31 +167,11 @@ bool IsStrictUtf8(std::string_view text) {
         } else {
             return false;
         }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool IsValidIn(std::string_view text, const std::string& iconvName) {
-    if (text.empty()) return true;
-    const std::string upper = Upper(iconvName);
-    if (upper == "UTF-8" || upper == "UTF8") return IsStrictUtf8(text);
-    iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::unique_ptr<void, IconvCloser> guard(cd);
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char buffer[4096];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
-            return false;
+        if (end - p < length) return false;
+        if (p[1] < low || p[1] > high) return false;
+        for (int k = 2; k < length; ++k)
+            if ((p[k] & 0xC0) != 0x80) return false;
+        p += length;
     }
     return true;
 }

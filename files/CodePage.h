@@ -36,6 +36,11 @@ std::string Utf8ToSystem(std::string_view text);
 // where a path delimiter never occurs inside a character.
 bool IsLeadByte(unsigned char byte);
 
+// Strict UTF-8 as RFC 3629 defines it (no overlong forms, no surrogates,
+// nothing past U+10FFFF, which glibc's iconv would still take), with a fast
+// path over ASCII.
+bool IsValidUtf8(std::string_view text);
+
 // True when the bytes are a valid text in the named character set.
 bool IsValidIn(std::string_view text, const std::string& iconvName);
 

@@ -16,51 +16,9 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
            std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
-// Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF),
-// with a fast path over ASCII; iconv is several times slower on large files.
-bool IsValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        if (end - p >= 8) {
-            uint64_t block;
-            std::memcpy(&block, p, 8);
-            if ((block & 0x8080808080808080ULL) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < length) return false;
-        if (p[1] < low || p[1] > high) return false;
-        for (int k = 2; k < length; ++k)
-            if ((p[k] & 0xC0) != 0x80) return false;
-        p += length;
-    }
-    return true;
-}
 
 bool IsValidAs(std::string_view text, files::CodePageKind kind, const std::string& iconvName) {
-    if (kind == files::CodePageKind::Utf8) return IsValidUtf8(text);
+    if (kind == files::CodePageKind::Utf8) return files::IsValidUtf8(text);
     return files::IsValidIn(text, iconvName);
 }
 
@@ -84,7 +42,7 @@ std::string DecodeDocumentText(const std::string& bytes) {
         return ToSystem(std::string_view(bytes).substr(2), "UTF-16BE");
     const files::CodePage& page = files::SystemCodePage();
     if (IsValidAs(bytes, page.kind, page.iconvName)) return bytes;
-    if (page.kind != files::CodePageKind::Utf8 && IsValidUtf8(bytes))
+    if (page.kind != files::CodePageKind::Utf8 && files::IsValidUtf8(bytes))
         return ToSystem(bytes, "UTF-8");
     if (page.kind != files::CodePageKind::ShiftJis && files::IsValidIn(bytes, "CP932"))
         return ToSystem(bytes, "CP932");

@@ -354,7 +354,8 @@ TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName
             // Leading zeros aside, more than three digits is beyond 255 (and
             // may be beyond any integer type).
             const size_t firstDigit = std::min(key.find_first_not_of('0', 3), key.size());
-            const size_t n = key.size() - firstDigit > 3 ? 256 : std::stoul("0" + key.substr(firstDigit));
+            size_t n = key.size() - firstDigit > 3 ? 256 : 0;
+            for (size_t i = firstDigit; n < 256 && i < key.size(); ++i) n = n * 10 + static_cast<size_t>(key[i] - '0');
             if (n == 0 || n > 255) Fail("schema.ini: bad column number in " + key);
             std::string name = value;
             if (!name.empty() && (name[0] == '"' || name[0] == '[')) {

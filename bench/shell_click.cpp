@@ -50,8 +50,9 @@ double WordAtCaretNs(QPlainTextEdit& memo, int clicks) {
     return Median(times);
 }
 
-// Median nanoseconds of a whole click at random places of random pages.
-double WholeClickNs(yomitor::app::TMemo& memo, int clicks) {
+// Median nanoseconds of a whole click at random places of random pages, or,
+// reading, of clicks on the page on view, turning one page every five clicks.
+double WholeClickNs(yomitor::app::TMemo& memo, int clicks, bool reading = false) {
     std::mt19937 random(7);
     size_t letters = 0;
     QObject::connect(&memo, &yomitor::app::TMemo::clicked,
@@ -59,7 +60,10 @@ double WholeClickNs(yomitor::app::TMemo& memo, int clicks) {
     std::vector<double> times;
     QScrollBar* bar = memo.verticalScrollBar();
     for (int i = 0; i < clicks; ++i) {
-        bar->setValue(static_cast<int>(random() % (bar->maximum() + 1)));
+        if (!reading)
+            bar->setValue(static_cast<int>(random() % (bar->maximum() + 1)));
+        else if (i % 5 == 0)
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QApplication::processEvents();  // lay out the new page outside the timing
         const QPoint at(5 + static_cast<int>(random() % 600), 5 + static_cast<int>(random() % 300));
         QElapsedTimer timer;
@@ -100,6 +104,10 @@ int main(int argc, char** argv) {
     const double clickLarge = WholeClickNs(large, 3000);
     Print("click to word, 50 MB memo", clickLarge, "1 KB memo", clickSmall);
     Print("click to word, 50 MB memo, against 1 MB", clickLarge, "1 MB memo", clickMedium);
+    const double readingSmall = WholeClickNs(small, 3000, true);
+    const double readingLarge = WholeClickNs(large, 3000, true);
+    Print("click to word while reading page by page, 50 MB memo", readingLarge, "1 KB memo",
+          readingSmall);
     const double wordSmall = WordAtCaretNs(small, 20000);
     const double wordMedium = WordAtCaretNs(medium, 20000);
     const double wordLarge = WordAtCaretNs(large, 20000);

@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
     auto* form1 = new yomitor::app::TForm1();
     auto* form2 = new yomitor::app::TForm2(*form1);
     form1->setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window, also while the popup is showing.
+    QObject::connect(form1, &QObject::destroyed, &application, [form2] {
+        form2->hide();
+        QApplication::quit();
+    });
     form1->show();
     const int status = application.exec();
     delete form2;

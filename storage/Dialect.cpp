@@ -514,6 +514,7 @@ TranslatedStatement Translate(const Tokens& t) {
     if (IsWord(first, "CREATE") && t.size() > 1) {
         if (IsWord(t[1], "TABLE")) return CreateTable(t);
         const bool unique = IsWord(t[1], "UNIQUE");
+        if (unique && t.size() < 3) Fail("CREATE UNIQUE INDEX expected");
         if (IsWord(t[unique ? 2 : 1], "INDEX")) {
             out.sql.push_back(EmitRange(t, 0, t.size()));
             return out;

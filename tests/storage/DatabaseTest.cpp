@@ -407,6 +407,8 @@ TEST_F(DatabaseTest, StatementsOutsideTheDialectFailAndChangeNothing) {
         "",
         "CREATE TABLE t(x Blob)",
         "CREATE VIEW v AS SELECT fld0 FROM tbl00",
+        "CREATE UNIQUE",  // found by fuzz_dialect: read past the last word
+        "CREATE",
         "SELECT fld0 FROM tbl00 WHERE fld0 Like fld1",
         "INSERT INTO tbl00 (fld0) SELECT a.x FROM y#txt IN \"/tmp\" \"dBase IV;\"",
     };

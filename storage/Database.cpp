@@ -26,6 +26,7 @@
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "storage/AsciiText.h"
 #include "storage/Dialect.h"
 #include "storage/TextDriver.h"
 
@@ -43,14 +44,6 @@ constexpr int kApplicationId = 0x596F6D69;  // "Yomi"
 
 [[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
     Fail(context + ": " + Utf8ToSystem(db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 struct StatementCloser {

@@ -15,6 +15,7 @@
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "storage/AsciiText.h"
 
 namespace yomitor::storage {
 namespace {
@@ -295,14 +296,6 @@ std::string QuoteName(const std::string& name) {
     std::string out = "\"";
     for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // Columns of a file without header and without ColN entries: F1, F2, ...

@@ -27,8 +27,8 @@ CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters = 16);
 // The word at the memo's caret; empty when no letter touches it.
 std::string WordAtCaret(const QPlainTextEdit& memo);
 
-// The memo's text from the caret to its end, and the caret's byte position
-// counted from the start of the text (0 exactly when the caret is at 0).
+// The memo's text from the caret (selection start) to its end, the whole
+// text when the caret is at 0.
 std::string TextFromCaret(const QPlainTextEdit& memo);
 
 }  // namespace yomitor::app

@@ -16,7 +16,6 @@
 #include "app/SettingsFile.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
-#include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"

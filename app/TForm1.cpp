@@ -11,12 +11,15 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <optional>
+
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
 #include "app/SettingsFile.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
+#include "files/InstanceLock.h"
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
@@ -107,6 +110,7 @@ public:
     void ShowMessage(const std::string& text, const std::string& caption) override {
         ShowMessageBox(&form_, FromSystemText(text), FromSystemText(caption));
     }
+    void ReportError(const std::string& text) override { ReportUnhandledError(FromSystemText(text)); }
 
 private:
     TForm1& form_;
@@ -169,6 +173,7 @@ struct TForm1::Services {
     }
     MainWindowHistory history;
     MainWindowDocuments documents;
+    std::optional<files::InstanceLock> instance;  // held from the creation step on
 #ifdef YOMITOR_VOICE
     MainWindowVoice voicePanel;
     voice::TTextToSpeech speech;  // the engine behind TextToSpeech1
@@ -300,6 +305,7 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
     if (appDir_.empty()) appDir_ = ExecutableFolder();
+    services_->instance.emplace(appDir_);  // another instance's close must not compact under us
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();

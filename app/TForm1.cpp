@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
-
 #include <optional>
 
 #include "app/MemoText.h"
@@ -110,7 +109,9 @@ public:
     void ShowMessage(const std::string& text, const std::string& caption) override {
         ShowMessageBox(&form_, FromSystemText(text), FromSystemText(caption));
     }
-    void ReportError(const std::string& text) override { ReportUnhandledError(FromSystemText(text)); }
+    void ReportError(const std::string& text) override {
+        ReportUnhandledError(FromSystemText(text));
+    }
 
 private:
     TForm1& form_;

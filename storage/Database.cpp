@@ -70,7 +70,8 @@ ComponentError::Cause CauseOfSqlite(int code) {
 
 [[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
     if (!db) Fail(context + ": out of memory", ComponentError::Cause::System);
-    Fail(context + ": " + Utf8ToSystem(sqlite3_errmsg(db)), CauseOfSqlite(sqlite3_extended_errcode(db)));
+    Fail(context + ": " + Utf8ToSystem(sqlite3_errmsg(db)),
+         CauseOfSqlite(sqlite3_extended_errcode(db)));
 }
 
 struct StatementCloser {
@@ -285,7 +286,8 @@ std::pair<Statement, TopCut> PrepareSelect(sqlite3* db, const TranslatedStatemen
 void RequireRegularFile(const std::string& path) {
     struct stat st {};
     if (path.empty()) Fail("No database file named in the connection string");
-    if (::stat(path.c_str(), &st) != 0) Fail("Could not find file '" + path + "'", CauseOfErrno(errno));
+    if (::stat(path.c_str(), &st) != 0)
+        Fail("Could not find file '" + path + "'", CauseOfErrno(errno));
     if (!S_ISREG(st.st_mode)) Fail("'" + path + "' is not a database file");
 }
 
@@ -310,7 +312,8 @@ bool RequireDatabaseHeader(sqlite3* db, const std::string& path) {
     const int length = static_cast<int>(std::min<sqlite3_int64>(size, sizeof header));
     const int read = length > 0 ? file->pMethods->xRead(file, header, length, 0) : SQLITE_OK;
     if (read != SQLITE_OK) Fail("Could not read file '" + path + "'", CauseOfSqlite(read));
-    if (length < static_cast<int>(sizeof kSqliteHeader) || std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
+    if (length < static_cast<int>(sizeof kSqliteHeader) ||
+        std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
         Fail("Unrecognized database format '" + path + "'");
     // A short header is left to SQLite, which refuses it; treat it as WAL so
     // the journal mode is set explicitly.
@@ -445,7 +448,8 @@ void Connection::Open(const std::string& connectionString) {
     const std::string path = DataSourceOf(connectionString);
     RequireRegularFile(path);
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
@@ -998,7 +1002,8 @@ void Catalog::Create(const std::string& connectionString) {
     // replacing a file that appeared meanwhile.
     CreationScratch scratch(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(scratch.Name().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(scratch.Name().c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Writing the header makes the file a database on disk at once.
     const std::string init = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
@@ -1014,7 +1019,8 @@ void Catalog::Create(const std::string& connectionString) {
     }
     const int error = scratch.TakeFinalName();
     if (error == EEXIST) Fail("Database already exists: '" + path + "'");
-    if (error != 0) Fail("Could not create '" + path + "': " + std::strerror(error), CauseOfErrno(error));
+    if (error != 0)
+        Fail("Could not create '" + path + "': " + std::strerror(error), CauseOfErrno(error));
 }
 
 void JetEngine::CompactDatabase(const std::string& sourceConnectionString,

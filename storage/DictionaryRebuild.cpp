@@ -8,6 +8,7 @@
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
 #include "storage/Database.h"
+#include "storage/DatabaseFiles.h"
 
 namespace yomitor::storage {
 namespace {
@@ -57,6 +58,7 @@ RebuildReport RebuildDictionaries(const std::string& appDir) {
         for (DictionaryOutcome& d : report.dictionaries) {
             const std::string file = appDir + d.name;
             if (fso.FileExists(file)) fso.DeleteFile(file);
+            RemoveSideFiles(file);  // a journal left by a crash would be played into the new file
             d.sourcePresent = fso.FileExists(appDir + kSourceFolder + "/" + d.name + ".txt");
         }
     } catch (const std::exception& error) {

@@ -20,8 +20,11 @@ struct ChildResult {
 // most timeLimit; past it every process of the child's group is killed and
 // reaped. Raises ComponentError only when the child cannot be started at all
 // (fork fails, the log cannot be created); an exec failure shows as exit 127.
+// environment: "NAME=value" entries that the child gets in place of the
+// current environment's variables of those names.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     std::chrono::milliseconds timeLimit);
+                     std::chrono::milliseconds timeLimit,
+                     const std::vector<std::string>& environment = {});
 
 // The full path of an executable: name itself when it holds a '/', else the
 // first match on PATH. Empty when there is none.

@@ -365,6 +365,30 @@ TEST_F(ImportOpen, DocHoldingHtmlOrTextIsConverted) {
     }
 }
 
+// Links planted under the scratch file's and the last folder's names never
+// carry the document's text or the folder elsewhere: the names get files
+// of their own.
+TEST_F(ImportOpen, PlantedLinksAreReplacedNotWrittenThrough) {
+    UseStandIn(
+        "out=''; last=''; prev=''\n"
+        "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+        "stem=$(basename \"$last\"); stem=${stem%.*}\n"
+        "printf 'secret text' > \"$out/$stem.txt\"\n");
+    const std::string outside = root.Path() + "/outside";
+    fs::create_directories(outside);
+    root.Write("outside/victim", "keep me");
+    fs::create_symlink(outside + "/scratch-copy", appDir + "tmp00.txt");  // leads nowhere yet
+    fs::create_symlink(outside + "/victim", appDir + "INIDIR.txt");
+    FakeWindow window;
+    Open(window, Doc("letter.rtf", "{\\rtf1 secret}"));
+    EXPECT_EQ(window.memo, "secret text");
+    EXPECT_FALSE(fs::exists(outside + "/scratch-copy"));
+    EXPECT_EQ(ReadBytes(outside + "/victim"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(appDir + "INIDIR.txt"));
+    EXPECT_EQ(Ini(), docs);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(appDir + "tmp00.txt")));
+}
+
 // A conversion killed at the time limit cannot clean up after itself:
 // LibreOffice's own scratch (copies of the document among it) must then go
 // with the private folder, not stay in the user's TMPDIR.

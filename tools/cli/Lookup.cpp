@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/LookupDriver.h"
+#include "storage/Database.h"
 #include "tools/cli/Command.h"
 
 namespace yomitor::cli {
@@ -23,7 +25,7 @@ constexpr const char* kUsage =
     "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] --batch < WORDS\n"
     "Prints each word's result text; \"NoData\" on standard error for a word not found.\n"
     "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
-    "3 a database failure during a lookup.\n";
+    "3 a database failure (also a missing or damaged dictionary).\n";
 
 struct Options {
     std::string dir;
@@ -77,6 +79,31 @@ void Refuse(const std::string& text) {
                  text.c_str());
 }
 
+// The chosen dictionary, there and with its table. Without it every word
+// would be "NoData", which the status keeps for words the dictionary lacks:
+// a missing or damaged dictionary is a database failure (the window, by
+// design, shows "NoData" then).
+bool DictionaryUsable(const Options& options) {
+    const std::string path = options.dir + (options.englishEnglish ? "qmtDICEE" : "qmtDICEJ");
+    std::string problem;
+    if (!files::FileSystemObject().FileExists(path)) {
+        problem = "there is no such file";
+    } else {
+        try {
+            storage::Connection connection;
+            connection.Open(storage::ConnectionString(path));
+            storage::Recordset table;
+            table.Open("tbl00", connection);
+            return true;
+        } catch (const ComponentError& error) {
+            problem = error.what();
+        }
+    }
+    std::fprintf(stderr, "yomitor-cli lookup: the dictionary %s cannot be used: %s\n", path.c_str(),
+                 problem.c_str());
+    return false;
+}
+
 // Looks the word up and prints the result; returns the word's status.
 int LookUpAndPrint(const Options& options, const std::string& word) {
     std::string result;
@@ -102,6 +129,8 @@ int RunLookup(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return kStatusUsage;
     }
+
+    if (!DictionaryUsable(options)) return kStatusDatabaseError;
 
     int status = 0;
     auto note = [&status](int wordStatus) {

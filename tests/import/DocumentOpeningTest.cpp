@@ -177,8 +177,10 @@ TEST_F(ImportOpen, PlainTextOpenRecordsFolderCaptionAndRemovesScratch) {
 // LibreOffice is missing here, so an attempted conversion would fail the open.
 TEST_F(ImportOpen, ExtensionTableIsExactAndCaseSensitive) {
     const char* kRawNames[] = {"a.DOC",  "a.Doc",       "a.RTF",  "a.XLS",     "a.HTML",
-                               "a.Htm",  "a.docx",      "a.xlsx", "a.rtfd",    "a.html5",
-                               "a.htmx", "noextension", "a.txt",  "a.doc.bak", "dir.doc/file"};
+                               "a.Htm",  "a.DOCX",      "a.Xlsx", "a.rtfd",    "a.html5",
+                               "a.htmx", "noextension", "a.txt",  "a.doc.bak", "dir.doc/file",
+                               "a.PDF",  "a.Epub",      "a.ODT",  "a.odtx",    "a.pdfa",
+                               "a.md",   "a.csv"};
     const std::string body = "<p>raw</p> {\\rtf1 x} " + kCompoundFileHead;
     for (const char* name : kRawNames) {
         FakeWindow window;

@@ -1,7 +1,6 @@
 // Button1Click's behaviour through a fake window: the last-folder file, the
 // extension table, the scratch file's life cycle, the caption, a cancel, and
 // Office conversions with stand-ins for LibreOffice.
-#include <optional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "FakeWindow.h"
 #include "TempFolder.h"

@@ -155,10 +155,11 @@ TEST(ImportHtmlToText, DecodesThePageBeforeExtraction) {
 TEST(ImportHtmlToText, AgreesWithPlainScanOnGeneratedPages) {
     std::mt19937 random(20240611);
     const std::string pieces[] = {
-        "<p>",      "</p>",         "<",    ">",   "<>",   "><", "&nbsp;", "&NbSp;", "&lt;", "&GT;",
-        "&amp;",    "&amp;lt;",     "&",    ";",   "\r\n", "\n", " ",      "\t",     "word", "x",
-        "\x81\x5C", "\xE3\x81\x82", "\xFF", "&nb", "sp;", "<style>", "</STYLE>",
-        "<script type=\"x\">", "</script", "<styles>", "<!--", "-->", "--", "<scripts", "/"};
+        "<p>",          "</p>",     "<",    ">",     "<>",       "><",       "&nbsp;",
+        "&NbSp;",       "&lt;",     "&GT;", "&amp;", "&amp;lt;", "&",        ";",
+        "\r\n",         "\n",       " ",    "\t",    "word",     "x",        "\x81\x5C",
+        "\xE3\x81\x82", "\xFF",     "&nb",  "sp;",   "<style>",  "</STYLE>", "<script type=\"x\">",
+        "</script",     "<styles>", "<!--", "-->",   "--",       "<scripts", "/"};
     for (int page = 0; page < 400; ++page) {
         std::string source;
         const int count = static_cast<int>(random() % 60);
@@ -187,8 +188,7 @@ TEST(ImportHtmlNonText, DropsStyleScriptAndCommentsOnly) {
         {"a comment holding tags", "a<!-- <p>hidden</p> -->b", "ab"},
         {"comment with > inside", "<p>a<!-- x > y --></p>", "<p>a</p>"},
         {"unterminated comment runs to the end", "<p>a</p><!-- rest <p>b</p>", "<p>a</p>"},
-        {"unterminated style runs to the end", "<p>a</p><style>p{}<p>b</p>",
-         "<p>a</p><style>"},
+        {"unterminated style runs to the end", "<p>a</p><style>p{}<p>b</p>", "<p>a</p><style>"},
         {"style tag that never closes: nothing to drop", "x<style", "x<style"},
         {"names that only begin alike stay", "<styles>a</styles><scripts>b</scripts>",
          "<styles>a</styles><scripts>b</scripts>"},

@@ -24,17 +24,17 @@ inline std::string MakeWithLibreOffice(const TempFolder& folder, const std::stri
                                        const std::string& inFilter = kTextFilter) {
     namespace fs = std::filesystem;
     const std::string source = folder.Write("src/" + name, text);
-    const std::vector<std::string> argv = {FindExecutable("soffice"),
-                                           "-env:UserInstallation=file://" + folder.Path() +
-                                               "/maker",
-                                           "--headless",
-                                           "--norestore",
-                                           "--infilter=" + inFilter,
-                                           "--convert-to",
-                                           format,
-                                           "--outdir",
-                                           folder.Path() + "/docs",
-                                           source};
+    const std::vector<std::string> argv = {
+        FindExecutable("soffice"),
+        "-env:UserInstallation=file://" + folder.Path() + "/maker",
+        "--headless",
+        "--norestore",
+        "--infilter=" + inFilter,
+        "--convert-to",
+        format,
+        "--outdir",
+        folder.Path() + "/docs",
+        source};
     RunChild(argv, folder.Path() + "/maker.log", std::chrono::seconds(180));
     const std::string extension = format.substr(0, format.find(':'));
     const std::string made =

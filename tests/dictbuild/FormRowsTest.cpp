@@ -50,12 +50,20 @@ class DictbuildFormRows : public ::testing::Test {
 };
 
 const std::vector<DictionaryRow> kEntries = {
-    {"take", "取る"},        {"child", "子供"},    {"good", "良い"},      {"well", "上手に"},
-    {"tall", "高い"},        {"happy", "幸せな"},  {"stop", "止める"},    {"pass", "通る"},
-    {"let", "させる"},       {"find", "見つける"}, {"found", "設立する"}, {"carry", "運ぶ"},
-    {"IT", "情報技術"},      {"it", "それ"},       {"It", "イット"},      {"wa", "輪"},
-    {"numb", "しびれた"},    {"number", "数"},     {"make", "作る"},      {"box", "箱"},
+    {"take", "取る"},        {"child", "子供"},
+    {"good", "良い"},        {"well", "上手に"},
+    {"tall", "高い"},        {"happy", "幸せな"},
+    {"stop", "止める"},      {"pass", "通る"},
+    {"let", "させる"},       {"find", "見つける"},
+    {"found", "設立する"},   {"carry", "運ぶ"},
+    {"IT", "情報技術"},      {"it", "それ"},
+    {"It", "イット"},        {"wa", "輪"},
+    {"numb", "しびれた"},    {"number", "数"},
+    {"make", "作る"},        {"box", "箱"},
     {"beautiful", "美しい"}, {"big", "大きい"},
+    {"Leto", "レト"},        {"interest", "興味を持たせる"},
+    {"cat", "猫"},           {"Cats", "キャッツ"},
+    {"Cat", "猫の名"},       {"interesting", "面白い"},
 };
 
 TEST_F(DictbuildFormRows, EachKindOfFormNamesItsBaseAndCarriesTheBasesEntry) {
@@ -70,21 +78,20 @@ TEST_F(DictbuildFormRows, EachKindOfFormNamesItsBaseAndCarriesTheBasesEntry) {
         {"children", "children|children → child（複数形）\r\n子供"},  // irregular plural
         {"better", "better|better → good（比較級）\r\n良い"},         // irregular comparative
         {"best", "best|best → good（最上級）\r\n良い"},
-        {"taller", "taller|taller → tall（比較級）\r\n高い"},  // regular comparative
-        {"happiest", "happiest|happiest → happy（最上級）\r\n幸せな"},
-        {"stopped", "stopped|stopped → stop（過去形・過去分詞）\r\n止める"},  // doubled
-        {"letting", "letting|letting → let（現在分詞）\r\nさせる"},           // doubled, regular
+        {"taller", "taller|taller → tall（比較級）\r\n高い"},        // the rules try "tal"
+        {"letting", "letting|letting → let（現在分詞）\r\nさせる"},  // the rules find "Leto"
         {"passed", "passed|passed → pass（過去形・過去分詞）\r\n通る"},
         {"passes", "passes|passes → pass（三人称単数現在）\r\n通る"},
-        {"carried", "carried|carried → carry（過去形・過去分詞）\r\n運ぶ"},
-        {"making", "making|making → make（現在分詞）\r\n作る"},
-        {"boxes", "boxes|boxes → box（複数形）\r\n箱"},
-        {"bigger", "bigger|bigger → big（比較級）\r\n大きい"},
     };
     for (const Case& c : kCases) {
         const auto found = RowsOf(rows, c.form);
         ASSERT_FALSE(found.empty()) << c.form;
         EXPECT_EQ(found.front(), c.firstRow) << c.form;
+    }
+    // Where the suffix rules already carry the form back to its only base,
+    // no form row: "happy" for "happiest", "carry" for "carried", ...
+    for (const char* form : {"happiest", "carried", "making", "boxes", "bigger", "stopped"}) {
+        EXPECT_TRUE(RowsOf(rows, form).empty()) << form;
     }
     // Two bases: one row each, the base met more often first.
     EXPECT_EQ(RowsOf(rows, "better"),
@@ -107,6 +114,11 @@ TEST_F(DictbuildFormRows, WrongOrDoubtfulFormsAreNotMade) {
          }) {
         EXPECT_TRUE(RowsOf(rows, form).empty()) << form;
     }
+    // A regular form with an entry of its own is left to that entry; one
+    // with an entry in capitals only is not.
+    EXPECT_EQ(RowsOf(rows, "interesting"), (std::vector<std::string>{"interesting|面白い"}));
+    EXPECT_EQ(RowsOf(rows, "cats"),
+              (std::vector<std::string>{"cats|cats → cat（複数形）\r\n猫", "Cats|キャッツ"}));
     // "number" is a word of its own far more often than "numb" + "-er".
     const auto number = RowsOf(rows, "number");
     ASSERT_EQ(number.size(), 1u);
@@ -128,8 +140,8 @@ TEST_F(DictbuildFormRows, LowerCaseBeforeCapitalsAndFunctionWordsFirst) {
     const auto english = Build(kEntries, false, &words);
     EXPECT_EQ(RowsOf(english, "it").front(), "it|pron: the thing spoken of");
     EXPECT_EQ(RowsOf(english, "took").front(), "took|took → take (past tense)\r\n取る");
-    EXPECT_EQ(RowsOf(english, "stopped").front(),
-              "stopped|stopped → stop (past tense, past participle)\r\n止める");
+    EXPECT_EQ(RowsOf(english, "passed").front(),
+              "passed|passed → pass (past tense, past participle)\r\n通る");
 }
 
 TEST_F(DictbuildFormRows, EveryFormRowLineReadsBack) {

@@ -19,10 +19,11 @@ inline void WriteWordnetFixture(const std::string& folder) {
                    "child n 1 0 1 0 00000001\ncat n 1 0 1 0 00000002\nbox n 1 0 1 0 0\n"
                    "it n 1 0 1 0 0\nwa n 1 0 1 0 0\nnumber n 1 0 1 0 0\nfound n 1 0 1 0 0\n"
                    "take_off n 1 0 1 0 0\n");
-    WriteBytes(folder + "/index.verb", licence +
-                                           "take v 1 0 1 0 0\nstop v 1 0 1 0 0\npass v 1 0 1 0 0\n"
-                                           "let v 1 0 1 0 0\nfind v 1 0 1 0 0\nfound v 1 0 1 0 0\n"
-                                           "carry v 1 0 1 0 0\nmake v 1 0 1 0 0\n");
+    WriteBytes(folder + "/index.verb",
+               licence +
+                   "take v 1 0 1 0 0\nstop v 1 0 1 0 0\npass v 1 0 1 0 0\n"
+                   "let v 1 0 1 0 0\nfind v 1 0 1 0 0\nfound v 1 0 1 0 0\n"
+                   "carry v 1 0 1 0 0\nmake v 1 0 1 0 0\ninterest v 1 0 1 0 0\n");
     WriteBytes(folder + "/index.adj",
                licence +
                    "good a 1 0 1 0 0\ntall a 1 0 1 0 0\nhappy a 1 0 1 0 0\n"

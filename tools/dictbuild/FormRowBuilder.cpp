@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "lookup/FormRows.h"
+#include "lookup/SuffixRules.h"
+#include "tools/dictbuild/TextParts.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -82,7 +84,8 @@ class FormCollector {
             });
             if (kept.empty()) continue;
             auto& list = result[form];
-            for (auto& [base, candidate] : kept) list.push_back({base, candidate.kinds});
+            for (auto& [base, candidate] : kept)
+                list.push_back({base, candidate.kinds, candidate.exception});
         }
         return result;
     }
@@ -106,6 +109,17 @@ PosSet PartsOfSpeech(const std::string& base, const FormSources& sources) {
     if (auto it = sources.ownPartsOfSpeech.find(base); it != sources.ownPartsOfSpeech.end())
         set |= it->second;
     return set;
+}
+
+// The headword (folded) whose rows a lookup of the word would show first
+// when the word had no form row: the word itself, else the first candidate
+// of the suffix rules that is a headword; empty when neither is.
+std::string FirstFoundWithoutFormRows(const std::string& word, const std::set<std::string>& keys) {
+    if (keys.contains(word)) return word;
+    for (const std::string& candidate : lookup::RuleCandidates(word)) {
+        if (!candidate.empty() && keys.contains(candidate)) return candidate;
+    }
+    return {};
 }
 
 }  // namespace
@@ -155,10 +169,18 @@ std::vector<DictionaryRow> MakeFormRows(const std::vector<DictionaryRow>& rows,
     }
     std::set<std::string> bases;
     for (const auto& [base, text] : baseTexts) bases.insert(base);
+    std::set<std::string> keys;
+    for (const DictionaryRow& row : rows) keys.insert(AsciiLower(row.headword));
 
     std::vector<DictionaryRow> formRows;
     for (const auto& [form, list] : FormsOfBases(bases, sources)) {
+        // Where the suffix rules already show the only base first, a form
+        // row would add nothing but crowd the prefix matches.
+        if (list.size() == 1 && FirstFoundWithoutFormRows(form, keys) == list.front().base)
+            continue;
         for (const BaseOfForm& item : list) {
+            // A headword in capitals only ("Windows") is no entry of the word.
+            if (!item.irregular && bases.contains(form)) continue;
             std::string text = lookup::FormatFormRowLine(form, item.base,
                                                          KindNames(item.kinds, japanese), japanese);
             text += "\r\n";

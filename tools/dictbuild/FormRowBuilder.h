@@ -28,6 +28,7 @@ struct FormSources {
 struct BaseOfForm {
     std::string base;
     KindSet kinds = 0;
+    bool irregular = false;  // from the exception lists or the irregular table
 };
 
 // The forms of the bases (lower-case letter words), each with its bases in
@@ -46,7 +47,12 @@ std::map<std::string, std::vector<BaseOfForm>> FormsOfBases(const std::set<std::
 
 // The form rows for the dictionary's rows (which must not hold form rows
 // yet): the base's entry text is the text of every row whose headword is
-// the base, in the rows' order, joined by CR LF.
+// the base, in the rows' order, joined by CR LF. Rows that would only push
+// real headwords out of the five rows of a prefix match are not made: a
+// form of one base that the lookup's suffix rules already carry back to it
+// ("covered" finds "cover"), and a regular form that is a headword of its
+// own ("interesting"), whose own entry the lookup shows first. Irregular
+// forms that are headwords ("saw", "left") get their form row first.
 std::vector<DictionaryRow> MakeFormRows(const std::vector<DictionaryRow>& rows,
                                         const FormSources& sources, bool japanese);
 

@@ -15,24 +15,8 @@ printf 'fld1,fld2\r\n"cat","猫"\r\n"da","だ"\r\n' >"$work/qmtDICDATA/qmtDICEJ.
 printf '[qmtDICEJ.txt]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\nCharacterSet=65001\r\n' >"$work/qmtDICDATA/schema.ini"
 "$cli" rebuild "$work/" >/dev/null
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
-
-"$work/yomitor" >"$work/app.log" 2>&1 &
-app=$!
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "guess mark: the main window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 0.5
+. "$(dirname "$0")/xvfb-program.sh"
+StartUnderXvfb "$work"
 xdotool mousemove --window "$window" 300 300 click 1
 xdotool type --delay 20 "dave cat"
 

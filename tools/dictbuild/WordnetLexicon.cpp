@@ -2,10 +2,8 @@
 #include "tools/dictbuild/WordnetLexicon.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "files/ComponentError.h"
+#include "tools/dictbuild/DictdReader.h"
 #include "tools/dictbuild/TextParts.h"
 
 namespace yomitor::dictbuild {
@@ -21,14 +19,6 @@ bool IsLetterWord(std::string_view word) {
 
 // The first space-separated field of the line.
 std::string_view FirstField(std::string_view line) { return line.substr(0, line.find(' ')); }
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ComponentError("WordNet file not found: " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 const char* FileStem(PartOfSpeech pos) {
     switch (pos) {
@@ -116,16 +106,16 @@ WordnetLexicon ReadWordnetLexicon(const std::string& folder) {
     WordnetLexicon lexicon;
     for (PartOfSpeech pos : kPartsOfSpeech) {
         ReadIndexText(
-            ReadWholeFile((fs::path(folder) / (std::string("index.") + FileStem(pos))).string()),
+            ReadGzipFile((fs::path(folder) / (std::string("index.") + FileStem(pos))).string()),
             pos, lexicon);
     }
     for (PartOfSpeech pos : kPartsOfSpeech) {
         ReadExceptionText(
-            ReadWholeFile((fs::path(folder) / (std::string(FileStem(pos)) + ".exc")).string()), pos,
+            ReadGzipFile((fs::path(folder) / (std::string(FileStem(pos)) + ".exc")).string()), pos,
             lexicon);
     }
     const std::string counts = (fs::path(folder) / "cntlist.rev").string();
-    if (fs::is_regular_file(counts)) ReadTagCountText(ReadWholeFile(counts), lexicon);
+    if (fs::is_regular_file(counts)) ReadTagCountText(ReadGzipFile(counts), lexicon);
     return lexicon;
 }
 

@@ -1,10 +1,10 @@
-# Sourced by the Xvfb tests: starts a private Xvfb and the program folder's
-# yomitor in a real window, and waits for its main window.
-# StartUnderXvfb WORK-FOLDER sets DISPLAY, xvfb, app (process ids, ended by
-# the EXIT trap it sets) and window (the main window's id), or fails with
-# the program's output.
+# Sourced by the Xvfb tests: starts a private Xvfb and the program in a real
+# window, and waits for its main window.
+# StartUnderXvfb WORK-FOLDER [PROGRAM] (default WORK-FOLDER/yomitor) sets
+# DISPLAY, xvfb, app (process ids, ended by the EXIT trap it sets) and
+# window (the main window's id), or fails with the program's output.
 StartUnderXvfb() {
-  local work=$1
+  local work=$1 program=${2:-$1/yomitor}
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
@@ -13,7 +13,7 @@ StartUnderXvfb() {
   export DISPLAY=:$(head -n1 "$work/display")
   export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
 
-  "$work/yomitor" >"$work/app.log" 2>&1 &
+  "$program" >"$work/app.log" 2>&1 &
   app=$!
   window=""
   for _ in $(seq 600); do   # up to a minute: CI runs many tests at once

@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 
+#include "app/GuessMarkView.h"
 #include "app/MemoText.h"
 #include "app/TForm1.h"
 #include "app/Ui.h"
@@ -78,7 +79,10 @@ std::string TForm2::Word() const { return ToSystemText(Edit1->text()); }
 
 void TForm2::SetWord(const std::string& word) { Edit1->setText(FromSystemText(word)); }
 
-void TForm2::SetResultText(const std::string& result) { Memo1->setPlainText(FromSystemText(result)); }
+void TForm2::SetResultText(const std::string& result) {
+    Memo1->setPlainText(FromSystemText(result));
+    ShowGuessMark(*Edit1, Word(), result);  // the word is always set first
+}
 
 void TForm2::ShowPopup() {
     move(kLeft, kTop);

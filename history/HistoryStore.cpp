@@ -87,8 +87,8 @@ bool PrepareTable(storage::Connection& connection, const std::string& word, bool
 
 // Adds the new row through an updatable recordset on the table. False on
 // any failure; the recordset is closed on every path.
-bool AppendRow(storage::Connection& connection, const std::string& word,
-               const std::string& result, const storage::DateTime& stamp) {
+bool AppendRow(storage::Connection& connection, const std::string& word, const std::string& result,
+               const storage::DateTime& stamp) {
     storage::Recordset recordset;
     if (!storage::OpenRecordset(connection, recordset, kNoRows, true)) return false;
     try {

@@ -14,4 +14,8 @@ namespace yomitor::app {
 // with the document.
 history::WordContext ContextAtCaret(const QPlainTextEdit& memo, const std::string& document);
 
+// The line of the popup's entries around the caret: a word met in a
+// dictionary entry, which has no document.
+history::WordContext EntryContextAtCaret(const QPlainTextEdit& memo);
+
 }  // namespace yomitor::app

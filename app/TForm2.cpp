@@ -110,8 +110,7 @@ void TForm2::Memo1Click() {
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }
-    // A word met in the popup's own text: no document of its own.
-    const history::WordContext context = ContextAtCaret(*Memo1, {});
+    const history::WordContext context = EntryContextAtCaret(*Memo1);
     if (form1_.CheckBox4->isChecked()) form1_.AddToHistory(word, result, context);
     form1_.KeepPopupContext(word, context);
     SetWord(word);

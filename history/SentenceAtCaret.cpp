@@ -70,17 +70,32 @@ const std::vector<std::string>& JapaneseEnds() {
     return ends;
 }
 
+// Whether the full stop at i follows the number of a numbered line ("1. ",
+// "  12. "): a list item's number, not a sentence end. Digits, blanks and
+// line ends are all below 0x40, so reading back over them is safe in
+// Shift_JIS too.
+bool EndsLineNumber(std::string_view text, size_t i) {
+    size_t j = i;
+    while (j > 0 && text[j - 1] >= '0' && text[j - 1] <= '9') --j;
+    if (j == i) return false;
+    while (j > 0 && (text[j - 1] == ' ' || text[j - 1] == '\t')) --j;
+    return j == 0 || text[j - 1] == '\n' || text[j - 1] == '\r';
+}
+
 // Where the next sentence begins when a sentence ends with the character
 // at i (of length n), or nullopt when it does not end there.
-std::optional<size_t> SentenceEndAfter(std::string_view text, size_t i, size_t n) {
+std::optional<size_t> SentenceEndAfter(std::string_view text, size_t i, size_t n,
+                                       LineBreaks lineBreaks) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (n == 1 && (byte == '.' || byte == '!' || byte == '?')) {
+        if (byte == '.' && EndsLineNumber(text, i)) return std::nullopt;
         size_t j = i + 1;
         while (j < text.size() && IsCloser(static_cast<unsigned char>(text[j]))) ++j;
         if (j >= text.size() || IsSpaceByte(static_cast<unsigned char>(text[j]))) return j;
         return std::nullopt;
     }
     if (n == 1 && (byte == '\n' || byte == '\r')) {
+        if (lineBreaks == LineBreaks::EndSentences) return i;
         // An empty line (only blanks on it) ends a paragraph, and a sentence.
         size_t j = i + 1;
         if (byte == '\r' && j < text.size() && text[j] == '\n') ++j;
@@ -102,7 +117,7 @@ struct Walk {
 };
 
 Walk WalkReach(std::string_view text, size_t from, size_t low, size_t caret, size_t limit,
-               CodePageKind kind) {
+               CodePageKind kind, LineBreaks lineBreaks) {
     Walk walk;
     walk.reachStart = std::string_view::npos;
     walk.wordStart = caret;
@@ -119,7 +134,7 @@ Walk WalkReach(std::string_view text, size_t from, size_t low, size_t caret, siz
         const bool letter = n == 1 && IsAsciiLetter(static_cast<unsigned char>(text[i]));
         if (!letter) runStart = std::string_view::npos;
         if (letter && runStart == std::string_view::npos) runStart = i;
-        if (auto next = SentenceEndAfter(text, i, n)) walk.starts.push_back(*next);
+        if (auto next = SentenceEndAfter(text, i, n, lineBreaks)) walk.starts.push_back(*next);
         i += n;
     }
     if (!caretSeen) walk.wordStart = (runStart != std::string_view::npos) ? runStart : i;
@@ -160,13 +175,13 @@ std::string OneLine(std::string_view piece, CodePageKind kind) {
 
 }  // namespace
 
-std::string SentenceAtCaret(std::string_view text, size_t caret) {
+std::string SentenceAtCaret(std::string_view text, size_t caret, LineBreaks lineBreaks) {
     const CodePageKind kind = files::SystemCodePage().kind;
     caret = std::min(caret, text.size());
     const size_t low = caret > kSentenceReach ? caret - kSentenceReach : 0;
     const size_t high = std::min(text.size(), caret + kSentenceReach);
     const size_t from = CharacterStartAtOrBefore(text, low, kind);
-    const Walk walk = WalkReach(text, from, low, caret, high, kind);
+    const Walk walk = WalkReach(text, from, low, caret, high, kind, lineBreaks);
 
     // A sentence begins at the text's start, or after the last end before the word.
     size_t begin = from;

@@ -58,6 +58,19 @@ TEST(SentenceAtCaret, FindsTheSentenceThatHoldsTheClickedWord) {
         EXPECT_EQ(SentenceAtCaret(c.text, CaretOn(c.text, c.at, c.offset)), c.sentence) << c.name;
 }
 
+TEST(SentenceAtCaret, LinesCanBeSentencesOfTheirOwn) {
+    const std::string entry = "take\r\n1. to get hold of\r\n2. to carry. Or move\r\n\r\n";
+    EXPECT_EQ(SentenceAtCaret(entry, CaretOn(entry, "hold"), LineBreaks::EndSentences),
+              "1. to get hold of");
+    EXPECT_EQ(SentenceAtCaret(entry, CaretOn(entry, "move"), LineBreaks::EndSentences), "Or move");
+    EXPECT_EQ(SentenceAtCaret(entry, CaretOn(entry, "take"), LineBreaks::EndSentences), "take");
+    EXPECT_EQ(SentenceAtCaret(entry, CaretOn(entry, "hold")),
+              "take 1. to get hold of 2. to carry.");
+    // A year at a sentence's end still ends it.
+    const std::string year = "It was 1984. Then it rained.";
+    EXPECT_EQ(SentenceAtCaret(year, CaretOn(year, "rained")), "Then it rained.");
+}
+
 TEST(SentenceAtCaret, EmptyAndBlankTextsGiveNothing) {
     EXPECT_EQ(SentenceAtCaret("", 0), "");
     EXPECT_EQ(SentenceAtCaret("   \r\n\t", 3), "");

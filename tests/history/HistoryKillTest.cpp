@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -91,6 +92,81 @@ void ExpectWordBookInStep(const std::string& appDir) {
     EXPECT_EQ(contexts, history.size()) << "history rows without their context";
 }
 
+// Starts child(write end of a pipe) in a process of its own, kills it
+// after the delay, and returns the pipe's read end with what the child
+// reported. -1, with a failure recorded, when the child could not be
+// started or ended on its own.
+template <typename Child>
+int RunThenKill(std::chrono::microseconds delay, Child child) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return -1;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        child(fds[1]);
+        ::_exit(5);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        ADD_FAILURE() << "no child process";
+        return -1;
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status)) {
+        ::close(fds[0]);
+        ADD_FAILURE() << "the child ended on its own: " << status;
+        return -1;
+    }
+    return fds[0];
+}
+
+// The serial each word's stored result was made from, after a kill; one
+// row a word. nullopt, with a failure recorded, when the history cannot be
+// read or a result is not whole.
+std::optional<std::map<std::string, int32_t>> StoredSerials(const std::string& appDir) {
+    std::vector<testing::Row> rows;
+    try {
+        rows = ReadRows(appDir);
+    } catch (const ComponentError& error) {
+        ADD_FAILURE() << "history unreadable after kill: " << error.what();
+        return std::nullopt;
+    }
+    std::map<std::string, int32_t> stored;
+    for (const auto& row : rows) {
+        const int32_t serial = SerialOf(row.word, row.result.value_or(""));
+        if (serial < 0) {
+            ADD_FAILURE() << "incomplete result for " << row.word;
+            return std::nullopt;
+        }
+        EXPECT_TRUE(stored.emplace(row.word, serial).second) << "two rows " << row.word;
+    }
+    return stored;
+}
+
+// Every confirmed store is there, with its result or a newer one.
+void ExpectConfirmedKept(const std::map<std::string, int32_t>& confirmed,
+                         const std::map<std::string, int32_t>& stored) {
+    for (const auto& [word, serial] : confirmed) {
+        auto found = stored.find(word);
+        if (found == stored.end()) {
+            ADD_FAILURE() << word << " lost";
+            continue;
+        }
+        EXPECT_GE(found->second, serial) << word << " went back to an older result";
+    }
+}
+
+int32_t NextSerialAfter(int32_t next, const std::map<std::string, int32_t>& stored) {
+    for (const auto& entry : stored) next = std::max(next, entry.second + 1);
+    return next;
+}
+
 TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
     constexpr int kGroups = 10;
     constexpr int kTrialsPerGroup = 22;
@@ -118,24 +194,14 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
         int32_t nextSerial = 0;
         for (int trial = 0; trial < kTrialsPerGroup; ++trial) {
             SCOPED_TRACE("group " + std::to_string(group) + " trial " + std::to_string(trial));
-            int fds[2];
-            ASSERT_EQ(::pipe(fds), 0);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(fds[0]);
-                StoreForever(dir.AppDir(), nextSerial, fds[1]);
-            }
-            ::close(fds[1]);
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+            const int reports =
+                RunThenKill(std::chrono::microseconds(delayMicros(random)),
+                            [&](int fd) { StoreForever(dir.AppDir(), nextSerial, fd); });
+            ASSERT_GE(reports, 0);
 
             int32_t report;
             int stores = 0;
-            while (::read(fds[0], &report, sizeof report) == sizeof report) {
+            while (::read(reports, &report, sizeof report) == sizeof report) {
                 if (report == kResetReport) {
                     // Only a kill during the very first store can leave a
                     // file without its table; nothing was stored before it.
@@ -146,30 +212,15 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
                 nextSerial = std::max(nextSerial, report + 1);
                 ++stores;
             }
-            ::close(fds[0]);
+            ::close(reports);
             nextSerial += 1;  // a store may have finished unreported
             if (stores > 0) ++trialsWithStores;
             if (confirmed.empty()) continue;
 
-            std::vector<testing::Row> rows;
-            try {
-                rows = ReadRows(dir.AppDir());
-            } catch (const ComponentError& error) {
-                FAIL() << "history unreadable after kill: " << error.what();
-            }
-            std::map<std::string, int32_t> stored;
-            for (const auto& row : rows) {
-                ASSERT_TRUE(row.result.has_value()) << row.word;
-                const int32_t serial = SerialOf(row.word, *row.result);
-                ASSERT_GE(serial, 0) << "incomplete result for " << row.word;
-                EXPECT_TRUE(stored.emplace(row.word, serial).second) << "two rows " << row.word;
-                nextSerial = std::max(nextSerial, serial + 1);
-            }
-            for (const auto& [word, serial] : confirmed) {
-                auto found = stored.find(word);
-                ASSERT_NE(found, stored.end()) << word << " lost";
-                EXPECT_GE(found->second, serial) << word << " went back to an older result";
-            }
+            const auto stored = StoredSerials(dir.AppDir());
+            ASSERT_TRUE(stored.has_value());
+            nextSerial = NextSerialAfter(nextSerial, *stored);
+            ExpectConfirmedKept(confirmed, *stored);
             ExpectWordBookInStep(dir.AppDir());
             // The surviving history still takes new lookups without a box.
             FakeWindow window;
@@ -230,49 +281,25 @@ TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
     int removals = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            StoreAndRemoveForever(dir.AppDir(), nextSerial, fds[1]);
-        }
-        ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+        const int reports =
+            RunThenKill(std::chrono::microseconds(delayMicros(random)),
+                        [&](int fd) { StoreAndRemoveForever(dir.AppDir(), nextSerial, fd); });
+        ASSERT_GE(reports, 0);
         Report report;
-        while (::read(fds[0], &report, sizeof report) == sizeof report) {
+        while (::read(reports, &report, sizeof report) == sizeof report) {
             // A removal that started may or may not have happened.
             if (report.kind == kRemoving) confirmed.erase(WordOf(report.serial));
             if (report.kind == kRemoved) ++removals;
             if (report.kind == kStored) confirmed[WordOf(report.serial)] = report.serial;
             nextSerial = std::max(nextSerial, report.serial + 1);
         }
-        ::close(fds[0]);
+        ::close(reports);
         nextSerial += 1;
 
-        std::vector<testing::Row> rows;
-        try {
-            rows = ReadRows(dir.AppDir());
-        } catch (const ComponentError& error) {
-            FAIL() << "history unreadable after kill: " << error.what();
-        }
-        std::map<std::string, int32_t> stored;
-        for (const auto& row : rows) {
-            const int32_t serial = SerialOf(row.word, row.result.value_or(""));
-            ASSERT_GE(serial, 0) << "incomplete result for " << row.word;
-            stored[row.word] = serial;
-            nextSerial = std::max(nextSerial, serial + 1);
-        }
-        for (const auto& [word, serial] : confirmed) {
-            auto found = stored.find(word);
-            ASSERT_NE(found, stored.end()) << word << " lost";
-            EXPECT_GE(found->second, serial) << word;
-        }
+        const auto stored = StoredSerials(dir.AppDir());
+        ASSERT_TRUE(stored.has_value());
+        nextSerial = NextSerialAfter(nextSerial, *stored);
+        ExpectConfirmedKept(confirmed, *stored);
         ExpectWordBookInStep(dir.AppDir());
     }
     EXPECT_GT(removals, kTrials / 2);  // the kills must land among removals, too

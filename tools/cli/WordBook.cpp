@@ -19,7 +19,7 @@ int Usage() {
 }
 
 int RunWordBook(const std::vector<std::string>& args) {
-    std::string dir = ExecutableFolder();
+    std::string dir = ProgramFolder();
     history::WordBookFormat format = history::WordBookFormat::Tsv;
     std::string since;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -9,6 +9,7 @@ namespace yomitor::app {
 std::optional<std::string> TSaveDialog::Execute(QWidget* parent, const std::string& suggestedPath) {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setWindowTitle(QStringLiteral("単語帳を保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Anki (*.txt *.tsv)"), QStringLiteral("CSV (*.csv)")});

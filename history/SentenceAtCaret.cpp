@@ -29,8 +29,12 @@ bool IsCloser(unsigned char byte) {
 // Broken sequences count one byte at a time, so a walk always moves on.
 size_t CharLength(std::string_view text, size_t i, CodePageKind kind) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (kind == CodePageKind::ShiftJis)
-        return files::IsLeadByte(byte) && i + 1 < text.size() ? 2 : 1;
+    if (kind == CodePageKind::ShiftJis) {
+        // A lead byte without a trail byte after it is a broken character.
+        if (!files::IsLeadByte(byte) || i + 1 >= text.size()) return 1;
+        const auto trail = static_cast<unsigned char>(text[i + 1]);
+        return (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
+    }
     if (kind != CodePageKind::Utf8 || byte < 0xC2 || byte > 0xF4) return 1;
     const size_t length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
     if (i + length > text.size()) return 1;

@@ -53,11 +53,34 @@ std::string Html(std::string_view text) {
     return html;
 }
 
-std::string HtmlOfSystemText(const std::string& text) { return Html(files::SystemToUtf8(text)); }
+// Text of the system code page as UTF-8, and never anything but UTF-8: a
+// byte that does not belong to a valid sequence (a foreign value in a UTF-8
+// system, where nothing is converted) becomes U+FFFD.
+std::string Utf8Of(std::string_view text) {
+    std::string utf8 = files::SystemToUtf8(text);
+    if (files::IsValidUtf8(utf8)) return utf8;
+    std::string valid;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t length = 1;
+        while (length <= 4 && !(i + length <= utf8.size() &&
+                                files::IsValidUtf8(std::string_view(utf8).substr(i, length))))
+            ++length;
+        if (length > 4) {
+            valid += "\uFFFD";
+            ++i;
+            continue;
+        }
+        valid.append(utf8, i, length);
+        i += length;
+    }
+    return valid;
+}
+
+std::string HtmlOfSystemText(const std::string& text) { return Html(Utf8Of(text)); }
 
 // The result text without the empty line that ends its last block.
 std::string EntryHtml(const std::string& result) {
-    const std::string utf8 = files::SystemToUtf8(result);
+    const std::string utf8 = Utf8Of(result);
     const size_t first = utf8.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     const size_t last = utf8.find_last_not_of(" \t\r\n");
@@ -74,14 +97,13 @@ std::string MeaningHtml(const std::string& result) {
 }
 
 Fields FieldsOf(const WordBookEntry& entry) {
-    return {
-        HtmlOfSystemText(entry.word),
-        HtmlOfSystemText(entry.baseForm),
-        MeaningHtml(entry.result),
-        EntryHtml(entry.result),
-        MarkedSentenceHtml(files::SystemToUtf8(entry.sentence), files::SystemToUtf8(entry.word)),
-        HtmlOfSystemText(entry.document),
-        entry.time.substr(0, 19)};  // to the second: "YYYY-MM-DD HH:MM:SS"
+    return {HtmlOfSystemText(entry.word),
+            HtmlOfSystemText(entry.baseForm),
+            MeaningHtml(entry.result),
+            EntryHtml(entry.result),
+            MarkedSentenceHtml(Utf8Of(entry.sentence), Utf8Of(entry.word)),
+            HtmlOfSystemText(entry.document),
+            HtmlOfSystemText(entry.time.substr(0, 19))};  // to the second: "YYYY-MM-DD HH:MM:SS"
 }
 
 // A field as Anki reads it from a tab-separated file with HTML on: nothing

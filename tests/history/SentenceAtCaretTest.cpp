@@ -109,6 +109,10 @@ TEST_F(SystemCodePage, ShiftJisDocumentsAreCutOnCharacters) {
     EXPECT_EQ(SentenceAtCaret(text, CaretOn(text, "cat", 1)), sjis("The cat slept well."));
     EXPECT_EQ(SentenceAtCaret(text, CaretOn(text, "ran", 1)), sjis("cat ran。"));
 
+    // A lead byte with no trail byte after it does not swallow the line break.
+    const std::string broken = "The \x81\r\nword here.";
+    EXPECT_EQ(SentenceAtCaret(broken, CaretOn(broken, "word")), "The \x81 word here.");
+
     // A long run of double-byte text: the reach's edge falls between the two
     // bytes of a character, and the cut must not.
     for (const size_t pad : {0u, 1u}) {

@@ -164,6 +164,19 @@ TEST(WordBookExport, FieldsAreUtf8WhateverTheSystemCodePage) {
     EXPECT_EQ(sjisCsv, FormatWordBook(AwkwardEntries(), WordBookFormat::Csv));
 }
 
+TEST(WordBookExport, BytesThatAreNoUtf8BecomeReplacementCharacters) {
+    // In a UTF-8 system nothing is converted, so a foreign value could hold anything.
+    WordBookEntry entry;
+    entry.word = "caf\xE9";
+    entry.result = "r";
+    entry.document = "\xFF\xFEname\xE3\x81";
+    entry.time = "2026-01-01 00:00:00\x80.000";
+    const std::string text = FormatWordBook({entry}, WordBookFormat::Csv);
+    EXPECT_TRUE(files::IsValidUtf8(text));
+    EXPECT_NE(text.find("caf\uFFFD,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",\uFFFD\uFFFDname\uFFFD\uFFFD,"), std::string::npos) << text;
+}
+
 TEST(WordBookExport, TheWordIsMarkedWhereverItStandsWhole) {
     struct Case {
         const char* sentence;

@@ -267,7 +267,25 @@ struct Report {
 TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
     constexpr int kTrials = 60;
     std::mt19937 random(20260131);
-    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    // Kills spread over the time of a few dozen stores and removals on this
+    // build (a sanitized one is several times slower), never less than 30 ms.
+    int operationMicros = 0;
+    {
+        TempDir probe;
+        FakeWindow window;
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t serial = 0; serial < 8; ++serial) {
+            AddToHistory(window, probe.AppDir(), WordOf(serial), ResultOf(serial),
+                         ContextOf(serial));
+            window.word = WordOf(serial);
+            NavigateHistory(window, probe.AppDir(), kRemoveEntry);
+        }
+        operationMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count() /
+                                           16);
+    }
+    std::uniform_int_distribution<int> delayMicros(0, std::max(30000, 60 * operationMicros));
     TempDir dir;
     {
         // Start from a history, so that the child never meets a missing file.

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/ConversionPump.h"
+#include "app/DocumentDrop.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
@@ -297,6 +299,10 @@ void TForm1::ConnectHandlers() {
     on(CheckBox3, &QCheckBox::toggled, &TForm1::RtnToEdt0);
     on(Button5, &QPushButton::clicked, &TForm1::Button5Click);
     on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+    auto* drop =
+        new DocumentDrop(this, [this](const std::string& path) { OpenDocumentFile(path); });
+    drop->Watch(this);
+    drop->Watch(Memo1->viewport());
 #ifdef YOMITOR_VOICE
     on(CheckBox5, &QCheckBox::toggled, &TForm1::CheckBox5Click);
     on(Button8, &QPushButton::clicked, &TForm1::Button8Click);
@@ -322,6 +328,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (ConversionPump* pump = ConversionPump::Active()) {
+        pump->RequestClose();  // the open ends first, then the window closes
+        event->ignore();
+        return;
+    }
     RunHandler([this] { FormClose(); });
     event->accept();  // the close is never cancelled
 }
@@ -512,7 +523,17 @@ void TForm1::NavigateHistory(int mode) {
 
 // ---- documents and dictionaries --------------------------------------------------------------
 
-void TForm1::Button1Click() { import::OpenDocument(services_->documents, appDir_); }
+void TForm1::Button1Click() {
+    ConversionPump pump(*this, Button2);
+    import::OpenDocument(services_->documents, appDir_);
+}
+
+void TForm1::OpenDocumentFile(const std::string& path) {
+    RunHandler([&] {
+        ConversionPump pump(*this, Button2);
+        import::OpenDocumentAt(services_->documents, path, appDir_);
+    });
+}
 
 void TForm1::Button7Click() {
     Edit0->setFocus();

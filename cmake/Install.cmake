@@ -38,7 +38,20 @@ install(FILES data/yomitor.svg DESTINATION share/icons/hicolor/scalable/apps COM
 # The package's post-install step runs the source builder itself.
 install(TARGETS yomitor-dictbuild RUNTIME DESTINATION lib COMPONENT package EXCLUDE_FROM_ALL)
 
+# Every kind the extension table opens, and the plain texts any other
+# extension opens as (Markdown and CSV among them).
+set(YOMITOR_MIME_TYPES "text/plain;text/markdown;text/csv;text/html;application/msword;\
+application/rtf;text/rtf;application/vnd.ms-excel;\
+application/vnd.openxmlformats-officedocument.wordprocessingml.document;\
+application/vnd.oasis.opendocument.text;\
+application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\
+application/vnd.oasis.opendocument.spreadsheet;application/pdf;application/epub+zip;")
+# The same launcher for the build tree's voice edition, which tests read.
+set(YOMITOR_FOLDER ${YOMITOR_VOICE_DIR})
+set(YOMITOR_EXEC ${YOMITOR_VOICE_DIR}/yomitor)
+configure_file(data/yomitor.desktop.in ${CMAKE_BINARY_DIR}/launcher/yomitor.desktop @ONLY)
 install(CODE "
+  set(YOMITOR_MIME_TYPES \"${YOMITOR_MIME_TYPES}\")
   set(YOMITOR_FOLDER \"\${CMAKE_INSTALL_PREFIX}/voice-edition\")
   set(YOMITOR_EXEC \"\${YOMITOR_FOLDER}/yomitor\")
   configure_file(${CMAKE_SOURCE_DIR}/data/yomitor.desktop.in

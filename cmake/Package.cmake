@@ -28,7 +28,7 @@ set(CPACK_PACKAGE_VENDOR "Yomitor")
 set(CPACK_PACKAGE_CONTACT "Yomitor developers <yomitor@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "English reading aid for Japanese readers, with popup dictionaries")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Open a document (plain text, Word, RTF, Excel, HTML), read it, and click an English word to see its English-Japanese or English-English entries in a small popup. Both editions: yomitor (reads aloud) and yomitor-plain.")
+    "Open a document (plain text, Word, RTF, Excel, HTML, Office Open XML and OpenDocument, PDF, EPUB), read it, and click an English word to see its English-Japanese or English-English entries in a small popup. Both editions: yomitor (reads aloud) and yomitor-plain.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${YOMITOR_PACKAGE_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

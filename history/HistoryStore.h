@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/HistoryWindow.h"
+#include "history/WordBook.h"
 
 namespace yomitor::history {
 
@@ -29,9 +30,12 @@ inline std::string HistoryScratchPath(const std::string& appDir) {
 // file or folder, the file locked by another instance) is reported by the
 // standard error box and leaves the file and its entries as they were. The
 // deletion of the old row and the insertion of the new one are one
-// transaction, so a crash or a failure leaves one of the two rows.
+// transaction, so a crash or a failure leaves one of the two rows. The word
+// book's row for the word (the context, and the base form read from the
+// result) is replaced in the same transaction; a context that cannot be
+// written does not fail the store.
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
-                  const std::string& result);
+                  const std::string& result, const WordContext& context = {});
 
 // Shows the box "大したことじゃない" / "ちょっとしたトラブルの後始末" and, after
 // the user closed it, deletes appDir + "shdic" if it exists, with its side

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "ChildWait.h"
 #include "files/ComponentError.h"
 
 extern char** environ;
@@ -50,12 +52,17 @@ std::vector<char*> ChildEnvironment(const std::vector<std::string>& entries) {
 }
 
 // In the child between fork and exec: only system calls from here on.
-[[noreturn]] void ExecChild(const char* path, char* const* argv, char* const* env, int logFd) {
+[[noreturn]] void ExecChild(const char* path, char* const* argv, char* const* env, int logFd,
+                            unsigned long long fileSizeLimit) {
     // A private network namespace leaves the child only a loopback that is
     // down. Without the right to make one we go on: the profile settings
     // still stop links and macros.
     ::unshare(CLONE_NEWNET);
     ::setpgid(0, 0);
+    if (fileSizeLimit != 0) {
+        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const int nullFd = ::open("/dev/null", O_RDONLY);
     if (nullFd >= 0) ::dup2(nullFd, 0);
     ::dup2(logFd, 1);
@@ -68,7 +75,7 @@ std::vector<char*> ChildEnvironment(const std::vector<std::string>& entries) {
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     std::chrono::milliseconds timeLimit,
+                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit,
                      const std::vector<std::string>& environment) {
     if (argv.empty()) throw ComponentError("RunChild: no program given");
     std::vector<char*> args;
@@ -87,7 +94,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
         throw ComponentError(std::string("Cannot start \"") + argv[0] +
                              "\": " + std::strerror(error));
     }
-    if (pid == 0) ExecChild(args[0], args.data(), env.data(), logFd);
+    if (pid == 0) ExecChild(args[0], args.data(), env.data(), logFd, fileSizeLimit);
     ::close(logFd);
     // Also set from this side, so a kill never misses a group not yet made.
     ::setpgid(pid, pid);
@@ -107,6 +114,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
         if (rc != 0 && errno != EINTR) break;
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timedOut = true;
+            break;
+        }
+        if (!ChildMayGoOn()) {
+            result.abandoned = true;
             break;
         }
         std::this_thread::sleep_for(pause);

@@ -3,6 +3,7 @@
 
 #include "DocumentFile.h"
 #include "DocumentText.h"
+#include "HtmlNonText.h"
 #include "RegExp.h"
 
 namespace yomitor::import {
@@ -26,7 +27,7 @@ std::string HtmlSourceToText(std::string source) {
 
     std::string joined;
     {
-        const MatchCollection matches = regExp.Execute(std::move(source));
+        const MatchCollection matches = regExp.Execute(DropNonTextParts(std::move(source)));
         std::size_t total = 0;
         for (std::size_t i = 0; i < matches.Count(); ++i) total += matches.Item(i).Length();
         joined.reserve(total);

@@ -9,12 +9,15 @@
 #include <system_error>
 
 #include "ChildProcess.h"
+#include "ChildWait.h"
 #include "DocumentFile.h"
+#include "DocumentOpening.h"
 #include "DocumentText.h"
 #include "OfficeContent.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "files/PathParts.h"
 #include "files/TextFiles.h"
 
 namespace yomitor::import {
@@ -197,11 +200,14 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
     };
     if (!inputFilter_.empty()) argv.push_back("--infilter=" + inputFilter_);
     argv.push_back(copyPath_);
-    // LibreOffice keeps its own scratch (copies of the document among it)
-    // under TMPDIR; in the private folder it goes with the folder, also
-    // when the child is killed at the time limit and cannot clean up.
+    // The text may not outgrow what the memo is given; a bigger export is
+    // stopped by the limit and fails below. LibreOffice keeps its own
+    // scratch (copies of the document among it) under TMPDIR; in the private
+    // folder it goes with the folder, also when the child is killed at the
+    // time limit and cannot clean up.
     const ChildResult run = RunChild(argv, session.folder + "/soffice.log", limit,
-                                     {"TMPDIR=" + session.folder + "/tmp"});
+                                     kMaxDocumentBytes + 1, {"TMPDIR=" + session.folder + "/tmp"});
+    if (run.abandoned) throw ConversionAbandoned();
     if (run.timedOut)
         throw ComponentError("LibreOffice did not finish the conversion within " +
                              std::to_string(limit.count()) + " ms and was stopped");
@@ -210,6 +216,9 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
     if (run.exitCode != 0 || !fs::is_regular_file(produced, error))
         throw ComponentError("LibreOffice could not convert the document (exit " +
                              std::to_string(run.exitCode) + "): " + run.log);
+    if (fs::file_size(produced, error) > kMaxDocumentBytes)
+        throw ComponentError("LibreOffice's text of the document is larger than " +
+                             std::to_string(kMaxDocumentBytes >> 20) + " MB");
 
     std::string text = files::ReadTextFile(produced);
     fs::remove(produced, error);
@@ -238,7 +247,8 @@ std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path) {
     } catch (const ComponentError& error) {
         throw ComponentError(session.progId + " cannot open \"" + path + "\": " + error.what());
     }
-    const OfficeContent content = ClassifyOfficeContent(bytes, session.kind == OfficeKind::Excel);
+    const OfficeContent content = ClassifyOfficeContent(bytes, session.kind == OfficeKind::Excel,
+                                                        files::ExtensionPart(path) == ".doc");
     if (content == OfficeContent::Refused)
         throw ComponentError(session.progId + " cannot open \"" + path +
                              "\": the file is not a document of this application");

@@ -47,13 +47,14 @@ bool LooksLikeText(std::string_view bytes) {
 
 }  // namespace
 
-OfficeContent ClassifyOfficeContent(const std::string& bytes, bool excel) {
+OfficeContent ClassifyOfficeContent(const std::string& bytes, bool excel, bool namedDoc) {
     static const std::string_view kCompoundFile = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";  // 97-2003
     static const std::string_view kZip = "PK\x03\x04";  // 2007 and later
     if (bytes.empty()) return OfficeContent::Refused;
     if (StartsWith(bytes, kCompoundFile) || StartsWith(bytes, kZip)) return OfficeContent::Document;
     if (excel) return OfficeContent::Refused;
     if (StartsWith(bytes, "{\\rtf")) return OfficeContent::Document;
+    if (!namedDoc) return OfficeContent::Refused;
     if (LooksLikeHtml(bytes)) return OfficeContent::Html;
     if (LooksLikeText(bytes)) return OfficeContent::PlainText;
     return OfficeContent::Refused;

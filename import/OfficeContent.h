@@ -14,9 +14,11 @@ enum class OfficeContent {
     Refused,    // nothing the application opens
 };
 
-// Judged by the first bytes: a signature, or for Word markup that opens an
-// HTML page, or text without the control bytes of a binary file. An empty
-// file is refused: there is nothing to convert.
-OfficeContent ClassifyOfficeContent(const std::string& bytes, bool excel);
+// Judged by the first bytes: a signature, or (for Word, and only when the
+// file is named as a Word 97-2003 document, ".doc", as Word saves such pages)
+// markup that opens an HTML page, or text without the control bytes of a
+// binary file. Any other name (a ".docx", an ".rtf") must hold what it
+// claims. An empty file is refused: there is nothing to convert.
+OfficeContent ClassifyOfficeContent(const std::string& bytes, bool excel, bool namedDoc);
 
 }  // namespace yomitor::import

@@ -183,6 +183,10 @@ bool CompactJetFile(const std::string& path, const std::string& scratch) {
         }
     }
     if (result) {
+        // The copy takes the file's own mode (SQLite makes new files 0644).
+        struct stat original {};
+        if (::stat(path.c_str(), &original) == 0)
+            ::chmod(scratch.c_str(), original.st_mode & 07777);
         if (std::rename(scratch.c_str(), path.c_str()) == 0) SyncFolder(path);
     } else {
         try {

@@ -129,6 +129,10 @@ TEST(DatabaseFiles, NewDatabasesTakeTheModeTheUmaskGives) {
         struct stat st {};
         ASSERT_EQ(::stat((app / "shdic").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
+        // The compacted copy that replaces it keeps that mode.
+        ASSERT_TRUE(CompactJetFile(app / "shdic", app / "shdic000"));
+        ASSERT_EQ(::stat((app / "shdic").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
     }
 }
 

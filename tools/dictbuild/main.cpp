@@ -6,11 +6,13 @@
 
 #include "files/ComponentError.h"
 #include "tools/dictbuild/SourceBuilder.h"
+#include "tools/dictbuild/UserDictionaries.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yomitor-dictbuild --out DIR [--freedict PATH-WITHOUT-EXT] [--edict PATH] [--wordnet PATH-WITHOUT-EXT]\n"
+    "usage: yomitor-dictbuild --out DIR [--freedict PATH-WITHOUT-EXT] [--edict PATH] [--wordnet "
+    "PATH-WITHOUT-EXT]\n"
     "Writes DIR/qmtDICDATA/{qmtDICEJ.txt,qmtDICEE.txt,schema.ini,SOURCES.txt}.\n"
     "Defaults: --freedict /usr/share/dictd/freedict-eng-jpn --edict /usr/share/edict/edict\n"
     "          --wordnet /usr/share/dictd/wn\n";
@@ -31,8 +33,9 @@ int main(int argc, char** argv) {
                               : flag == "--wordnet"  ? &options.wordnetBase
                                                      : nullptr;
         if (target == nullptr || i + 1 >= argc) {
-            std::cerr << "yomitor-dictbuild: " << (target ? "missing value for " : "unknown argument ") << flag
-                      << "\n" << kUsage;
+            std::cerr << "yomitor-dictbuild: "
+                      << (target ? "missing value for " : "unknown argument ") << flag << "\n"
+                      << kUsage;
             return 2;
         }
         *target = argv[++i];
@@ -43,9 +46,14 @@ int main(int argc, char** argv) {
     }
     try {
         const auto result = yomitor::dictbuild::BuildDictionarySources(options);
-        std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt " << result.englishJapaneseRows
-                  << " rows, qmtDICEE.txt " << result.englishEnglishRows << " rows, " << result.bytesWritten
-                  << " bytes\n";
+        std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt "
+                  << result.englishJapaneseRows << " rows, qmtDICEE.txt "
+                  << result.englishEnglishRows << " rows, " << result.bytesWritten << " bytes\n";
+        // The users' dictionaries in qmtDICDATA/user/ join the fresh tables again.
+        const size_t merged =
+            yomitor::dictbuild::MergeUserDictionariesAfterBuild(result.sourceFolder);
+        if (merged > 0)
+            std::cout << "merged " << merged << " user dictionaries into the sources again\n";
         return 0;
     } catch (const yomitor::ComponentError& error) {
         std::cerr << "yomitor-dictbuild: " << error.what() << "\n";

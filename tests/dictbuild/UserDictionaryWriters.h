@@ -60,6 +60,8 @@ inline std::string Dictzip(const std::string& data, uint32_t chunkLength = 1000)
     run(nullptr, 0, Z_FINISH);
     deflateEnd(&stream);
 
+    if (6 + 2 * sizes.size() + 4 > 0xFFFF)
+        throw std::runtime_error("too many chunks for one extra field");
     std::string field;
     PutLittle16(field, 1);  // version
     PutLittle16(field, chunkLength);
@@ -158,7 +160,9 @@ inline void WriteStardict(const std::string& base, const std::vector<StardictEnt
         WriteBytes(base + ".idx", idx);
     }
     if (options.dictzip) {
-        WriteBytes(base + ".dict.dz", Dictzip(dict, 64));
+        // Small chunks give small dictionaries several; large ones take
+        // dictzip's own chunk length.
+        WriteBytes(base + ".dict.dz", Dictzip(dict, dict.size() <= 64 * 1000 ? 64 : 58315));
     } else {
         WriteBytes(base + ".dict", dict);
     }

@@ -101,6 +101,9 @@ TEST(DictbuildDictzip, RefusesChunkTablesThatDoNotFitTheData) {
         {"cut in the header", [](std::string& b) { b.resize(kDictzipFirstSizeAt + 3); },
          "cut short"},
         {"cut in the data", [](std::string& b) { b.resize(b.size() - 30); }, ""},
+        {"no end of the stream", [](std::string& b) { b.erase(b.size() - 10, 2); },
+         "does not end where"},
+        {"reserved header flag", [](std::string& b) { b[3] |= 0x20; }, "unknown gzip header flags"},
     };
     for (const auto& c : kCases) {
         std::string bytes = good;

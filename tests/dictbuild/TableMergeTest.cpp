@@ -63,7 +63,7 @@ TEST(DictbuildTableMerge, KeepsEachHeadwordsOrderInATableThatIsNotSorted) {
 
 TEST(DictbuildTableMerge, RefusesATableWithoutTheColumns) {
     for (const char* table : {"", "headword,entry\r\nx,y\r\n", "fld2,fld1\r\n", "fld1\r\n",
-                              "fld1,fld2\r\n\"open,x\r\n"}) {
+                              "fld1,fld2\r\n\"open,x\r\n", "fld1,fld2,\"note\r\ncat,x\r\n"}) {
         try {
             MergeTable(table, {}, {{"a", "b"}}, "qmtDICEJ.txt");
             ADD_FAILURE() << "accepted: " << table;

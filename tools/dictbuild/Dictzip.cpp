@@ -17,6 +17,7 @@ constexpr unsigned char kFlagHeaderCrc = 2;
 constexpr unsigned char kFlagExtra = 4;
 constexpr unsigned char kFlagName = 8;
 constexpr unsigned char kFlagComment = 16;
+constexpr unsigned char kReservedFlags = 0xE0;
 constexpr size_t kFixedHeader = 10;
 constexpr size_t kTrailer = 8;  // CRC-32 and the uncompressed length mod 2^32
 
@@ -85,8 +86,10 @@ struct Inflater {
 };
 
 // Inflates one chunk, which dictzip ends with a full flush: on its own it
-// must give exactly `expected` bytes. One byte of room more shows a chunk
-// that would give too many.
+// must give exactly `expected` bytes (one byte of room more shows a chunk
+// that would give too many) and stop at a block boundary on a byte
+// boundary, where the next chunk's first block begins. Then reading the
+// file from its start, as gzip does, gives the same bytes.
 void InflateChunk(Inflater& inflater, std::string_view chunk, size_t expected, std::string& out,
                   size_t index, const std::string& name) {
     inflateReset(&inflater.stream);
@@ -98,12 +101,27 @@ void InflateChunk(Inflater& inflater, std::string_view chunk, size_t expected, s
     s.next_out = reinterpret_cast<Bytef*>(out.data() + start);
     s.avail_out = static_cast<uInt>(expected + 1);
     const int code = inflate(&s, Z_SYNC_FLUSH);
-    const bool fine = (code == Z_OK || code == Z_STREAM_END || code == Z_BUF_ERROR) &&
-                      s.avail_out == 1 && s.avail_in == 0;
+    // data_type 128: between blocks, no bits left over, not in the last block.
+    const bool fine = (code == Z_OK || code == Z_BUF_ERROR) && s.avail_out == 1 &&
+                      s.avail_in == 0 && s.data_type == 128;
     if (!fine)
         RefuseFile(name, "dictzip chunk " + std::to_string(index + 1) +
                              " does not inflate to the length its chunk table gives");
     out.resize(start + expected);
+}
+
+// What follows the last chunk must end the deflate stream without giving
+// any more data.
+void CheckStreamEnd(Inflater& inflater, std::string_view rest, const std::string& name) {
+    z_stream& s = inflater.stream;
+    char spare = 0;
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
+    s.avail_in = static_cast<uInt>(rest.size());
+    s.next_out = reinterpret_cast<Bytef*>(&spare);
+    s.avail_out = 1;
+    const int code = inflate(&s, Z_FINISH);
+    if (code != Z_STREAM_END || s.avail_out != 1 || s.avail_in != 0)
+        RefuseFile(name, "the dictzip data does not end where its chunk table ends");
 }
 
 void CheckTrailer(std::string_view bytes, const std::string& data, const std::string& name) {
@@ -151,6 +169,7 @@ std::string InflateByChunks(std::string_view bytes, const DictzipHeader& header,
         InflateChunk(inflater, bytes.substr(at, size), expected, data, i, name);
         at += size;
     }
+    CheckStreamEnd(inflater, bytes.substr(at, deflateEnd - at), name);
     CheckTrailer(bytes, data, name);
     return data;
 }
@@ -189,6 +208,7 @@ DictzipHeader ParseDictzipHeader(std::string_view bytes, const std::string& name
     if (bytes.size() < kFixedHeader) RefuseFile(name, "the dictzip header is cut short");
     if (bytes[2] != 8) RefuseFile(name, "unknown gzip compression method");
     const auto flags = static_cast<unsigned char>(bytes[3]);
+    if (flags & kReservedFlags) RefuseFile(name, "unknown gzip header flags");
     DictzipHeader header;
     size_t at = kFixedHeader;
     if (flags & kFlagExtra) {
@@ -201,8 +221,14 @@ DictzipHeader ParseDictzipHeader(std::string_view bytes, const std::string& name
     }
     if (flags & kFlagName) at = SkipZeroTerminated(bytes, at, name);
     if (flags & kFlagComment) at = SkipZeroTerminated(bytes, at, name);
-    if (flags & kFlagHeaderCrc) at += 2;
-    if (at > bytes.size()) RefuseFile(name, "the dictzip header is cut short");
+    if (flags & kFlagHeaderCrc) {
+        if (at + 2 > bytes.size()) RefuseFile(name, "the dictzip header is cut short");
+        const uLong crc =
+            crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(at));
+        if ((crc & 0xFFFF) != Little16(bytes, at))
+            RefuseFile(name, "the gzip header fails its checksum");
+        at += 2;
+    }
     header.dataOffset = at;
     return header;
 }

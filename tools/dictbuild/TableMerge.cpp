@@ -93,6 +93,7 @@ std::vector<TableRecord> SplitTableRecords(std::string_view table, const std::st
     std::vector<TableRecord> records;
     bool closed = true;
     size_t at = RecordEnd(table, 0, closed);
+    if (!closed) RefuseFile(name, "a quote in its header line is never closed");
     CheckHeader(table.substr(0, at), name);
     if (header != nullptr) *header = table.substr(0, at);
     while (at < table.size()) {

@@ -77,6 +77,7 @@ TEST(DictbuildUserDictionaries, AddMergesKeepsTheBuiltInTableAndCopiesAndLeavesT
     const auto mineBefore = Snapshot(f.mine);
     const std::string builtIn = f.Table();
     const std::string englishEnglish = f.Table("qmtDICEE");
+    const auto builtInTime = fs::last_write_time(f.sources + "/qmtDICEJ.txt");
 
     const auto added = AddUserDictionaries(f.sources, {f.mine + "/star.idx"}, {});
     ASSERT_EQ(added.size(), 1u);
@@ -87,6 +88,8 @@ TEST(DictbuildUserDictionaries, AddMergesKeepsTheBuiltInTableAndCopiesAndLeavesT
 
     EXPECT_EQ(Snapshot(f.mine), mineBefore);
     EXPECT_EQ(ReadBytes(f.sources + "/builtin/qmtDICEJ.txt"), builtIn);
+    // Kept as it was, its time too: scripts/prepare-dictionaries compares it with the packages.
+    EXPECT_EQ(fs::last_write_time(f.sources + "/builtin/qmtDICEJ.txt"), builtInTime);
     EXPECT_EQ(f.Table(),
               MergeTable(builtIn, {},
                          Rows({{"cat", "ねこ (StarDict)"}, {"yomitorword", "読み取り語"}}), ""));

@@ -94,7 +94,10 @@ std::string StagedChanges::NewFolder(const std::string& path) {
     return part;
 }
 
-void StagedChanges::Move(const std::string& from, const std::string& to) { Stage(from, to, false); }
+void StagedChanges::Move(const std::string& from, const std::string& to) {
+    MakeParent(to);
+    Stage(from, to, false);
+}
 
 void StagedChanges::Remove(const std::string& path) { Stage("", path, false); }
 

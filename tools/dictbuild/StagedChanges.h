@@ -32,7 +32,8 @@ class StagedChanges {
     // filled now; the commit puts it at path.
     std::string NewFolder(const std::string& path);
 
-    // The commit moves the existing file or folder `from` to `to`.
+    // The commit moves the existing file or folder `from` to `to` (whose
+    // folder is made now).
     void Move(const std::string& from, const std::string& to);
 
     // The commit removes the file or folder at path (nothing if there is none).

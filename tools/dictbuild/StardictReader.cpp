@@ -73,8 +73,12 @@ std::string FieldText(char type, std::string_view field, const std::string& name
         case 'g':
         case 'k':
             return MarkupToPlainText(field, Markup::Pango);
-        case 't':
-            return "[" + std::string(Trim(field)) + "]";
+        case 't': {
+            std::string phonetic = "[";
+            phonetic += Trim(field);
+            phonetic += ']';
+            return phonetic;
+        }
         default:
             return std::string(field);
     }

@@ -123,7 +123,13 @@ void StageTable(const std::string& folder, const TargetPlan& plan,
     }
     const std::string merged =
         MergeTable(builtIn, first, after, plan.tableIsBuiltIn ? table : copy);
-    if (plan.tableIsBuiltIn) staged.WriteFile(copy, builtIn);
+    // The built-in table moves aside as it is, its time kept: that is what
+    // scripts/prepare-dictionaries compares with the packages.
+    if (plan.tableIsBuiltIn && IsFile(table)) {
+        staged.Move(table, copy);
+    } else if (plan.tableIsBuiltIn) {
+        staged.WriteFile(copy, builtIn);
+    }
     staged.WriteFile(table, merged);
 }
 

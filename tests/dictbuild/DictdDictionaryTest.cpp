@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DictbuildFixtures.h"
+#include "RefusalCheck.h"
 #include "UserDictionaryWriters.h"
 #include "files/ComponentError.h"
 #include "tools/dictbuild/DictdDictionary.h"
@@ -94,14 +95,8 @@ TEST(DictbuildDictdDictionary, RefusesBrokenDictionariesNamingTheFile) {
         const std::string base = folder / "d";
         testing::WriteDictdDictzip(base, kEntries);
         c.spoil(base);
-        try {
-            ReadDictdDictionary(base + ".index");
-            ADD_FAILURE() << "accepted: " << c.what;
-        } catch (const ComponentError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(base + c.file + ": ", 0), 0u) << c.what << ": " << message;
-            EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
-        }
+        testing::ExpectRefusal([&] { ReadDictdDictionary(base + ".index"); }, base + c.file,
+                               c.problem, c.what);
     }
 }
 

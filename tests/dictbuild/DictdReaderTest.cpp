@@ -1,9 +1,10 @@
 // Tests of the dictd reader: base64 numbers, the index, dictzip data.
+#include "tools/dictbuild/DictdReader.h"
+
 #include <gtest/gtest.h>
 
 #include "DictbuildFixtures.h"
 #include "files/ComponentError.h"
-#include "tools/dictbuild/DictdReader.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -16,15 +17,8 @@ TEST(DictbuildDictdNumber, DecodesDictdDigits) {
         std::optional<uint64_t> value;
     };
     const Case kCases[] = {
-        {"A", 0},
-        {"B", 1},
-        {"/", 63},
-        {"BA", 64},
-        {"Krbg", 10 * 64 * 64 * 64 + 43 * 64 * 64 + 27 * 64 + 32},
-        {"", std::nullopt},
-        {"A-B", std::nullopt},
-        {"AAAAAAAAAAA", std::nullopt},
-        {"a b", std::nullopt},
+        {"A", 0},     {"B", 1},       {"/", 63},    {"BA", 64},     {"Krbg", 10*64*64*64 + 43*64*64 + 27*64 + 32},
+        {"", std::nullopt}, {"A-B", std::nullopt}, {"AAAAAAAAAAA", std::nullopt}, {"a b", std::nullopt},
     };
     for (const auto& c : kCases) EXPECT_EQ(DecodeDictdNumber(c.digits), c.value) << c.digits;
 }

@@ -1,10 +1,11 @@
 // Tests of the dictionary table writer: CSV quoting as the text driver reads
 // it back, row order, schema.ini.
+#include "tools/dictbuild/DictionaryTable.h"
+
 #include <gtest/gtest.h>
 
 #include "DictbuildFixtures.h"
 #include "files/ComponentError.h"
-#include "tools/dictbuild/DictionaryTable.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -25,8 +26,7 @@ TEST(DictbuildDictionaryTable, QuotesCommasQuotesAndLineBreaksSoTheyReadBack) {
     ASSERT_EQ(back.size(), rows.size() + 1);
     EXPECT_EQ(back[0], (std::vector<std::string>{"fld1", "fld2"}));
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(back[i + 1], (std::vector<std::string>{rows[i].headword, rows[i].entryText}))
-            << i;
+        EXPECT_EQ(back[i + 1], (std::vector<std::string>{rows[i].headword, rows[i].entryText})) << i;
 }
 
 TEST(DictbuildDictionaryTable, QuoteDoublesInnerQuotes) {
@@ -36,14 +36,12 @@ TEST(DictbuildDictionaryTable, QuoteDoublesInnerQuotes) {
 }
 
 TEST(DictbuildDictionaryTable, SortsByFoldedHeadwordThenBytes) {
-    std::vector<DictionaryRow> rows = {{"set", "2"},   {"Zoo", "z"}, {"Set", "1"},
-                                       {"apple", "a"}, {"set", "1"}, {"set off", "o"},
-                                       {"Apple", "A"}};
+    std::vector<DictionaryRow> rows = {{"set", "2"}, {"Zoo", "z"}, {"Set", "1"}, {"apple", "a"},
+                                       {"set", "1"}, {"set off", "o"}, {"Apple", "A"}};
     SortRows(rows);
     std::vector<std::string> order;
     for (const auto& row : rows) order.push_back(row.headword + "/" + row.entryText);
-    EXPECT_EQ(order, (std::vector<std::string>{"Apple/A", "apple/a", "Set/1", "set/1", "set/2",
-                                               "set off/o", "Zoo/z"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Apple/A", "apple/a", "Set/1", "set/1", "set/2", "set off/o", "Zoo/z"}));
 }
 
 TEST(DictbuildDictionaryTable, SchemaIniDescribesEachFileAsUtf8Csv) {

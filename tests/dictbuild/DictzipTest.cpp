@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DictbuildFixtures.h"
+#include "RefusalCheck.h"
 #include "UserDictionaryWriters.h"
 #include "files/ComponentError.h"
 #include "tools/dictbuild/DictdReader.h"
@@ -108,14 +109,8 @@ TEST(DictbuildDictzip, RefusesChunkTablesThatDoNotFitTheData) {
     for (const auto& c : kCases) {
         std::string bytes = good;
         c.spoil(bytes);
-        try {
-            InflateDictzip(bytes, "words.dict.dz");
-            ADD_FAILURE() << "accepted: " << c.what;
-        } catch (const ComponentError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind("words.dict.dz: ", 0), 0u) << c.what << ": " << message;
-            EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
-        }
+        testing::ExpectRefusal([&] { InflateDictzip(bytes, "words.dict.dz"); }, "words.dict.dz",
+                               c.message, c.what);
     }
 }
 
@@ -123,16 +118,8 @@ TEST(DictbuildDictzip, ReadsAFileAndNamesItWhenMissing) {
     testing::TempFolder folder;
     testing::WriteBytes(folder / "a.dz", testing::Dictzip("hello", 3));
     EXPECT_EQ(ReadDictzipFile(folder / "a.dz"), "hello");
-    EXPECT_THROW(
-        {
-            try {
-                ReadDictzipFile(folder / "none.dz");
-            } catch (const ComponentError& error) {
-                EXPECT_NE(std::string(error.what()).find(folder / "none.dz"), std::string::npos);
-                throw;
-            }
-        },
-        ComponentError);
+    testing::ExpectRefusal([&] { ReadDictzipFile(folder / "none.dz"); }, folder / "none.dz",
+                           "not a file", "missing file");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Tests of the whole source build on small FreeDict, EDICT and WordNet
 // fixtures made here: merged entries, headwords, output files, determinism,
 // and the program's handling of missing sources.
+#include "tools/dictbuild/SourceBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "DictbuildFixtures.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
-#include "tools/dictbuild/SourceBuilder.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -35,8 +36,7 @@ const char* const kEdictUtf8 =
 
 const std::vector<std::pair<std::string, std::string>> kWordnet = {
     {"00-database-short", "     WordNet (r) 3.0 (2006)\n"},
-    {"run",
-     "run\n    v 1: move fast by using one's feet; \"Don't run\" [syn: {scat},\n         {run}]\n"},
+    {"run", "run\n    v 1: move fast by using one's feet; \"Don't run\" [syn: {scat},\n         {run}]\n"},
     {"london", "London\n    n 1: the capital of England, \"big\", old\n"},
 };
 
@@ -109,10 +109,8 @@ TEST(DictbuildDictionarySources, WritesTheFourFilesInTheDriversFormat) {
     EXPECT_TRUE(files::IsValidIn(ej, "UTF-8"));
     EXPECT_EQ(result.englishJapaneseRows, Table(folder + "/qmtDICEJ.txt").size());
     const std::string schema = testing::ReadBytes(folder + "/schema.ini");
-    EXPECT_NE(
-        schema.find(
-            "[qmtDICEJ.txt]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\nCharacterSet=65001"),
-        std::string::npos);
+    EXPECT_NE(schema.find("[qmtDICEJ.txt]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\nCharacterSet=65001"),
+              std::string::npos);
     EXPECT_NE(schema.find("[qmtDICEE.txt]\r\n"), std::string::npos);
     const std::string sources = testing::ReadBytes(folder + "/SOURCES.txt");
     EXPECT_EQ(sources, SourcesStatement());
@@ -127,12 +125,9 @@ TEST(DictbuildDictionarySources, SameInputGivesTheSameBytes) {
     again.outDir = fixture.folder / "again";
     BuildDictionarySources(again);
     for (const char* name : {"qmtDICEJ.txt", "qmtDICEE.txt", "schema.ini", "SOURCES.txt"}) {
-        const std::string first =
-            testing::ReadBytes(fixture.folder / ("out/qmtDICDATA/" + std::string(name)));
+        const std::string first = testing::ReadBytes(fixture.folder / ("out/qmtDICDATA/" + std::string(name)));
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_EQ(first,
-                  testing::ReadBytes(fixture.folder / ("again/qmtDICDATA/" + std::string(name))))
-            << name;
+        EXPECT_EQ(first, testing::ReadBytes(fixture.folder / ("again/qmtDICDATA/" + std::string(name)))) << name;
     }
     // Building over an existing folder replaces it with the same bytes.
     const std::string before = testing::ReadBytes(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt");
@@ -155,16 +150,14 @@ TEST(DictbuildDictionarySources, MissingSourceNamesItAndWritesNothing) {
             BuildDictionarySources(fixture.options);
             ADD_FAILURE() << c.what;
         } catch (const ComponentError& error) {
-            EXPECT_NE(std::string(error.what()).find(fixture.folder / "missing"), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(fixture.folder / "missing"), std::string::npos) << error.what();
         }
         EXPECT_FALSE(std::filesystem::exists(fixture.folder / "out")) << c.what;
     }
 }
 
 int RunProgram(const std::string& arguments, const std::string& errorFile) {
-    const std::string command =
-        std::string(YOMITOR_DICTBUILD_EXE) + " " + arguments + " >/dev/null 2>" + errorFile;
+    const std::string command = std::string(YOMITOR_DICTBUILD_EXE) + " " + arguments + " >/dev/null 2>" + errorFile;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -173,8 +166,7 @@ TEST(DictbuildProgram, ExitStatusAndMessages) {
     Fixture fixture;
     const std::string errors = fixture.folder / "stderr.txt";
     const std::string sources = " --freedict " + fixture.options.freedictBase + " --edict " +
-                                fixture.options.edictPath + " --wordnet " +
-                                fixture.options.wordnetBase;
+                                fixture.options.edictPath + " --wordnet " + fixture.options.wordnetBase;
 
     EXPECT_EQ(RunProgram("--out " + fixture.options.outDir + sources, errors), 0);
     EXPECT_TRUE(std::filesystem::exists(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt"));
@@ -184,12 +176,8 @@ TEST(DictbuildProgram, ExitStatusAndMessages) {
 
     EXPECT_EQ(RunProgram("--out " + (fixture.folder / "x") + " --bogus", errors), 2);
 
-    EXPECT_EQ(RunProgram("--out " + (fixture.folder / "y") + sources + " --edict " +
-                             (fixture.folder / "nope"),
-                         errors),
-              1);
-    EXPECT_NE(testing::ReadBytes(errors).find("EDICT file not found: " + (fixture.folder / "nope")),
-              std::string::npos)
+    EXPECT_EQ(RunProgram("--out " + (fixture.folder / "y") + sources + " --edict " + (fixture.folder / "nope"), errors), 1);
+    EXPECT_NE(testing::ReadBytes(errors).find("EDICT file not found: " + (fixture.folder / "nope")), std::string::npos)
         << testing::ReadBytes(errors);
     EXPECT_FALSE(std::filesystem::exists(fixture.folder / "y"));
 }

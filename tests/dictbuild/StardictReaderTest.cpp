@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DictbuildFixtures.h"
+#include "RefusalCheck.h"
 #include "UserDictionaryWriters.h"
 #include "files/ComponentError.h"
 #include "tools/dictbuild/StardictReader.h"
@@ -207,14 +208,8 @@ TEST(DictbuildStardict, RefusesBrokenDictionariesNamingTheFileAndTheProblem) {
         c.before(base, options);
         testing::WritePlainStardict(base, kTable, options);
         c.after(base);
-        try {
-            ReadStardictDictionary(base + ".ifo");
-            ADD_FAILURE() << "accepted: " << c.what;
-        } catch (const ComponentError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(base + c.file + ": ", 0), 0u) << c.what << ": " << message;
-            EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
-        }
+        testing::ExpectRefusal([&] { ReadStardictDictionary(base + ".ifo"); }, base + c.file,
+                               c.problem, c.what);
     }
 }
 

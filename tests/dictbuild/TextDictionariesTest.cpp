@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DictbuildFixtures.h"
+#include "RefusalCheck.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "tools/dictbuild/SquareTextReader.h"
@@ -15,6 +16,7 @@
 namespace yomitor::dictbuild {
 namespace {
 
+using testing::RefusalOf;
 using testing::TempFolder;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
@@ -25,15 +27,6 @@ Rows RowsOf(const UserDictionary& dictionary) {
 }
 
 std::string Sjis(const std::string& utf8) { return files::ConvertText(utf8, "UTF-8", "CP932"); }
-
-std::string RefusalOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const ComponentError& error) {
-        return error.what();
-    }
-    return "(accepted)";
-}
 
 TEST(DictbuildUserTextDecoding, FindsTheCharacterSet) {
     struct Case {

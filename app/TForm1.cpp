@@ -11,12 +11,15 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/ConversionPump.h"
+#include "app/DocumentDrop.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
 #include "app/SettingsFile.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
+#include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
@@ -285,6 +288,10 @@ void TForm1::ConnectHandlers() {
     on(CheckBox3, &QCheckBox::toggled, &TForm1::RtnToEdt0);
     on(Button5, &QPushButton::clicked, &TForm1::Button5Click);
     on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+    auto* drop =
+        new DocumentDrop(this, [this](const std::string& path) { OpenDocumentFile(path); });
+    drop->Watch(this);
+    drop->Watch(Memo1->viewport());
 #ifdef YOMITOR_VOICE
     on(CheckBox5, &QCheckBox::toggled, &TForm1::CheckBox5Click);
     on(Button8, &QPushButton::clicked, &TForm1::Button8Click);
@@ -299,7 +306,7 @@ void TForm1::ConnectHandlers() {
 // ---- start-up and close ------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    if (appDir_.empty()) appDir_ = ExecutableFolder();
+    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder());
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();
@@ -310,6 +317,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (ConversionPump* pump = ConversionPump::Active()) {
+        pump->RequestClose();  // the open ends first, then the window closes
+        event->ignore();
+        return;
+    }
     RunHandler([this] { FormClose(); });
     event->accept();  // the close is never cancelled
 }
@@ -474,7 +486,17 @@ void TForm1::NavigateHistory(int mode) {
 
 // ---- documents and dictionaries --------------------------------------------------------------
 
-void TForm1::Button1Click() { import::OpenDocument(services_->documents, appDir_); }
+void TForm1::Button1Click() {
+    ConversionPump pump(*this, Button2);
+    import::OpenDocument(services_->documents, appDir_);
+}
+
+void TForm1::OpenDocumentFile(const std::string& path) {
+    RunHandler([&] {
+        ConversionPump pump(*this, Button2);
+        import::OpenDocumentAt(services_->documents, path, appDir_);
+    });
+}
 
 void TForm1::Button7Click() {
     Edit0->setFocus();

@@ -101,6 +101,9 @@ public:
     void StepFontSize(bool up);
     // Moves the focus to Edit0 when this is the active window.
     void FocusEdit0IfActive();
+    // Opens a document named on the command line or dropped on the window,
+    // by the open button's steps after its dialog.
+    void OpenDocumentFile(const std::string& path);
 
 #ifdef YOMITOR_VOICE
     // The popup's background click reads its word through the main window's engine.

@@ -230,6 +230,26 @@ TEST(DictbuildUserDictionaries, ARefusedDictionaryChangesNothing) {
     }
 }
 
+TEST(DictbuildUserDictionaries, AnInstalledTableLinkedInIsNeverWrittenThrough) {
+    // An installed package's user folder links the installed sources in.
+    Folders f;
+    const std::string installed = f.root / "installed-qmtDICEJ.txt";
+    fs::rename(f.sources + "/qmtDICEJ.txt", installed);
+    fs::create_symlink(installed, f.sources + "/qmtDICEJ.txt");
+    const std::string builtIn = ReadBytes(installed);
+
+    AddUserDictionaries(f.sources, {f.mine + "/star.ifo"}, {});
+    EXPECT_EQ(ReadBytes(installed), builtIn);
+    EXPECT_FALSE(fs::is_symlink(f.sources + "/qmtDICEJ.txt"));
+    EXPECT_TRUE(fs::is_symlink(f.sources + "/builtin/qmtDICEJ.txt"));
+    EXPECT_NE(f.Table(), builtIn);
+
+    RemoveUserDictionary(f.sources, "star");
+    EXPECT_EQ(ReadBytes(installed), builtIn);
+    EXPECT_TRUE(fs::is_symlink(f.sources + "/qmtDICEJ.txt"));
+    EXPECT_EQ(fs::read_symlink(f.sources + "/qmtDICEJ.txt"), installed);
+}
+
 TEST(DictbuildUserDictionaries, RemovingAnUnknownNameChangesNothing) {
     Folders f;
     AddUserDictionaries(f.sources, {f.mine + "/star.ifo"}, {});

@@ -7,7 +7,7 @@ namespace yomitor::cli {
 
 bool ParseDictionaryCommandLine(const std::vector<std::string>& args, bool placeOptions,
                                 DictionaryCommandLine& line) {
-    line.programFolder = ExecutableFolder();
+    line.programFolder = ProgramFolder();
     bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

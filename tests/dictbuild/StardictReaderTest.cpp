@@ -4,6 +4,8 @@
 // the problem named.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "DictbuildFixtures.h"
@@ -210,6 +212,34 @@ TEST(DictbuildStardict, RefusesBrokenDictionariesNamingTheFileAndTheProblem) {
         c.after(base);
         testing::ExpectRefusal([&] { ReadStardictDictionary(base + ".ifo"); }, base + c.file,
                                c.problem, c.what);
+    }
+}
+
+// StarDict's own console program reads what the test writer writes, so the
+// round trips above are against the real format. (sdcv 0.5.2 reads only
+// 32-bit offsets.)
+TEST(DictbuildStardict, TheTestWritersDictionariesAreReadBySdcv) {
+    if (std::system("command -v sdcv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sdcv is not installed";
+    for (bool dictzip : {false, true}) {
+        TempFolder folder;
+        std::filesystem::create_directories(folder / "dic");
+        StardictOptions options;
+        options.dictzip = dictzip;
+        options.synonyms = {{"forsake", 0}};
+        testing::WritePlainStardict(folder / "dic/test",
+                                    {{"abandon", "捨てる"}, {"London", "ロンドン"}}, options);
+        const std::string out = folder / "out.txt";
+        const std::string command = "HOME=" + folder.path().string() + " sdcv -n -e -0 -1 -x -2 " +
+                                    (folder / "dic") + " abandon London forsake >" + out + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << testing::ReadBytes(out);
+        const std::string printed = testing::ReadBytes(out);
+        for (const char* text : {"捨てる", "ロンドン"})
+            EXPECT_NE(printed.find(text), std::string::npos) << dictzip << ": " << printed;
+        EXPECT_NE(printed.find("similar to forsake.\n-->Test dictionary\n-->abandon\n\n捨てる"),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(ReadStardictDictionary(folder / "dic/test.ifo").rows.size(), 3u);
     }
 }
 

@@ -58,7 +58,7 @@ bool ParseSenseLine(std::string_view line, SenseLine& sense) {
 }  // namespace
 
 bool LooksLikeSquareText(std::string_view utf8Text) {
-    for (std::string_view line : Split(utf8Text.substr(0, 64 * 1024), '\n')) {
+    for (std::string_view line : Split(utf8Text.substr(0, size_t{64} * 1024), '\n')) {
         line = Trim(line);
         if (!line.empty()) return StartsWith(line, kSquare);
     }

@@ -84,7 +84,7 @@ void StagedChanges::CopyFile(const std::string& from, const std::string& path) {
 }
 
 std::string StagedChanges::NewFolder(const std::string& path) {
-    const std::string part = path + kPart;
+    std::string part = path + kPart;
     MakeParent(part);
     RemoveLeftover(part);
     Stage(part, path, true);

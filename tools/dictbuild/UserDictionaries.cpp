@@ -213,7 +213,7 @@ ManifestEntry RemoveUserDictionary(const std::string& sourceFolder, const std::s
     if (found == entries.end())
         throw ComponentError("no user dictionary is named \"" + name +
                              "\" (yomitor-cli dictionaries lists them)");
-    const ManifestEntry removed = *found;
+    ManifestEntry removed = *found;
     entries.erase(found);
 
     CopyReader reader(sourceFolder);

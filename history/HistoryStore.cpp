@@ -87,15 +87,15 @@ bool PrepareTable(storage::Connection& connection, const std::string& word, bool
 
 // Adds the new row through an updatable recordset on the table. False on
 // any failure; the recordset is closed on every path.
-bool AppendRow(storage::Connection& connection, const std::string& word,
-               const std::string& result) {
+bool AppendRow(storage::Connection& connection, const std::string& word, const std::string& result,
+               const storage::DateTime& stamp) {
     storage::Recordset recordset;
     if (!storage::OpenRecordset(connection, recordset, kNoRows, true)) return false;
     try {
         recordset.AddNew();
         recordset.Fields("fld0").SetValue(word);
         recordset.Fields("fld1").SetValue(result);
-        recordset.Fields("fld2").SetValue(NextStamp());
+        recordset.Fields("fld2").SetValue(stamp);
         recordset.Update();
         recordset.Close();
         return true;
@@ -108,7 +108,7 @@ bool AppendRow(storage::Connection& connection, const std::string& word,
 }  // namespace
 
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
-                  const std::string& result) {
+                  const std::string& result, const WordContext& context) {
     if (IsBlank(word) || IsBlank(result)) return;
     const std::string path = HistoryPath(appDir);
     const bool existed = files::FileSystemObject().FileExists(path);
@@ -132,8 +132,12 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
             inTransaction = true;
         } catch (const ComponentError&) {
         }
+        const storage::DateTime stamp = NextStamp();
         if (inTransaction && PrepareTable(connection, word, existed) &&
-            AppendRow(connection, word, result)) {
+            AppendRow(connection, word, result, stamp)) {
+            // The word book's row goes with the history row; without it the
+            // lookup is still stored.
+            StoreWordContext(connection, word, result, context, stamp.ToText());
             try {
                 connection.CommitTrans();
                 stored = true;

@@ -487,6 +487,11 @@ void Connection::Close() {
 }
 
 bool Connection::IsOpen() const { return db_ != nullptr; }
+
+bool Connection::HasTable(const std::string& name) const {
+    if (!db_) Fail("Operation is not allowed when the object is closed");
+    return IsUserTable(db_, SystemToUtf8(name));
+}
 sqlite3* Connection::Handle() const { return db_; }
 void Connection::SetStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 const Connection::StatementObserver& Connection::Observer() const { return observer_; }

@@ -20,24 +20,8 @@ else
   cp "$program" "$run"
 fi
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
-
-"$run" >"$work/app.log" 2>&1 &
-app=$!
-window=""
-for _ in $(seq 600); do   # up to a minute: CI runs many tests at once
-  window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "smoke: the main window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 0.5
+. "$(dirname "$0")/xvfb-program.sh"
+StartUnderXvfb "$work" "$run" || { echo "smoke: see above"; exit 1; }
 [ -n "$shot" ] && import -window root "$shot"
 
 # No settings file yet: the window opens at 0, 0 with the work width - 10, so

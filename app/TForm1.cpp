@@ -458,8 +458,9 @@ void TForm1::CheckBox4Click() {
     if (!isActiveWindow()) return;
     Edit0->setFocus();
     if (!Form2 || !Form2->isVisible()) return;
+    // The entry on view: its word, not what may have been typed over it since.
     if (CheckBox4->isChecked())
-        AddToHistory(Form2->Word(), ToSystemText(Form2->Memo1->toPlainText()));
+        AddToHistory(Form2->WordOnView(), ToSystemText(Form2->Memo1->toPlainText()));
     Form2->hide();
 }
 

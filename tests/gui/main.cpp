@@ -5,10 +5,14 @@ int RunMainWindowTest(int argc, char** argv);
 int RunPopupTest(int argc, char** argv);
 int RunDocumentAndHistoryTest(int argc, char** argv);
 int RunVoiceWindowTest(int argc, char** argv);
+int RunPopupPlaceTest(int argc, char** argv);
+int RunPopupWordFieldTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
-    for (auto run : {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest}) failures += run(argc, argv);
+    for (auto run : {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest,
+                     RunPopupPlaceTest, RunPopupWordFieldTest})
+        failures += run(argc, argv);
     return failures == 0 ? 0 : 1;
 }

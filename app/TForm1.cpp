@@ -14,6 +14,7 @@
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
 #include "app/SettingsFile.h"
+#include "app/Shortcuts.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
@@ -182,6 +183,7 @@ TForm1::TForm1(const std::string& appDir)
     Form1 = this;
     CreateControls();
     ConnectHandlers();
+    InstallMainWindowKeys(*this);
     FormCreate();
 }
 

@@ -6,6 +6,7 @@
 #include "app/MemoText.h"
 #include "app/PopupFollowsMainWindow.h"
 #include "app/PopupFrame.h"
+#include "app/Shortcuts.h"
 #include "app/TForm1.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
@@ -24,6 +25,7 @@ TForm2::TForm2(TForm1& mainWindow)
     ConnectHandlers();
     new PopupFrame(*this, *Memo1, form1_.AppDir() + kPopupPlaceFileName);
     new PopupFollowsMainWindow(form1_, *this);
+    InstallPopupKeys(*this);
 }
 
 TForm2::~TForm2() {

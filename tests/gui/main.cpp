@@ -7,12 +7,13 @@ int RunDocumentAndHistoryTest(int argc, char** argv);
 int RunVoiceWindowTest(int argc, char** argv);
 int RunPopupPlaceTest(int argc, char** argv);
 int RunPopupWordFieldTest(int argc, char** argv);
+int RunKeyboardTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
     for (auto run : {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest,
-                     RunPopupPlaceTest, RunPopupWordFieldTest})
+                     RunPopupPlaceTest, RunPopupWordFieldTest, RunKeyboardTest})
         failures += run(argc, argv);
     return failures == 0 ? 0 : 1;
 }

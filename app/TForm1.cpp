@@ -13,6 +13,7 @@
 
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
+#include "app/ReadingPlace.h"
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/TForm2.h"
@@ -387,6 +388,7 @@ void TForm1::StepFontSize(bool up) {
     Label1->setText(QString::fromStdString(StepNumericText(text, up, 1, 36, 6)));
     const int size = Label1->text().toInt();
     Edit0->setFocus();
+    KeepReadingPlace keep(*Memo1);
     QFont font = Memo1->font();
     font.setPointSize(size);
     Memo1->setFont(font);
@@ -397,6 +399,7 @@ void TForm1::Button4Click() { StepFontSize(true); }
 void TForm1::Button3Click() { StepFontSize(false); }
 
 void TForm1::CheckBox1Click() {
+    KeepReadingPlace keep(*Memo1);  // a long text is not sent back to its start
     // The memo wraps exactly while it has no horizontal scroll bar.
     if (CheckBox1->isChecked()) {
         Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,12 +8,14 @@ int RunVoiceWindowTest(int argc, char** argv);
 int RunPopupPlaceTest(int argc, char** argv);
 int RunPopupWordFieldTest(int argc, char** argv);
 int RunKeyboardTest(int argc, char** argv);
+int RunReadingPlaceTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
-    for (auto run : {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest,
-                     RunPopupPlaceTest, RunPopupWordFieldTest, RunKeyboardTest})
+    for (auto run :
+         {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest,
+          RunPopupPlaceTest, RunPopupWordFieldTest, RunKeyboardTest, RunReadingPlaceTest})
         failures += run(argc, argv);
     return failures == 0 ? 0 : 1;
 }

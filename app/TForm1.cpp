@@ -11,9 +11,11 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/CaptionFit.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
 #include "app/ReadingPlace.h"
+#include "app/RebuildProgress.h"
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/TForm2.h"
@@ -26,6 +28,7 @@
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
 #ifdef YOMITOR_VOICE
+#include "app/VoiceAvailability.h"
 #include "voice/TextToSpeech.h"
 #include "voice/VoiceRoutines.h"
 #endif
@@ -183,6 +186,7 @@ TForm1::TForm1(const std::string& appDir)
       services_(std::make_unique<Services>(*this)) {
     Form1 = this;
     CreateControls();
+    FitMainWindowCaptions(*this);
     ConnectHandlers();
     InstallMainWindowKeys(*this);
     FormCreate();
@@ -233,6 +237,7 @@ void TForm1::CreateControls() {
     CheckBox1 = MakeCheckBox(Panel1, "CheckBox1", QStringLiteral("右端\n折返し"), 68, 2, 50, 24, 11);
 #ifdef YOMITOR_VOICE
     CheckBox5 = MakeCheckBox(Panel1, "CheckBox5", QStringLiteral(" Voice"), 132, 2, 55, 25, 12);
+    PaintDisabledLook(*CheckBox5);
     Button8 = MakeButton(Panel1, "Button8", QStringLiteral("Start"), 190, 1, 35, 27, 12);
     Button9 = MakeButton(Panel1, "Button9", QStringLiteral("Stop"), 225, 1, 30, 27, 12);
     Label3 = MakeLabel(Panel1, "Label3", QStringLiteral("VoiceSpeed"), 256, 1, 57, 11, 11, kNavy);
@@ -309,6 +314,8 @@ void TForm1::FormCreate() {
     LoadSettings(work.width(), work.height(), minimumWidth(), minimumHeight());
 #ifdef YOMITOR_VOICE
     voice::SpeechStartUp(services_->speech, services_->voicePanel);
+    if (!CheckBox5->isEnabled())
+        ExplainVoiceUnavailable(*CheckBox5, SpeechUnavailableReason(services_->speech));
 #endif
 }
 
@@ -485,7 +492,8 @@ void TForm1::Button1Click() { import::OpenDocument(services_->documents, appDir_
 void TForm1::Button7Click() {
     Edit0->setFocus();
     files::Hourglass busy;
-    storage::RebuildDictionaries(appDir_);
+    RebuildProgress progress(this);  // closed again if an error ends the rebuild
+    progress.Finish(storage::RebuildDictionaries(appDir_, &progress));
 }
 
 #ifdef YOMITOR_VOICE

@@ -9,13 +9,17 @@ int RunPopupPlaceTest(int argc, char** argv);
 int RunPopupWordFieldTest(int argc, char** argv);
 int RunKeyboardTest(int argc, char** argv);
 int RunReadingPlaceTest(int argc, char** argv);
+int RunCaptionFitTest(int argc, char** argv);
+int RunStatesTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
-    for (auto run :
-         {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest,
-          RunPopupPlaceTest, RunPopupWordFieldTest, RunKeyboardTest, RunReadingPlaceTest})
-        failures += run(argc, argv);
+    const auto runs = {
+        RunMainWindowTest, RunPopupTest,          RunDocumentAndHistoryTest, RunVoiceWindowTest,
+        RunPopupPlaceTest, RunPopupWordFieldTest, RunKeyboardTest,           RunReadingPlaceTest,
+        RunCaptionFitTest, RunStatesTest,
+    };
+    for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
+#include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
@@ -307,7 +308,7 @@ void TForm1::ConnectHandlers() {
 // ---- start-up and close ------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    if (appDir_.empty()) appDir_ = ExecutableFolder();
+    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder());
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();

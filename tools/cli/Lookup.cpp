@@ -35,7 +35,7 @@ struct Options {
 
 // Parses the arguments; false on bad usage.
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
-    options.dir = ExecutableFolder();
+    options.dir = ProgramFolder();
     bool wordsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -64,18 +64,25 @@ app=$!
 main=$(window_named '^Form1$') || fail "the main window did not appear"
 
 # Ctrl+O: the open dialog takes a path and Return. A click on the window's
-# own background (left of Panel2) makes it the active window first; under
-# load the first click may come before the window takes input: retry.
-opened=""
-for _ in $(seq 30); do
+# own background (left of Panel2) makes it the active window first. Under
+# load a key may come before a window takes input: the whole step is tried
+# again, after Escape has closed whatever dialog it left open.
+open_story() {
   xdotool mousemove --window "$main" 100 470 click 1
   xdotool key ctrl+o
-  if opened=$(eventually_window '^Open$' 20); then break; fi
-done
-[ -n "$opened" ] || fail "Ctrl+O showed no open dialog"
-xdotool type --delay 5 "$work/story.txt"
-xdotool key Return
-window_named '^story\.txt$' >/dev/null || fail "Ctrl+O did not open the text"
+  local dialog
+  dialog=$(eventually_window '^Open$' 100) || return 1
+  for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break; sleep 0.1; done
+  sleep 0.5
+  xdotool type --delay 5 "$work/story.txt"
+  xdotool key Return
+  eventually_window '^story\.txt$' 100 >/dev/null && return 0
+  xdotool key Escape Escape
+  return 1
+}
+opened=""
+for _ in $(seq 5); do open_story && { opened=yes; break; }; done
+[ -n "$opened" ] || fail "Ctrl+O did not open the text"
 
 # Back to the main window by a click on its background, and Page Down.
 xdotool mousemove --window "$main" 100 470 click 1

@@ -94,7 +94,7 @@ void InstallPopupKeys(TForm2& popup) {
     PressOn(popup, popup.Button1, {escape});
     new EnterLooksUp(*popup.Memo1, [&popup] { popup.Memo1Click(); });
     Explain(popup.Button1, QStringLiteral("閉じる"), escape);
-    Explain(popup.Edit1, QStringLiteral("入れた語を引く"), QKeySequence(Qt::Key_Return));
+    Explain(popup.Edit1, QStringLiteral("入れた語を引く"), QKeySequence(Qt::Key_Enter));
 }
 
 }  // namespace yomitor::app

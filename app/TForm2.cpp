@@ -17,6 +17,9 @@ namespace yomitor::app {
 
 TForm2* Form2 = nullptr;
 
+// The popup's first place, where the kept place starts from.
+static_assert(TForm2::kLeft == kDesignedPopupPlace.left && TForm2::kTop == kDesignedPopupPlace.top);
+
 TForm2::TForm2(TForm1& mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       form1_(mainWindow) {
@@ -40,8 +43,7 @@ void TForm2::CreateControls() {
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    setGeometry(kDesignedPopupPlace.left, kDesignedPopupPlace.top, kDesignedPopupPlace.width,
-                kDesignedPopupPlace.height);
+    setGeometry(kLeft, kTop, 297, 214);
 
     auto button = [this](const char* name, const QString& caption, int left, int top, int width,
                          int height, int fontPixels) {

@@ -38,6 +38,9 @@ public:
     // Shows the popup at its kept place (first 343, 178), within the work area.
     void ShowPopup();
 
+    static constexpr int kLeft = 343;
+    static constexpr int kTop = 178;
+
     void Memo1Click();
     void Edit1ReturnPressed();
     void Button0Click();

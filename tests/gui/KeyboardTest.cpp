@@ -186,10 +186,10 @@ void KeyboardTest::tooltipsNameTheKeys() {
         QWidget* control;
         const char* key;
     };
-    const Case cases[] = {{Form().Button1, "Ctrl+O"},       {Form().Button4, "Ctrl++"},
-                          {Form().Button3, "Ctrl+-"},       {Form().Button5, "PgUp"},
-                          {Form().Button6, "PgDown"},       {program->form2->Button1, "Esc"},
-                          {program->form2->Edit1, "Return"}};
+    const Case cases[] = {{Form().Button1, "Ctrl+O"},      {Form().Button4, "Ctrl++"},
+                          {Form().Button3, "Ctrl+-"},      {Form().Button5, "PgUp"},
+                          {Form().Button6, "PgDown"},      {program->form2->Button1, "Esc"},
+                          {program->form2->Edit1, "Enter"}};
     for (const auto& c : cases)
         QVERIFY2(c.control->toolTip().contains(QString::fromLatin1(c.key)),
                  qPrintable(c.control->objectName() + ": " + c.control->toolTip()));

@@ -66,6 +66,10 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event) {
 
 void TPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     QFrame::mouseDoubleClickEvent(event);
+    // The panel's own event, not the window's as well: Qt hands an ignored
+    // event on to the parent, whose double click would walk the history a
+    // second time (or, for a panel without a handler, once).
+    event->accept();
     if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 

@@ -33,7 +33,8 @@ private:
     bool selecting_ = false;  // a plain left press is held: moves extend the selection
 };
 
-// A flat panel whose double click on its free area is an event.
+// A flat panel whose double click on its free area is an event of its own;
+// it does not reach the window behind the panel.
 class TPanel : public QFrame {
     Q_OBJECT
 public:

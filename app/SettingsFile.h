@@ -39,10 +39,13 @@ WindowSettings ParseSettings(const std::string& text, const SettingsBounds& boun
 std::string FormatSettings(const WindowSettings& settings);
 
 // SaveSettings' write: the nine lines through the file system object's
-// CreateTextFile, WriteLine and Close, into path + ".new" first, which then
-// replaces the file at path in one rename. A failure (a read-only folder, a
-// full disk) leaves the old file as it was and no ".new" behind, and passes
-// to the caller as ComponentError.
+// CreateTextFile, WriteLine and Close, into path + ".new" first (made fresh,
+// never through a link left there), which then replaces the file at path in
+// one rename. When path is a link (the user keeps the settings elsewhere),
+// the file it leads to is the one replaced, beside itself, keeping its
+// mode. A failure (a read-only file or folder, a full disk) leaves the old
+// file as it was and no ".new" behind, and passes to the caller as
+// ComponentError.
 void WriteSettingsFile(const std::string& path, const WindowSettings& settings);
 
 }  // namespace yomitor::app

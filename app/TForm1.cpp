@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <optional>
 
 #include "app/CaptionFit.h"
 #include "app/ConversionPump.h"
@@ -25,6 +26,7 @@
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
+#include "files/InstanceLock.h"
 #include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"
@@ -118,6 +120,9 @@ public:
     void ShowMessage(const std::string& text, const std::string& caption) override {
         ShowMessageBox(&form_, FromSystemText(text), FromSystemText(caption));
     }
+    void ReportError(const std::string& text) override {
+        ReportUnhandledError(FromSystemText(text));
+    }
 
 private:
     TForm1& form_;
@@ -184,6 +189,7 @@ struct TForm1::Services {
     }
     MainWindowHistory history;
     MainWindowDocuments documents;
+    std::optional<files::InstanceLock> instance;  // held from the creation step on
     // The word the popup shows and where it was met.
     std::string popupWord;
     history::WordContext popupContext;
@@ -326,6 +332,7 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
     if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder());
+    services_->instance.emplace(appDir_);  // another instance's close must not compact under us
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();

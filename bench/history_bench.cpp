@@ -49,6 +49,7 @@ class BenchWindow : public history::HistoryWindow {
     void HidePopup() override {}
     void ShowHistoryButtons(bool) override {}
     void ShowMessage(const std::string&, const std::string&) override { ++messages; }
+    void ReportError(const std::string&) override { ++messages; }
 };
 
 std::string WordOf(int i) { return "word" + std::to_string(i); }

@@ -66,6 +66,96 @@ const CodePage& SystemCodePage() { return Current(); }
 
 void SetSystemCodePage(const std::string& iconvName) { Current() = FromName(iconvName); }
 
+namespace {
+
+// How a character set lays out its characters, for telling where the
+// sequence that iconv stopped at ends.
+enum class Layout { SingleByte, Utf8, Utf16Le, Utf16Be, Utf32, ShiftJis };
+
+Layout LayoutOf(const std::string& name) {
+    const std::string upper = Upper(name);
+    if (upper == "UTF-8" || upper == "UTF8") return Layout::Utf8;
+    if (upper == "UTF-16LE" || upper == "UCS-2LE") return Layout::Utf16Le;
+    if (upper == "UTF-16BE" || upper == "UCS-2BE" || upper == "UTF-16") return Layout::Utf16Be;
+    if (upper.rfind("UTF-32", 0) == 0 || upper.rfind("UCS-4", 0) == 0) return Layout::Utf32;
+    if (FromName(name).kind == CodePageKind::ShiftJis) return Layout::ShiftJis;
+    return Layout::SingleByte;
+}
+
+// The character that stands for what could not be converted, in the target.
+std::string Substitute(Layout target) {
+    switch (target) {
+        case Layout::Utf8:
+            return "\xEF\xBF\xBD";
+        case Layout::Utf16Le:
+            return std::string("\xFD\xFF", 2);
+        case Layout::Utf16Be:
+            return std::string("\xFF\xFD", 2);
+        case Layout::Utf32:
+            return std::string("\x00\x00\xFF\xFD", 4);
+        default:
+            return "?";
+    }
+}
+
+// The bytes at p (left of them) that iconv could not convert: one whole
+// character of the source when it is one (the target lacks it), else the
+// longest start of a character there (UTF-8's "maximal subpart"), and for
+// UTF-16 one code unit; never less than one byte. So one bad sequence costs
+// one substitute and the characters after it stay whole.
+std::size_t StuckLength(Layout source, const unsigned char* p, std::size_t left) {
+    switch (source) {
+        case Layout::Utf8: {
+            const unsigned char c = p[0];
+            std::size_t length;
+            unsigned char low = 0x80, high = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                length = 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                length = 3;
+                if (c == 0xE0) low = 0xA0;
+                if (c == 0xED) high = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                length = 4;
+                if (c == 0xF0) low = 0x90;
+                if (c == 0xF4) high = 0x8F;
+            } else {
+                return 1;
+            }
+            std::size_t k = 1;
+            while (k < length && k < left && p[k] >= (k == 1 ? low : 0x80) &&
+                   p[k] <= (k == 1 ? high : 0xBF))
+                ++k;
+            return k;
+        }
+        case Layout::Utf16Le:
+        case Layout::Utf16Be: {
+            if (left < 2) return left;
+            const auto unit = [&](std::size_t at) {
+                return source == Layout::Utf16Le ? p[at] | p[at + 1] << 8 : p[at] << 8 | p[at + 1];
+            };
+            const int first = unit(0);
+            if (first >= 0xD800 && first <= 0xDBFF && left >= 4 && unit(2) >= 0xDC00 &&
+                unit(2) <= 0xDFFF)
+                return 4;  // a whole pair the target lacks
+            return 2;
+        }
+        case Layout::Utf32:
+            return left < 4 ? left : 4;
+        case Layout::ShiftJis: {
+            const unsigned char c = p[0];
+            const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            if (!lead || left < 2) return 1;
+            const unsigned char trail = p[1];
+            return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
+        }
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to) {
     if (text.empty()) return {};
     if (Upper(from) == Upper(to)) return std::string(text);
@@ -73,7 +163,8 @@ std::string ConvertText(std::string_view text, const std::string& from, const st
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw ComponentError("Unknown character set conversion: " + from + " to " + to);
     std::unique_ptr<void, IconvCloser> guard(cd);
-    const bool toUtf8 = Upper(to) == "UTF-8";
+    const Layout source = LayoutOf(from);
+    const std::string substitute = Substitute(LayoutOf(to));
     std::string out;
     out.reserve(text.size() + text.size() / 2 + 16);
     char* in = const_cast<char*>(text.data());
@@ -86,10 +177,14 @@ std::string ConvertText(std::string_view text, const std::string& from, const st
         out.append(buffer, sizeof buffer - outLeft);
         if (rc != static_cast<size_t>(-1)) continue;
         if (errno == E2BIG) continue;
-        // An invalid or incomplete sequence: replace one byte and go on.
-        out += toUtf8 ? "\xEF\xBF\xBD" : "?";
-        ++in;
-        --inLeft;
+        // An invalid sequence, one cut off at the end (EINVAL), or a
+        // character the target lacks: one substitute, and on after it.
+        const size_t stuck =
+            errno == EINVAL ? inLeft
+                            : StuckLength(source, reinterpret_cast<unsigned char*>(in), inLeft);
+        out += substitute;
+        in += stuck;
+        inLeft -= stuck;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     char* outPtr = buffer;

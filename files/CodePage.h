@@ -23,8 +23,11 @@ const CodePage& SystemCodePage();
 // for tests and for tools that must match another system.
 void SetSystemCodePage(const std::string& iconvName);
 
-// Conversions between two character sets through iconv. Bytes that cannot be
-// converted become '?' (to UTF-8: U+FFFD), so the result is always usable.
+// Conversions between two character sets through iconv. What cannot be
+// converted becomes one substitute ('?'; U+FFFD in UTF-8 and UTF-16) per
+// character the target lacks or per invalid sequence (the longest start of a
+// character, or one code unit of UTF-16), so the result is always usable and
+// everything after a bad sequence stays whole.
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to);
 
 // System code page <-> UTF-8.

@@ -1,6 +1,7 @@
 // The file system object over stdio, byte-exact.
 #include "FileSystemObject.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,33 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
     throw ComponentError(what + " \"" + path + "\": " + std::strerror(errno));
+}
+
+// Opens path for writing as an empty file. What stands at the name is
+// replaced, never written through: a symbolic link is removed (its target
+// is left alone), and so is a regular file, whose data another name may
+// share by a hard link; the new file is then made with O_EXCL, so nothing
+// that appears under the name meanwhile is followed either. Only where the
+// folder does not let the old file go is a regular file with no other name
+// truncated in place. A device (/dev/null, /dev/full) is opened as it is,
+// without waiting (a FIFO with no reader is an error, not a hang).
+int OpenFresh(const std::string& path) {
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return ::open(path.c_str(), kCreate, 0666);
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (!S_ISLNK(info.st_mode) && !S_ISREG(info.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return ::open(path.c_str(), kCreate, 0666);
+    if (S_ISREG(info.st_mode) && info.st_nlink == 1 && (errno == EACCES || errno == EPERM))
+        return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    return -1;
 }
 
 }  // namespace
@@ -122,8 +150,15 @@ std::unique_ptr<TextStream> FileSystemObject::CreateTextFile(const std::string& 
         errno = EEXIST;
         Fail("File already exists", path);
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) Fail("Cannot create", path);
+    const int fd = OpenFresh(path);
+    if (fd < 0) Fail("Cannot create", path);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        Fail("Cannot create", path);
+    }
     return std::make_unique<TextStream>(file, path, true);
 }
 

@@ -49,7 +49,10 @@ public:
     // Opens an existing file for reading, positioned at its first byte.
     std::unique_ptr<TextStream> OpenTextFile(const std::string& path,
                                              IoMode mode = IoMode::ForReading) const;
-    // Creates an empty file; with overwrite, an existing file is replaced.
+    // Creates an empty file; with overwrite, an existing file is replaced
+    // by a new one of the mode the umask gives. A link at path is replaced
+    // too, never written through, so a link planted under a scratch name
+    // cannot carry the text elsewhere.
     std::unique_ptr<TextStream> CreateTextFile(const std::string& path, bool overwrite = true) const;
 };
 

@@ -9,7 +9,9 @@
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "files/InstanceLock.h"
 #include "storage/Database.h"
+#include "storage/DatabaseFiles.h"
 #include "storage/JetFiles.h"
 
 namespace yomitor::history {
@@ -61,6 +63,28 @@ void CloseQuietly(storage::Connection& connection) {
     }
 }
 
+// A store that failed: the file is thrown away only when the failure lay
+// in the file itself; a disk that is full, a file that cannot be written
+// or one that another instance holds locked keeps every entry, and the
+// user is told by the standard error box. A file this very store made
+// holds nothing yet and goes again, so the next store starts it afresh.
+void FailedStore(HistoryWindow& window, const std::string& appDir, bool existed) {
+    const storage::JetFailure failure = storage::LastJetFailure();
+    if (!failure.systemFailure) {
+        ResetHistory(window, appDir);
+        return;
+    }
+    if (!existed) {
+        try {
+            storage::RemoveDatabaseFile(HistoryPath(appDir));
+        } catch (const ComponentError&) {
+        }
+    }
+    window.ReportError(
+        files::Utf8ToSystem("検索履歴に保存できませんでした（履歴はそのままです）: ") +
+        failure.message);
+}
+
 void CloseQuietly(storage::Recordset& recordset) {
     try {
         recordset.Close();
@@ -99,7 +123,8 @@ bool AppendRow(storage::Connection& connection, const std::string& word, const s
         recordset.Update();
         recordset.Close();
         return true;
-    } catch (const ComponentError&) {
+    } catch (const ComponentError& error) {
+        storage::NoteJetFailure(error);
         CloseQuietly(recordset);
         return false;
     }
@@ -110,10 +135,11 @@ bool AppendRow(storage::Connection& connection, const std::string& word, const s
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
                   const std::string& result, const WordContext& context) {
     if (IsBlank(word) || IsBlank(result)) return;
+    storage::ClearJetFailure();
     const std::string path = HistoryPath(appDir);
     const bool existed = files::FileSystemObject().FileExists(path);
     if (!existed && !storage::CreateJetFile(path)) {
-        ResetHistory(window, appDir);
+        FailedStore(window, appDir, existed);
         return;
     }
 
@@ -121,7 +147,7 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
     {
         storage::Connection connection;
         if (!storage::OpenJetConnection(connection, path)) {
-            ResetHistory(window, appDir);
+            FailedStore(window, appDir, existed);
             return;
         }
         // One transaction from the old row's deletion to the new row's
@@ -130,7 +156,8 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
         try {
             connection.BeginTrans();
             inTransaction = true;
-        } catch (const ComponentError&) {
+        } catch (const ComponentError& error) {
+            storage::NoteJetFailure(error);
         }
         const storage::DateTime stamp = NextStamp();
         if (inTransaction && PrepareTable(connection, word, existed) &&
@@ -141,13 +168,14 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
             try {
                 connection.CommitTrans();
                 stored = true;
-            } catch (const ComponentError&) {
+            } catch (const ComponentError& error) {
+                storage::NoteJetFailure(error);
             }
         }
         if (inTransaction && !stored) RollbackQuietly(connection);
         CloseQuietly(connection);
     }
-    if (!stored) ResetHistory(window, appDir);
+    if (!stored) FailedStore(window, appDir, existed);
 }
 
 void ResetHistory(HistoryWindow& window, const std::string& appDir) {
@@ -155,10 +183,17 @@ void ResetHistory(HistoryWindow& window, const std::string& appDir) {
                        files::Utf8ToSystem("ちょっとしたトラブルの後始末"));
     const std::string path = HistoryPath(appDir);
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    try {
+        storage::RemoveDatabaseFile(path);
+    } catch (const ComponentError&) {
+        // Not reported: the next AddToHistory meets the file again.
+    }
 }
 
 bool CompactHistory(const std::string& appDir) {
+    const files::SoleInstance alone(appDir);
+    if (!alone.Held()) return false;  // uncompacted loses nothing
     return storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir));
 }
 

@@ -23,23 +23,32 @@ inline std::string HistoryScratchPath(const std::string& appDir) {
 // nothing when the word or the result is blank (only bytes up to code 32);
 // the values stored are the ones passed, untrimmed. The caller checks that
 // the history check box is on; this routine does not read it.
-// Catches every error of the database component: any failure ends in
-// ResetHistory (the message box, then the file is deleted). The deletion of
-// the old row and the insertion of the new one are one transaction, so a
-// crash leaves one of the two rows. The word book's row for the word (the
-// context, and the base form read from the result) is replaced in the same
-// transaction; a context that cannot be written does not fail the store.
+// Catches every error of the database component. A failure that lies in
+// the file (not a database, no table tbl00, a table of other columns) ends
+// in ResetHistory (the message box, then the file is deleted); one that
+// lies in the machine around it (a full disk, an I/O error, a read-only
+// file or folder, the file locked by another instance) is reported by the
+// standard error box and leaves the file and its entries as they were. The
+// deletion of the old row and the insertion of the new one are one
+// transaction, so a crash or a failure leaves one of the two rows. The word
+// book's row for the word (the context, and the base form read from the
+// result) is replaced in the same transaction; a context that cannot be
+// written does not fail the store.
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
                   const std::string& result, const WordContext& context = {});
 
 // Shows the box "大したことじゃない" / "ちょっとしたトラブルの後始末" and, after
-// the user closed it, deletes appDir + "shdic" if it exists. A failed
-// deletion is not reported; the next AddToHistory tries the file again.
+// the user closed it, deletes appDir + "shdic" if it exists, with its side
+// files (a journal left beside it would be played back into the next
+// history). A failed deletion is not reported; the next AddToHistory tries
+// the file again.
 void ResetHistory(HistoryWindow& window, const std::string& appDir);
 
 // The close step's compaction: CompactJetFile on "shdic" through "shdic000".
 // True when the file was replaced by its compacted copy; never raises, and
-// does nothing at all when there is no history file.
+// does nothing at all when there is no history file. Another instance of
+// the program running on the same folder may have the file open, and its
+// stores would be lost in the replaced file: then nothing is compacted.
 bool CompactHistory(const std::string& appDir);
 
 }  // namespace yomitor::history

@@ -25,6 +25,9 @@ class HistoryWindow {
     // A modal box with one OK button; returns when the user has closed it.
     // Both texts are in the system code page.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // The program's standard report of an error (the box an unhandled error
+    // shows, with its text); returns when the user has closed it.
+    virtual void ReportError(const std::string& text) = 0;
 };
 
 }  // namespace yomitor::history

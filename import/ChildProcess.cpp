@@ -34,8 +34,25 @@ std::string ReadTail(const std::string& path) {
     return text.size() > kLogTail ? text.substr(text.size() - kLogTail) : text;
 }
 
+// The current environment with the given entries in place of the
+// variables of their names; the strings live in the two vectors.
+std::vector<char*> ChildEnvironment(const std::vector<std::string>& entries) {
+    std::vector<char*> env;
+    for (char** variable = environ; variable && *variable; ++variable) {
+        const std::string_view current(*variable);
+        const std::string_view name = current.substr(0, current.find('='));
+        bool replaced = false;
+        for (const std::string& entry : entries)
+            replaced = replaced || std::string_view(entry).substr(0, entry.find('=')) == name;
+        if (!replaced) env.push_back(*variable);
+    }
+    for (const std::string& entry : entries) env.push_back(const_cast<char*>(entry.c_str()));
+    env.push_back(nullptr);
+    return env;
+}
+
 // In the child between fork and exec: only system calls from here on.
-[[noreturn]] void ExecChild(const char* path, char* const* argv, int logFd,
+[[noreturn]] void ExecChild(const char* path, char* const* argv, char* const* env, int logFd,
                             unsigned long long fileSizeLimit) {
     // A private network namespace leaves the child only a loopback that is
     // down. Without the right to make one we go on: the profile settings
@@ -51,19 +68,21 @@ std::string ReadTail(const std::string& path) {
     ::dup2(logFd, 1);
     ::dup2(logFd, 2);
     ::close_range(3, ~0U, 0);
-    ::execve(path, argv, environ);
+    ::execve(path, argv, env);
     ::_exit(127);
 }
 
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit) {
+                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit,
+                     const std::vector<std::string>& environment) {
     if (argv.empty()) throw ComponentError("RunChild: no program given");
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    const std::vector<char*> env = ChildEnvironment(environment);
 
     const int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (logFd < 0)
@@ -75,7 +94,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
         throw ComponentError(std::string("Cannot start \"") + argv[0] +
                              "\": " + std::strerror(error));
     }
-    if (pid == 0) ExecChild(args[0], args.data(), logFd, fileSizeLimit);
+    if (pid == 0) ExecChild(args[0], args.data(), env.data(), logFd, fileSizeLimit);
     ::close(logFd);
     // Also set from this side, so a kill never misses a group not yet made.
     ::setpgid(pid, pid);

@@ -22,11 +22,13 @@ struct ChildResult {
 // reaped. While waiting it runs the wait hook (ChildWait.h); when that gives
 // up, the group is killed the same way. fileSizeLimit, when not 0, is the
 // largest file the child may write (a write past it kills the child), so a
-// conversion cannot fill the disk. Raises ComponentError only when the child
-// cannot be started at all (fork fails, the log cannot be created); an exec
-// failure shows as exit 127.
+// conversion cannot fill the disk. environment: "NAME=value" entries that
+// the child gets in place of the current environment's variables of those
+// names. Raises ComponentError only when the child cannot be started at all
+// (fork fails, the log cannot be created); an exec failure shows as exit 127.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit = 0);
+                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit = 0,
+                     const std::vector<std::string>& environment = {});
 
 // The full path of an executable: name itself when it holds a '/', else the
 // first match on PATH. Empty when there is none.

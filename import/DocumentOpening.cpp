@@ -29,16 +29,6 @@ void RemoveScratchFile(const std::string& appDir) {
 
 }  // namespace
 
-void RequireOpenableSize(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size <= kMaxDocumentBytes) return;
-    throw ComponentError(files::Utf8ToSystem("文書が大きすぎるため開けません（" +
-                                             std::to_string(kMaxDocumentBytes >> 20) +
-                                             " MB まで）: ") +
-                         files::FileNamePart(path) + " (" + std::to_string(size >> 20) + " MB)");
-}
-
 std::string LoadInitialDir(const std::string& appDir) {
     const std::string programFolder = files::FolderPart(appDir);
     const std::string iniPath = appDir + kInitialDirFileName;
@@ -67,11 +57,7 @@ std::string LoadInitialDir(const std::string& appDir) {
 }
 
 std::string LoadDocumentLines(const std::string& path) {
-    files::FileSystemObject fso;
-    auto stream = fso.OpenTextFile(path, files::IoMode::ForReading);
-    const std::string bytes = stream->AtEndOfStream() ? std::string() : stream->ReadAll();
-    stream->Close();
-    return ToCrLf(DecodeDocumentText(bytes));
+    return ToCrLf(DecodeDocumentText(ReadDocumentBytes(path)));
 }
 
 std::string DocumentToText(const std::string& path, const std::string& appDir) {
@@ -97,7 +83,7 @@ void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::
     {
         files::Hourglass hourglass;
         RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
-        RequireOpenableSize(path);  // so is a refusal, reported with its reason
+        RequireOpenableDocument(path);  // so is a refusal, reported with its reason
         try {
             window.SetMemoText(DocumentToText(path, appDir));
             files::FileSystemObject fso;

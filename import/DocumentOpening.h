@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "DocumentFile.h"
+
 namespace yomitor::import {
 
 // The last-folder file's name in the program's folder.
@@ -22,17 +24,6 @@ class DocumentWindow {
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void FocusEdit0() = 0;
 };
-
-// The largest document the memo is given, in bytes of the chosen file. The
-// whole file is read into memory, decoded, given CR LF line ends and then
-// held by the memo as UTF-16, several times its size in all; above this the
-// open is refused rather than leaving the program thrashing or killed.
-inline constexpr unsigned long long kMaxDocumentBytes = 256ull << 20;
-
-// Raises ComponentError with a message the user can read when the file at
-// path is larger than kMaxDocumentBytes; a file whose size cannot be read
-// passes (opening it reports its own failure).
-void RequireOpenableSize(const std::string& path);
 
 // The folder the open dialog starts in: the first line of
 // appDir + "INIDIR.txt" when that names an existing folder; otherwise the
@@ -56,7 +47,8 @@ std::string DocumentToText(const std::string& path, const std::string& appDir);
 
 // A plain file's text with CR LF line ends, decoded into the system code
 // page. An empty file gives the empty text; a missing or unreadable file
-// (or a folder of that name) raises ComponentError.
+// (or a folder of that name, or a FIFO) raises ComponentError, and a file
+// larger than kMaxDocumentBytes DocumentTooLarge.
 std::string LoadDocumentLines(const std::string& path);
 
 // Button1Click: asks for a document starting in LoadInitialDir's folder;
@@ -67,10 +59,11 @@ std::string LoadDocumentLines(const std::string& path);
 // (the memo keeps its text unless it was already replaced) and nothing
 // else is reported. The focus goes to Edit0, also after a cancel. Errors of
 // LoadInitialDir, of removing the leftover scratch file, of
-// RequireOpenableSize (a document too large) and DocumentRefused (a file of
-// an added kind that cannot be read) pass to the caller, with the memo, the
-// caption and "INIDIR.txt" as they were. An abandoned conversion (the window
-// is closing) returns with the window untouched and the scratch file gone.
+// RequireOpenableDocument (a document too large, a FIFO or a device) and
+// DocumentRefused (a file of an added kind that cannot be read) pass to the
+// caller, with the memo, the caption and "INIDIR.txt" as they were. An
+// abandoned conversion (the window is closing) returns with the window
+// untouched and the scratch file gone.
 void OpenDocument(DocumentWindow& window, const std::string& appDir);
 
 // OpenDocument's steps after the dialog, for a document chosen another way

@@ -8,10 +8,14 @@ namespace yomitor::import {
 
 // The document's text in the system code page:
 //   a byte-order mark decides first (UTF-8, UTF-16 LE, UTF-16 BE; the mark
-//   is dropped); otherwise bytes valid in the system code page stay as they
-//   are; otherwise they are read as UTF-8 or Shift_JIS (CP932), whichever is
-//   valid, in that order. Bytes valid in none of these (a binary file) stay
-//   as they are. Characters the system code page lacks become '?'.
+//   is dropped); then English text whose only bytes above ASCII are
+//   Windows-1252 quotes, dashes and Latin letters, each alone among ASCII
+//   bytes and standing in or beside a word, is read as Windows-1252;
+//   otherwise bytes valid in the system code page
+//   stay as they are; otherwise they are read as UTF-8 or Shift_JIS
+//   (CP932), whichever is valid, in that order. Bytes valid in none of these
+//   (a binary file) stay as they are. Characters the system code page lacks
+//   become '?', one a character.
 // Never raises for any input.
 std::string DecodeDocumentText(const std::string& bytes);
 

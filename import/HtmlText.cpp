@@ -1,10 +1,10 @@
 // HtmlToText over the regular-expression object.
 #include "HtmlText.h"
 
+#include "DocumentFile.h"
 #include "DocumentText.h"
 #include "HtmlNonText.h"
 #include "RegExp.h"
-#include "files/TextFiles.h"
 
 namespace yomitor::import {
 namespace {
@@ -41,7 +41,7 @@ std::string HtmlSourceToText(std::string source) {
 }
 
 std::string HtmlToText(const std::string& path) {
-    return HtmlSourceToText(DecodeDocumentText(files::ReadTextFile(path)));
+    return HtmlSourceToText(DecodeDocumentText(ReadDocumentIfAny(path)));
 }
 
 }  // namespace yomitor::import

@@ -10,11 +10,14 @@
 
 #include "ChildProcess.h"
 #include "ChildWait.h"
+#include "DocumentFile.h"
 #include "DocumentOpening.h"
 #include "DocumentText.h"
+#include "OfficeContent.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "files/PathParts.h"
 #include "files/TextFiles.h"
 
 namespace yomitor::import {
@@ -80,6 +83,9 @@ constexpr const char* kProfileSettings =
 
 // Word's plain text, UTF-8 with CR LF; converted to the system code page here.
 constexpr const char* kWordFilter = "txt:Text (encoded):UTF8,CRLF";
+// Plain text read in: UTF-8 with CR LF, as Open hands it over. Without it
+// LibreOffice's own guess keeps every CR as a character of the line.
+constexpr const char* kPlainTextFilter = "Text (encoded):UTF8,CRLF";
 // Calc's text export: space separated, no quotes, UTF-8 (76), first sheet,
 // cells as shown.
 constexpr const char* kExcelFilter = "txt:Text - txt - csv (StarCalc):32,,76,1,,0,false,true,true";
@@ -110,6 +116,7 @@ std::string MakePrivateFolder() {
     std::error_code error;
     fs::create_directories(pattern + "/profile/user", error);
     fs::create_directories(pattern + "/out", error);
+    fs::create_directories(pattern + "/tmp", error);
     std::ofstream settings(pattern + "/profile/user/registrymodifications.xcu", std::ios::binary);
     settings << kProfileSettings;
     settings.close();
@@ -118,18 +125,6 @@ std::string MakePrivateFolder() {
         throw ComponentError("Cannot prepare the private LibreOffice profile in " + pattern);
     }
     return pattern;
-}
-
-bool HasSignature(const std::string& head, const std::string& signature) {
-    return head.compare(0, signature.size(), signature) == 0;
-}
-
-// Whether the first bytes are those of a document the application opens.
-bool IsDocumentOfKind(const std::string& head, OfficeKind kind) {
-    static const std::string kCompoundFile = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";  // 97-2003
-    static const std::string kZip = "PK\x03\x04";                                 // 2007 and later
-    if (HasSignature(head, kCompoundFile) || HasSignature(head, kZip)) return true;
-    return kind == OfficeKind::Word && HasSignature(head, "{\\rtf");
 }
 
 // A short, plain extension for the copy, so LibreOffice's type detection
@@ -174,8 +169,11 @@ void SetOfficeTrace(std::function<void(const std::string& call)> trace) {
     TheSettings().trace = std::move(trace);
 }
 
-OfficeDocument::OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath)
-    : session_(std::move(session)), copyPath_(std::move(copyPath)) {}
+OfficeDocument::OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath,
+                               std::string inputFilter)
+    : session_(std::move(session)),
+      copyPath_(std::move(copyPath)),
+      inputFilter_(std::move(inputFilter)) {}
 
 void OfficeDocument::SaveAs(const std::string& path, int format) {
     Trace("SaveAs " + path + " " + std::to_string(format));
@@ -192,19 +190,23 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
         limit = TheSettings().timeLimit;
     }
     const std::string outFolder = session.folder + "/out";
-    const std::vector<std::string> argv = {
+    std::vector<std::string> argv = {
         session.executable, "-env:UserInstallation=" + FileUrl(session.folder + "/profile"),
         "--headless",       "--invisible",
         "--nologo",         "--nodefault",
         "--norestore",      "--nolockcheck",
         "--convert-to",     excel ? kExcelFilter : kWordFilter,
         "--outdir",         outFolder,
-        copyPath_,
     };
+    if (!inputFilter_.empty()) argv.push_back("--infilter=" + inputFilter_);
+    argv.push_back(copyPath_);
     // The text may not outgrow what the memo is given; a bigger export is
-    // stopped by the limit and fails below.
-    const ChildResult run =
-        RunChild(argv, session.folder + "/soffice.log", limit, kMaxDocumentBytes + 1);
+    // stopped by the limit and fails below. LibreOffice keeps its own
+    // scratch (copies of the document among it) under TMPDIR; in the private
+    // folder it goes with the folder, also when the child is killed at the
+    // time limit and cannot clean up.
+    const ChildResult run = RunChild(argv, session.folder + "/soffice.log", limit,
+                                     kMaxDocumentBytes + 1, {"TMPDIR=" + session.folder + "/tmp"});
     if (run.abandoned) throw ConversionAbandoned();
     if (run.timedOut)
         throw ComponentError("LibreOffice did not finish the conversion within " +
@@ -239,25 +241,35 @@ void OfficeDocument::Close(bool /*saveChanges*/) {
 std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path) {
     Trace("Open " + path);
     OfficeSession& session = Live(session_);
-    std::ifstream in(path, std::ios::binary);
-    std::error_code error;
-    if (!in || fs::is_directory(path, error))
-        throw ComponentError(session.progId + " cannot open \"" + path + "\"");
-    std::string head(8, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    in.close();
-    if (!IsDocumentOfKind(head, session.kind))
+    std::string bytes;
+    try {
+        bytes = ReadDocumentBytes(path);  // a regular file only, and no more than the guard
+    } catch (const ComponentError& error) {
+        throw ComponentError(session.progId + " cannot open \"" + path + "\": " + error.what());
+    }
+    const OfficeContent content = ClassifyOfficeContent(bytes, session.kind == OfficeKind::Excel,
+                                                        files::ExtensionPart(path) == ".doc");
+    if (content == OfficeContent::Refused)
         throw ComponentError(session.progId + " cannot open \"" + path +
                              "\": the file is not a document of this application");
+    // Plain text is read as Word reads it, in the code page it is written
+    // in: decoded here, and handed over as UTF-8 with CR LF line ends.
+    std::string inputFilter;
+    if (content == OfficeContent::PlainText) {
+        bytes = files::SystemToUtf8(ToCrLf(DecodeDocumentText(bytes)));
+        inputFilter = kPlainTextFilter;
+    }
     // LibreOffice reads a copy in the private folder: its lock file and any
     // backup then stay out of the user's folder, and odd names cannot upset it.
     const std::string copy =
         session.folder + "/document" + std::to_string(++session.copies) + CopyExtension(path);
-    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
-    if (error)
-        throw ComponentError(session.progId + " cannot open \"" + path + "\": " + error.message());
-    return std::make_unique<OfficeDocument>(session_, copy);
+    try {
+        files::FileSystemObject fso;
+        files::WriteTextFile(fso, bytes, copy);
+    } catch (const ComponentError& error) {
+        throw ComponentError(session.progId + " cannot open \"" + path + "\": " + error.what());
+    }
+    return std::make_unique<OfficeDocument>(session_, copy, inputFilter);
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path,

@@ -3,7 +3,8 @@
 // number, Close, Quit. Backed by LibreOffice run headless as a child process
 // for each conversion, with a private profile folder made when the
 // application is created and removed at Quit, so a LibreOffice the user has
-// open is neither used nor disturbed. Every failure is ComponentError.
+// open is neither used nor disturbed; the child's TMPDIR lies in the same
+// folder. Every failure is ComponentError.
 #pragma once
 
 #include <chrono>
@@ -33,7 +34,10 @@ struct OfficeSession;
 // An opened document or workbook.
 class OfficeDocument {
   public:
-    explicit OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath);
+    // inputFilter: the LibreOffice import filter to read the copy with;
+    // empty leaves it to LibreOffice's detection.
+    OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath,
+                   std::string inputFilter = {});
     // Writes the document to path in the given format (kWordFormatText for a
     // Word application, kExcelFormatTextPrinter for Excel), as text in the
     // system code page with CR LF line ends. Raises ComponentError when the
@@ -47,6 +51,7 @@ class OfficeDocument {
   private:
     std::shared_ptr<OfficeSession> session_;
     std::string copyPath_;
+    std::string inputFilter_;
     bool closed_ = false;
 };
 
@@ -55,11 +60,14 @@ class OfficeDocuments {
   public:
     explicit OfficeDocuments(std::shared_ptr<OfficeSession> session)
         : session_(std::move(session)) {}
-    // Opens the document. Raises when the file cannot be read or is not a
-    // document of the application's kind (Word: Word 97-2003, RTF, Word 2007
-    // and later, ODF text; Excel: Excel 97-2003, 2007 and later, ODF
-    // spreadsheets). The second form is Excel's, whose argument (link updating) is accepted and
-    // ignored: links are never followed.
+    // Opens the document. Raises when the file cannot be read (only a
+    // regular file of at most kMaxDocumentBytes is) or is not a document of
+    // the application's kind (Word: Word 97-2003, RTF, Word 2007 and later,
+    // ODF text, and under a ".doc" name by its content an HTML page or plain
+    // text; Excel: Excel
+    // 97-2003, 2007 and later, ODF spreadsheets). The second form is Excel's,
+    // whose argument (link updating) is accepted and ignored: links are
+    // never followed.
     std::unique_ptr<OfficeDocument> Open(const std::string& path);
     std::unique_ptr<OfficeDocument> Open(const std::string& path, int updateLinks);
 

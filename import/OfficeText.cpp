@@ -1,6 +1,7 @@
 // OfficeToText over the Office application layer.
 #include "OfficeText.h"
 
+#include "DocumentFile.h"
 #include "DocumentText.h"
 #include "files/ComponentError.h"
 #include "files/TextFiles.h"
@@ -34,7 +35,7 @@ std::string OfficeToText(const std::string& path, bool excel, const std::string&
         // Falls back to the file's own bytes below.
     }
     application->Quit();
-    return DecodeDocumentText(files::ReadTextFile(converted ? scratch : path));
+    return DecodeDocumentText(converted ? files::ReadTextFile(scratch) : ReadDocumentIfAny(path));
 }
 
 }  // namespace yomitor::import

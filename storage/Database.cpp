@@ -27,6 +27,7 @@
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/AsciiText.h"
+#include "storage/DatabaseFiles.h"
 #include "storage/Dialect.h"
 #include "storage/TextDriver.h"
 
@@ -40,10 +41,37 @@ constexpr char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 constexpr int kApplicationId = 0x596F6D69;  // "Yomi"
 
-[[noreturn]] void Fail(const std::string& message) { throw ComponentError(message); }
+[[noreturn]] void Fail(const std::string& message,
+                       ComponentError::Cause cause = ComponentError::Cause::Data) {
+    throw ComponentError(message, cause);
+}
+
+// Whether SQLite's result code blames the machine (a full disk, I/O, a
+// read-only or locked file, no memory) rather than the file's content or
+// the statement: a history store that fails so must not throw the file away.
+ComponentError::Cause CauseOfSqlite(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_NOLFS:
+        case SQLITE_PROTOCOL:
+        case SQLITE_AUTH:
+            return ComponentError::Cause::System;
+        default:
+            return ComponentError::Cause::Data;
+    }
+}
 
 [[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
-    Fail(context + ": " + Utf8ToSystem(db ? sqlite3_errmsg(db) : "out of memory"));
+    if (!db) Fail(context + ": out of memory", ComponentError::Cause::System);
+    Fail(context + ": " + Utf8ToSystem(sqlite3_errmsg(db)),
+         CauseOfSqlite(sqlite3_extended_errcode(db)));
 }
 
 struct StatementCloser {
@@ -68,10 +96,11 @@ void StepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
 
 void ExecPlain(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
-        Fail(std::string("Statement failed: ") + Utf8ToSystem(text));
+        Fail(std::string("Statement failed: ") + Utf8ToSystem(text), CauseOfSqlite(rc));
     }
 }
 
@@ -252,25 +281,43 @@ std::pair<Statement, TopCut> PrepareSelect(sqlite3* db, const TranslatedStatemen
     return {Prepare(db, translated.sql[0]), TopCut()};
 }
 
+// Names an existing regular file: a missing file, a folder or a device is
+// refused before SQLite would open (or, for a FIFO, wait on) it.
+void RequireRegularFile(const std::string& path) {
+    struct stat st {};
+    if (path.empty()) Fail("No database file named in the connection string");
+    if (::stat(path.c_str(), &st) != 0)
+        Fail("Could not find file '" + path + "'", CauseOfErrno(errno));
+    if (!S_ISREG(st.st_mode)) Fail("'" + path + "' is not a database file");
+}
+
 // Checks the first 16 bytes: cheap, and it refuses zero-byte files, text
 // files and other formats before SQLite would treat them as an empty or a
 // damaged database. Returns whether the file is in WAL mode (bytes 18 and
-// 19 of the header are 2 then, 1 in rollback-journal mode).
-bool RequireDatabaseFile(const std::string& path) {
-    struct stat st {};
-    if (path.empty()) Fail("No database file named in the connection string");
-    if (::stat(path.c_str(), &st) != 0) Fail("Could not find file '" + path + "'");
-    if (!S_ISREG(st.st_mode)) Fail("'" + path + "' is not a database file");
+// 19 of the header are 2 then, 1 in rollback-journal mode). Read through
+// SQLite's own handle of the file, not one of ours: closing any descriptor
+// of a file drops every POSIX lock the process holds on it, so a check of
+// our own would silently free the locks of the process's other connections
+// to the file, and another process could then commit in the middle of
+// their transactions.
+bool RequireDatabaseHeader(sqlite3* db, const std::string& path) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        Fail("Could not open file '" + path + "'", ComponentError::Cause::System);
+    sqlite3_int64 size = 0;
+    const int sized = file->pMethods->xFileSize(file, &size);
+    if (sized != SQLITE_OK) Fail("Could not read file '" + path + "'", CauseOfSqlite(sized));
     char header[20] = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("Could not open file '" + path + "': " + std::strerror(errno));
-    const ssize_t got = ::read(fd, header, sizeof header);
-    ::close(fd);
-    if (got < static_cast<ssize_t>(sizeof kSqliteHeader) || std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
+    const int length = static_cast<int>(std::min<sqlite3_int64>(size, sizeof header));
+    const int read = length > 0 ? file->pMethods->xRead(file, header, length, 0) : SQLITE_OK;
+    if (read != SQLITE_OK) Fail("Could not read file '" + path + "'", CauseOfSqlite(read));
+    if (length < static_cast<int>(sizeof kSqliteHeader) ||
+        std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
         Fail("Unrecognized database format '" + path + "'");
     // A short header is left to SQLite, which refuses it; treat it as WAL so
     // the journal mode is set explicitly.
-    return got < static_cast<ssize_t>(sizeof header) || header[18] != 1 || header[19] != 1;
+    return length < static_cast<int>(sizeof header) || header[18] != 1 || header[19] != 1;
 }
 
 bool IsTableName(const std::string& source) {
@@ -399,12 +446,21 @@ Connection::~Connection() { Close(); }
 void Connection::Open(const std::string& connectionString) {
     if (db_) Fail("Operation is not allowed when the object is open");
     const std::string path = DataSourceOf(connectionString);
-    const bool walFile = RequireDatabaseFile(path);
+    RequireRegularFile(path);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
-        Fail("Could not open '" + path + "': " + Utf8ToSystem(message));
+        Fail("Could not open '" + path + "': " + Utf8ToSystem(message), CauseOfSqlite(opened));
+    }
+    bool walFile = false;
+    try {
+        walFile = RequireDatabaseHeader(db, path);
+    } catch (const ComponentError&) {
+        sqlite3_close_v2(db);
+        throw;
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
@@ -415,10 +471,14 @@ void Connection::Open(const std::string& connectionString) {
     const char* check = walFile ? "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master"
                                 : "SELECT count(*) FROM sqlite_master";
     char* message = nullptr;
-    if (sqlite3_exec(db, check, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int checked = sqlite3_exec(db, check, nullptr, nullptr, &message);
+    if (checked != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
         sqlite3_close_v2(db);
+        const ComponentError::Cause cause = CauseOfSqlite(checked);
+        if (cause == ComponentError::Cause::System)
+            Fail("Could not open '" + path + "': " + Utf8ToSystem(text), cause);
         Fail("Unrecognized database format '" + path + "': " + Utf8ToSystem(text));
     }
     db_ = db;
@@ -937,43 +997,35 @@ void Catalog::Create(const std::string& connectionString) {
     if (path.empty()) Fail("No database file named in the connection string");
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0) Fail("Database already exists: '" + path + "'");
+    // What a crash left of an earlier database of this name: its scratch
+    // files, and side files that would be played back into the new file.
+    RemoveCreationLeftovers(path);
+    RemoveSideFiles(path);
     // The database is made whole under a scratch name beside it and only
     // then given its name, so that a crash never leaves an empty file that
     // is no database under the real name. The name is taken without ever
     // replacing a file that appeared meanwhile.
-    std::string scratch = path + ".creating-XXXXXX";
-    const int fd = ::mkstemp(scratch.data());
-    if (fd < 0) Fail("Could not create '" + path + "': " + std::strerror(errno));
-    ::close(fd);
+    CreationScratch scratch(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(scratch.Name().c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Writing the header makes the file a database on disk at once.
     const std::string init = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
-        ::unlink(scratch.c_str());
-        Fail("Could not create '" + path + "': " + Utf8ToSystem(message));
+        Fail("Could not create '" + path + "': " + Utf8ToSystem(message), CauseOfSqlite(rc));
     }
     sqlite3_close_v2(db);
-    const int synced = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
-    if (synced >= 0) {
-        ::fsync(synced);
-        ::close(synced);
-    }
-    int named = ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (named != 0 && errno == EINVAL) {
-        // A file system without the no-replace rename: a hard link never replaces either.
-        named = ::link(scratch.c_str(), path.c_str());
-        if (named == 0) ::unlink(scratch.c_str());
-    }
-    if (named != 0) {
+    if (!scratch.Sync()) {
         const int error = errno;
-        ::unlink(scratch.c_str());
-        if (error == EEXIST) Fail("Database already exists: '" + path + "'");
-        Fail("Could not create '" + path + "': " + std::strerror(error));
+        Fail("Could not create '" + path + "': " + std::strerror(error), CauseOfErrno(error));
     }
+    const int error = scratch.TakeFinalName();
+    if (error == EEXIST) Fail("Database already exists: '" + path + "'");
+    if (error != 0)
+        Fail("Could not create '" + path + "': " + std::strerror(error), CauseOfErrno(error));
 }
 
 void JetEngine::CompactDatabase(const std::string& sourceConnectionString,

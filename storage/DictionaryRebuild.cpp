@@ -8,6 +8,7 @@
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
 #include "storage/Database.h"
+#include "storage/DatabaseFiles.h"
 #include "storage/TextDriver.h"
 
 namespace yomitor::storage {
@@ -66,6 +67,7 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
         for (DictionaryOutcome& d : report.dictionaries) {
             const std::string file = appDir + d.name;
             if (fso.FileExists(file)) fso.DeleteFile(file);
+            RemoveSideFiles(file);  // a journal left by a crash would be played into the new file
             d.sourcePresent = fso.FileExists(appDir + kSourceFolder + "/" + d.name + ".txt");
         }
     } catch (const std::exception& error) {

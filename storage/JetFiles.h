@@ -2,6 +2,7 @@
 // turns every error of the component or of the file functions into false.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "storage/Database.h"
@@ -9,7 +10,7 @@
 namespace yomitor::storage {
 
 // True when a new empty database file stands at the path (an old file there
-// is deleted first; false when it cannot be).
+// is deleted first, with its side files; false when it cannot be).
 bool CreateJetFile(const std::string& path);
 // True when the caller's connection is open on the existing file at path;
 // never creates a file.
@@ -22,6 +23,25 @@ bool OpenRecordset(Connection& connection, Recordset& recordset, const std::stri
                    bool updatable);
 // True when the file at path has been replaced by its verified compacted
 // copy, made under the scratch path. Shows the hourglass while it works.
+// From before the copy until after the rename it holds the database's write
+// lock, so no other connection commits to the file in between (its commit
+// would be left behind in the replaced file); false without compacting when
+// that lock cannot be had within the busy timeout.
 bool CompactJetFile(const std::string& path, const std::string& scratch);
+
+// Why the latest of the routines above to return false on this thread
+// failed: the component's message, and whether the trouble lay in the
+// machine around the file (a full disk, an I/O error, a read-only file or
+// folder, a lock held elsewhere) rather than in the file or the statement.
+struct JetFailure {
+    std::string message;
+    bool systemFailure = false;
+};
+const JetFailure& LastJetFailure();
+// Forgets the last failure; for a caller that starts a piece of work.
+void ClearJetFailure();
+// Records a failure the caller caught itself, so that one look at
+// LastJetFailure covers its own steps too.
+void NoteJetFailure(const std::exception& error);
 
 }  // namespace yomitor::storage

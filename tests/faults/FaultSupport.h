@@ -115,6 +115,28 @@ inline std::string DatabaseState(const std::string& path) {
     return result == "ok" ? "sound" : "integrity: " + result;
 }
 
+// Leaves beside the database at path the hot journal of a process killed in
+// the middle of a large write: a child changes every row of tbl00 in one
+// transaction, with a page cache too small to hold the change, so changed
+// pages reach the file and the journal holds the old ones; then it dies
+// without committing. The database's next opener plays the journal back.
+inline bool LeaveHotJournal(const std::string& path) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            ::_exit(1);
+        const char* change =
+            "PRAGMA cache_size=10; BEGIN; UPDATE tbl00 SET fld2 = fld2 || ' changed'";
+        ::_exit(sqlite3_exec(db, change, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::error_code error;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::filesystem::file_size(path + "-journal", error) > 512 && !error;
+}
+
 struct ChildLimits {
     long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; -1 leaves it
     bool asNobody = false;         // setgid/setuid 65534 first (needs root)

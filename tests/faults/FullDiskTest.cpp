@@ -1,6 +1,7 @@
 // A full disk, simulated by a file-size limit on a child process: the
 // rebuild, the history store and the settings writer fail the way they are
-// meant to, and every database file afterwards is sound or absent.
+// meant to, every database file afterwards is sound or absent, and a full
+// disk never costs the history its entries.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,37 +85,48 @@ void StoreHistory(const std::string& appDir, int entries) {
     ASSERT_TRUE(window.messages.empty());
 }
 
-TEST(FullDisk, HistoryStoreResetsTheHistoryAndLeavesNoFileBehind) {
+// A store that does not fit is a trouble of the disk, not of the history:
+// the standard error box, and the history as it was, to the last entry.
+TEST(FullDisk, HistoryStoreKeepsTheHistoryAndReportsTheError) {
     for (const bool existing : {false, true}) {
         for (long long limit : kLimits) {
             SCOPED_TRACE(std::string(existing ? "existing history" : "no history") + ", limit " +
                          std::to_string(limit));
             ProgramFolder app;
             if (existing) StoreHistory(app.Path(), 20);
+            const std::vector<std::string> before =
+                existing ? history::testing::Words(history::testing::ReadRows(app.Path()))
+                         : std::vector<std::string>{};
             const ChildResult child = RunInChild({limit, false}, [&] {
                 history::testing::FakeWindow window;
                 history::AddToHistory(window, app.Path(), "big", BigResult("big"));
-                std::string out;
-                for (const auto& m : window.messages) out += m.text + "|" + m.caption + ";";
+                std::string out = "boxes:" + std::to_string(window.messages.size()) +
+                                  " errors:" + std::to_string(window.errors.size());
+                for (const std::string& error : window.errors) out += "|" + error;
                 return out;
             });
             ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
                 << Describe(child.status) << " " << child.output;
-            // The failure ends in the reset: one box, then the file is gone.
-            EXPECT_EQ(child.output,
-                      files::Utf8ToSystem("大したことじゃない|ちょっとしたトラブルの後始末;"));
-            EXPECT_EQ(DatabaseState(history::HistoryPath(app.Path())), "absent");
-            // No journal outlives the file: it would be played back into
-            // the next history made under the same name.
-            EXPECT_EQ(app.Names(), std::vector<std::string>{});
+            EXPECT_EQ(child.output.rfind("boxes:0 errors:1|", 0), 0u) << child.output;
+            // Every entry is still there, and nothing beside the file: a
+            // journal left behind would be played back into it.
+            if (existing) {
+                EXPECT_EQ(DatabaseState(history::HistoryPath(app.Path())), "sound");
+                EXPECT_EQ(history::testing::Words(history::testing::ReadRows(app.Path())), before);
+                EXPECT_EQ(app.Names(), std::vector<std::string>{"shdic"});
+            } else {
+                EXPECT_EQ(app.Names(), std::vector<std::string>{});
+            }
 
-            // The next lookup starts a fresh history without a box.
+            // With room again, the next lookup is stored without a box.
             history::testing::FakeWindow window;
             history::AddToHistory(window, app.Path(), "next", "result");
             EXPECT_TRUE(window.messages.empty());
+            EXPECT_TRUE(window.errors.empty());
             ASSERT_EQ(DatabaseState(history::HistoryPath(app.Path())), "sound");
-            EXPECT_EQ(history::testing::Words(history::testing::ReadRows(app.Path())),
-                      std::vector<std::string>{"next"});
+            std::vector<std::string> after = before;
+            after.push_back("next");
+            EXPECT_EQ(history::testing::Words(history::testing::ReadRows(app.Path())), after);
         }
     }
 }

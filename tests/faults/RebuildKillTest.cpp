@@ -1,12 +1,14 @@
 // A process rebuilding the dictionaries is killed at random points: every
 // dictionary file afterwards either opens as a sound database or does not
-// exist, and the next rebuild is whole.
+// exist, and the next rebuild gives exactly its sources' rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "storage/DictionaryRebuild.h"
 #include "tests/faults/FaultSupport.h"
@@ -24,11 +26,52 @@ std::string Source(const std::string& tag) {
     return text;
 }
 
-TEST(RebuildKill, EveryDictionaryOpensOrIsAbsentAfterAKill) {
-    constexpr int kTrials = 200;
+// The rows of tbl00 as "headword=entry" lines in rowid order.
+std::string Rows(const std::string& path) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(path));
+    storage::Recordset rows;
+    rows.Open("tbl00", connection);
+    std::string out;
+    for (; !rows.Eof(); rows.MoveNext())
+        out += rows.Fields("fld1").Value().value_or("<null>") + "=" +
+               rows.Fields("fld2").Value().value_or("<null>") + "\n";
+    return out;
+}
+
+// What the rebuild must give for Source(tag): every row, in order.
+std::string ExpectedRows(const std::string& tag) {
+    std::string out;
+    for (int i = 0; i < kRows; ++i)
+        out += tag + std::to_string(i) + "=entry " + std::to_string(i) + ", " +
+               std::string(60, 'a' + i % 26) + "\n";
+    return out;
+}
+
+// Names a crash may leave beside the dictionaries: journals and the
+// scratch files of a creation.
+std::vector<std::string> Leftovers(const ProgramFolder& app) {
+    std::vector<std::string> leftovers;
+    for (const std::string& name : app.Names())
+        if (name.find("-journal") != std::string::npos ||
+            name.find(".creating-") != std::string::npos)
+            leftovers.push_back(name);
+    return leftovers;
+}
+
+void WriteSources(const ProgramFolder& app, const std::string& tag) {
+    app.Write("qmtDICDATA/qmtDICEE.txt", Source("ee" + tag));
+    app.Write("qmtDICDATA/qmtDICEJ.txt", Source("ej" + tag));
+}
+
+// Each trial kills a rebuild from the old sources at a random point, then
+// makes a real rebuild from new ones: whatever the kill left (a hot
+// journal, a creation's scratch file, a file without its table), the
+// rebuild after it gives exactly the new sources' rows and leaves nothing.
+TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
+    constexpr int kTrials = 150;
     ProgramFolder app;
-    app.Write("qmtDICDATA/qmtDICEE.txt", Source("ee"));
-    app.Write("qmtDICDATA/qmtDICEJ.txt", Source("ej"));
+    WriteSources(app, "old");
 
     // Kills spread over one whole rebuild on this build, sanitized or not.
     const auto start = std::chrono::steady_clock::now();
@@ -40,9 +83,10 @@ TEST(RebuildKill, EveryDictionaryOpensOrIsAbsentAfterAKill) {
     std::uniform_int_distribution<long long> delayMicros(0, rebuildMicros + rebuildMicros / 4);
 
     int absentSeen = 0;
-    int emptyFilesSeen = 0;
+    int leftoversSeen = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
+        WriteSources(app, "old");
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -56,32 +100,26 @@ TEST(RebuildKill, EveryDictionaryOpensOrIsAbsentAfterAKill) {
         for (const char* name : {"qmtDICEE", "qmtDICEJ"}) {
             const std::string state = DatabaseState(app / name);
             if (state == "absent") ++absentSeen;
-            std::error_code error;
-            if (state != "sound" && state != "absent" &&
-                std::filesystem::file_size(app / name, error) == 0 && !error) {
-                // Catalog::Create makes the empty file before it writes the
-                // database header; a kill in between leaves a file of zero
-                // bytes that no longer opens. Counted, and reported below.
-                ++emptyFilesSeen;
-                std::filesystem::remove(app / name);
-                continue;
-            }
             EXPECT_TRUE(state == "sound" || state == "absent") << name << ": " << state;
         }
+        if (!Leftovers(app).empty()) ++leftoversSeen;
+
+        WriteSources(app, "new");
+        for (const auto& d : storage::RebuildDictionaries(app.Path()).dictionaries) {
+            EXPECT_TRUE(d.filled) << d.name << ": " << d.error;
+            EXPECT_EQ(d.rowCount, kRows) << d.name;
+        }
+        EXPECT_EQ(Rows(app / "qmtDICEE"), ExpectedRows("eenew"));
+        EXPECT_EQ(Rows(app / "qmtDICEJ"), ExpectedRows("ejnew"));
+        EXPECT_EQ(Leftovers(app), std::vector<std::string>{});
         if (HasFailure()) break;
     }
-    // Some kills must land between a deletion and the new file.
+    // Some kills must land between a deletion and the new file, and some
+    // in the middle of a write.
     EXPECT_GT(absentSeen, 0);
-
-    const storage::RebuildReport report = storage::RebuildDictionaries(app.Path());
-    for (const auto& d : report.dictionaries) {
-        EXPECT_TRUE(d.filled) << d.name << ": " << d.error;
-        EXPECT_EQ(d.rowCount, kRows) << d.name;
-    }
-    if (emptyFilesSeen > 0 && !HasFailure())
-        GTEST_SKIP() << "known fault of storage::Catalog::Create: " << emptyFilesSeen
-                     << " kills left a zero-byte dictionary that does not open (the file is made "
-                        "before its header is written); everything else held";
+    EXPECT_GT(leftoversSeen, 0);
+    std::printf("%d trials: %d left a dictionary absent, %d left a journal or a scratch file\n",
+                kTrials, absentSeen, leftoversSeen);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // start, and a document of 1 GB.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTextCursor>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
+#include "files/CodePage.h"
 #include "import/DocumentOpening.h"
 #include "tests/faults/FaultSupport.h"
 
@@ -139,9 +143,34 @@ TEST(WindowFaults, DocumentSizeLimitIsExact) {
     ProgramFolder app;
     MakeSparseFile(app / "limit.txt", import::kMaxDocumentBytes);
     MakeSparseFile(app / "over.txt", import::kMaxDocumentBytes + 1);
-    EXPECT_NO_THROW(import::RequireOpenableSize(app / "limit.txt"));
-    EXPECT_THROW(import::RequireOpenableSize(app / "over.txt"), ComponentError);
-    EXPECT_NO_THROW(import::RequireOpenableSize(app / "missing.txt"));  // its open reports it
+    EXPECT_NO_THROW(import::RequireOpenableDocument(app / "limit.txt"));
+    EXPECT_THROW(import::RequireOpenableDocument(app / "over.txt"), ComponentError);
+    EXPECT_NO_THROW(import::RequireOpenableDocument(app / "missing.txt"));  // its open reports it
+}
+
+// In a child with its own window over app showing "A cat." under the
+// caption "previous.txt": opens document through the dialog, and tells the
+// boxes shown, the memo, the caption and the cursor afterwards, then what
+// `more` adds. An alarm ends the child should the open hang.
+ChildResult OpenThroughTheDialog(
+    const ProgramFolder& app, const std::string& document,
+    const std::function<std::string(app::TForm1&, app::TForm2&)>& more) {
+    return RunInChild({}, [&] {
+        ::alarm(120);
+        WindowProcess process;
+        app::TForm1 form(app.Path());
+        app::TForm2 popup(form);
+        form.show();
+        form.Memo1->setPlainText(QStringLiteral("A cat."));
+        form.setWindowTitle(QStringLiteral("previous.txt"));
+        form.OpenDialog1 = std::make_unique<AnsweringDialog>(document);
+        form.Button1->click();
+        const std::string out = "boxes:" + std::to_string(boxes.size()) + ":" + BoxTexts() +
+                                "|memo:" + app::ToSystemText(form.Memo1->toPlainText()) +
+                                "|caption:" + app::ToSystemText(form.windowTitle()) +
+                                "|hourglass:" + std::to_string(app::HourglassShown());
+        return out + more(form, popup);
+    });
 }
 
 // A document of 1 GB is refused with a message that says why; the memo and
@@ -150,26 +179,14 @@ TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
     ProgramFolder app;
     MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
     MakeSparseFile(app / "huge.txt", 1ull << 30);
-    const ChildResult child = RunInChild({}, [&] {
-        WindowProcess process;
-        app::TForm1 form(app.Path());
-        app::TForm2 popup(form);
-        form.show();
-        form.Memo1->setPlainText(QStringLiteral("A cat."));
-        form.setWindowTitle(QStringLiteral("previous.txt"));
-        form.OpenDialog1 = std::make_unique<AnsweringDialog>(app / "huge.txt");
-        form.Button1->click();
-        std::string out = "boxes:" + std::to_string(boxes.size()) + ":" + BoxTexts() +
-                          "|memo:" + app::ToSystemText(form.Memo1->toPlainText()) +
-                          "|caption:" + app::ToSystemText(form.windowTitle()) +
-                          "|hourglass:" + std::to_string(app::HourglassShown());
-        const QString fontBefore = form.Label1->text();
-        form.Button4->click();  // still answering: the font grows
-        out +=
-            "|font:" + app::ToSystemText(fontBefore) + ">" + app::ToSystemText(form.Label1->text());
-        out += "|lookup:" + LookUpInMemo(form, popup, QStringLiteral("cat"));
-        return out;
-    });
+    const ChildResult child =
+        OpenThroughTheDialog(app, app / "huge.txt", [](app::TForm1& form, app::TForm2& popup) {
+            const QString fontBefore = form.Label1->text();
+            form.Button4->click();  // still answering: the font grows
+            return "|font:" + app::ToSystemText(fontBefore) + ">" +
+                   app::ToSystemText(form.Label1->text()) +
+                   "|lookup:" + LookUpInMemo(form, popup, QStringLiteral("cat"));
+        });
     ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
         << Describe(child.status) << " " << child.output;
     const std::string out = child.output;
@@ -183,6 +200,31 @@ TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
     // INIDIR.txt records the program's folder as the dialog's start, not the
     // refused document's.
     EXPECT_EQ(app.Read("INIDIR.txt"), app.Path().substr(0, app.Path().size() - 1));
+}
+
+// A FIFO, /dev/zero and a link to it, picked in the open dialog: each is
+// refused at once with the standard box, the memo and the caption stay, and
+// the window goes on working.
+TEST(WindowFaults, FifosAndDevicesAreRefusedAndTheProgramGoesOn) {
+    ProgramFolder app;
+    MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
+    ASSERT_EQ(::mkfifo((app / "pipe.txt").c_str(), 0600), 0);
+    ::symlink("/dev/zero", (app / "zero.txt").c_str());
+    for (const std::string document :
+         {app / "pipe.txt", app / "zero.txt", std::string("/dev/zero")}) {
+        SCOPED_TRACE(document);
+        const ChildResult child =
+            OpenThroughTheDialog(app, document, [](app::TForm1& form, app::TForm2& popup) {
+                return "|lookup:" + LookUpInMemo(form, popup, QStringLiteral("cat"));
+            });
+        ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+            << Describe(child.status) << " " << child.output;
+        const std::string name = document.substr(document.rfind('/') + 1);
+        EXPECT_EQ(child.output,
+                  "boxes:1:" + files::Utf8ToSystem("通常のファイルではないため開けません: ") +
+                      name +
+                      ";|memo:A cat.|caption:previous.txt|hourglass:0|lookup:cat\r\n猫\r\n\r\n");
+    }
 }
 
 }  // namespace

@@ -67,3 +67,58 @@ TEST(CodePage, InvalidBytesAreReplacedNotFatal) {
     EXPECT_FALSE(IsValidIn("\xFF\xFF", "UTF-8"));
     EXPECT_THROW(ConvertText("x", "NO-SUCH-CHARSET", "UTF-8"), yomitor::ComponentError);
 }
+
+// One substitute per bad sequence, and every character after it whole: a
+// lone surrogate is one UTF-16 code unit, a cut-off UTF-8 character is its
+// longest start, a Shift_JIS pair the code page lacks is both its bytes,
+// and a character the target lacks is one substitute however long it is.
+TEST(CodePage, OneSubstitutePerBadSequence) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char *from, *to;
+        std::string expected;
+    };
+    const std::string kFffd = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"lone high surrogate, LE",
+         std::string("a\0\x00\xD8"
+                     "b\0c\0",
+                     8),
+         "UTF-16LE", "UTF-8", "a" + kFffd + "bc"},
+        {"lone low surrogate, LE",
+         std::string("a\0\x00\xDC"
+                     "b\0",
+                     6),
+         "UTF-16LE", "UTF-8", "a" + kFffd + "b"},
+        {"lone high surrogate, BE", std::string("\0a\xD8\x00\0b\0c", 8), "UTF-16BE", "UTF-8",
+         "a" + kFffd + "bc"},
+        {"odd last byte", std::string("a\0b", 3), "UTF-16LE", "UTF-8", "a" + kFffd},
+        {"cut-off UTF-8 character",
+         "a\xE2\x82"
+         "b",
+         "UTF-8", "CP932", "a?b"},
+        {"two invalid bytes", "\xC0\x80x", "UTF-8", "CP932", "??x"},
+        {"cut-off four-byte character", "\xF0\x9F\x98x", "UTF-8", "CP932", "?x"},
+        {"IPA the target lacks",
+         "a\xC9\x99"
+         "b\xCB\x88"
+         "c",
+         "UTF-8", "CP932", "a?b?c"},
+        {"emoji the target lacks",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "UTF-8", "CP932", "a?b"},
+        {"Shift_JIS pair it lacks", "\x85\x40x", "CP932", "UTF-8", kFffd + "x"},
+        {"Shift_JIS lead before ASCII", "\x82 x\x82\xA0", "CP932", "UTF-8",
+         kFffd + " x\xE3\x81\x82"},
+        {"substitute in UTF-16",
+         "a\xFF"
+         "b",
+         "UTF-8", "UTF-16LE",
+         std::string("a\0\xFD\xFF"
+                     "b\0",
+                     6)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConvertText(c.bytes, c.from, c.to), c.expected) << c.name;
+}

@@ -5,6 +5,7 @@
 
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
+#include "files/Hourglass.h"
 
 using namespace yomitor::app;
 
@@ -38,6 +39,7 @@ private slots:
     void aFailedOpenKeepsTheMemoAndEmptiesTheCaption();
     void popupButtonsWalkAndRemoveHistoryEntries();
     void doubleClickShowsTheNewestEntryWithTheHistoryButtons();
+    void aPanelDoubleClickWalksTheHistoryOnceAndPanel2None();
     void turningHistoryOnStoresTheEntryOnViewAndHidesThePopup();
 
 private:
@@ -154,6 +156,34 @@ void DocumentAndHistoryTest::doubleClickShowsTheNewestEntryWithTheHistoryButtons
     program->form1->CheckBox4->setChecked(false);
     QTest::mouseDClick(program->form1.get(), Qt::LeftButton, {}, QPoint(3, 480));
     QVERIFY(!program->form2->isVisible());
+}
+
+// Each walk of the history shows the hourglass once, so counting it counts
+// the walks: Panel1's double click is one walk (not also the window's), the
+// window's background one, and Panel2, which has no double-click handler,
+// none.
+void DocumentAndHistoryTest::aPanelDoubleClickWalksTheHistoryOnceAndPanel2None() {
+    program->dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n1\r\n");
+    program->Start();
+    program->ShowActive();
+    Store("entry", "e\r\n\r\n");
+    int walks = 0;
+    yomitor::files::SetCursorHooks({[&walks] { ++walks; }, [] {}});
+    const struct {
+        QWidget* target;
+        QPoint place;
+        int walks;
+    } cases[] = {
+        {program->form1->Panel1, QPoint(200, 20), 1},
+        {program->form1->Panel2, QPoint(60, 10), 0},
+        {program->form1.get(), QPoint(3, 480), 1},
+    };
+    for (const auto& c : cases) {
+        walks = 0;
+        QTest::mouseDClick(c.target, Qt::LeftButton, {}, c.place);
+        QCOMPARE(walks, c.walks);
+    }
+    InstallCursorHooks();
 }
 
 void DocumentAndHistoryTest::turningHistoryOnStoresTheEntryOnViewAndHidesThePopup() {

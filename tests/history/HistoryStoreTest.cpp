@@ -134,8 +134,8 @@ TEST(HistoryStore, StoresValuesUntrimmed) {
     EXPECT_EQ(rows[0].result, "\r\n result \r\n");
 }
 
-// A "shdic" that is not a usable history: the box once, the file deleted,
-// and the next lookup starts a new history without a box.
+// A "shdic" that is not a usable history: the box once, the file deleted
+// with its journal, and the next lookup starts a new history without a box.
 TEST(HistoryStore, UnusableFileIsThrownAwayAndStartedAfresh) {
     struct Case {
         const char* name;
@@ -151,9 +151,11 @@ TEST(HistoryStore, UnusableFileIsThrownAwayAndStartedAfresh) {
         TempDir dir;
         FakeWindow window;
         WriteBytes(HistoryPath(dir.AppDir()), c.bytes);
+        WriteBytes(HistoryPath(dir.AppDir()) + "-journal", std::string(1024, '\x5A'));
         AddToHistory(window, dir.AppDir(), "cat", "neko");
         ExpectResetBoxOnce(window);
         EXPECT_FALSE(Exists(HistoryPath(dir.AppDir())));
+        EXPECT_FALSE(Exists(HistoryPath(dir.AppDir()) + "-journal")) << "thrown away with it";
 
         AddToHistory(window, dir.AppDir(), "dog", "inu");
         EXPECT_EQ(window.messages.size(), 1u);

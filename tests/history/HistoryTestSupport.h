@@ -76,6 +76,9 @@ class FakeWindow : public HistoryWindow {
     void ShowMessage(const std::string& messageText, const std::string& caption) override {
         messages.push_back({messageText, caption});
     }
+    // The standard error box; its texts, in order.
+    std::vector<std::string> errors;
+    void ReportError(const std::string& errorText) override { errors.push_back(errorText); }
 };
 
 // Counts the hourglass calls of plain code for the life of the object.

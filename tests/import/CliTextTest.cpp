@@ -1,5 +1,7 @@
 // yomitor-cli text: the memo's text for a file, by the same dispatch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -91,6 +93,28 @@ TEST(ImportCliText, AddedKindsPrintWhatTheWindowShows) {
         EXPECT_NE(empty.output.find(std::string("文書を開けません（空のファイルです）: e.") + kind),
                   std::string::npos)
             << empty.output;
+    }
+}
+
+// What the window refuses, the tool refuses too, at once: a FIFO (which
+// would wait for a writer for good), a device that never ends, a document
+// over the size guard.
+TEST(ImportCliText, RefusesWhatTheWindowRefuses) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder.Path() + "/pipe.txt").c_str(), 0600), 0);
+    ::symlink("/dev/zero", (folder.Path() + "/zero.txt").c_str());
+    const std::string huge = folder.Write("huge.txt", "");
+    std::filesystem::resize_file(huge, (256ull << 20) + 1);  // sparse: costs no disk
+    for (const char* name : {"pipe.txt", "zero.txt", "huge.txt"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> argv = {YOMITOR_CLI_PATH, "text", "--dir", folder.Path(),
+                                         folder.Path() + "/" + name};
+        const ChildResult run =
+            RunChild(argv, folder.Path() + "/cli.out", std::chrono::seconds(60));
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.log.find(name), std::string::npos) << run.log;
+        EXPECT_LT(run.log.size(), 1000u) << "the file's content was printed";
     }
 }
 

@@ -312,16 +312,99 @@ TEST_F(ImportOpen, StandInConversionFollowsTheAutomationSteps) {
               std::string::npos);
 }
 
+// Word opens its documents, RTF, and by their content HTML pages and plain
+// text; a binary file of some other kind it refuses, and its raw bytes show.
 TEST_F(ImportOpen, DocThatIsNotAWordDocumentShowsItsRawBytes) {
     UseStandIn("exit 0\n");
     FakeWindow window;
-    const std::string path = Doc("fake.doc", "just some text\r\nin a .doc file");
+    const std::string junk(
+        "\x7F"
+        "ELF\x02\x01\x01\x00\x00 binary",
+        17);
+    const std::string path = Doc("fake.doc", junk);
     Open(window, path);
-    EXPECT_EQ(window.memo, "just some text\r\nin a .doc file");
+    EXPECT_EQ(window.memo, junk);
     EXPECT_EQ(window.caption, "fake.doc");
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "Quit");
+    EXPECT_EQ(calls, (std::vector<std::string>{"CreateObject Word.Application", "Documents",
+                                               "Open " + path, "Quit"}));
+    EXPECT_EQ(StandInArgs(), "") << "LibreOffice was run on a refused file";
     EXPECT_FALSE(PrivateFoldersLeft());
+}
+
+// HTML and plain text under a Word name go to LibreOffice, plain text in
+// UTF-8 with CR LF and the text filter named (its own guess would keep each
+// CR as a character).
+TEST_F(ImportOpen, DocHoldingHtmlOrTextIsConverted) {
+    UseStandIn(
+        "out=''; last=''; prev=''\n"
+        "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+        "stem=$(basename \"$last\"); stem=${stem%.*}\n"
+        "cat \"$last\" > \"$out/$stem.txt\"\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string handedOver;  // what the stand-in is given, and echoes
+        bool textFilter;
+    };
+    const Case cases[] = {
+        {"page.doc", "\xEF\xBB\xBF  <!DOCTYPE html><html><p>Hi</p></html>",
+         "\xEF\xBB\xBF  <!DOCTYPE html><html><p>Hi</p></html>", false},
+        {"body.doc", "<BODY>x</BODY>", "<BODY>x</BODY>", false},
+        {"note.doc", "one\ntwo\r\n", "one\r\ntwo\r\n", true},
+        {"sjis.doc", files::ConvertText("日本語\n", "UTF-8", "CP932"), "日本語\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root.Path() + "/standin-args");
+        FakeWindow window;
+        Open(window, Doc(c.name, c.bytes));
+        std::string shown = c.handedOver;
+        if (shown.rfind("\xEF\xBB\xBF", 0) == 0) shown.erase(0, 3);  // the mark is dropped
+        EXPECT_EQ(window.memo, shown);
+        EXPECT_EQ(window.caption, c.name);
+        EXPECT_EQ(StandInArgs().find("--infilter=Text (encoded):UTF8,CRLF\n") != std::string::npos,
+                  c.textFilter);
+    }
+}
+
+// Links planted under the scratch file's and the last folder's names never
+// carry the document's text or the folder elsewhere: the names get files
+// of their own.
+TEST_F(ImportOpen, PlantedLinksAreReplacedNotWrittenThrough) {
+    UseStandIn(
+        "out=''; last=''; prev=''\n"
+        "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+        "stem=$(basename \"$last\"); stem=${stem%.*}\n"
+        "printf 'secret text' > \"$out/$stem.txt\"\n");
+    const std::string outside = root.Path() + "/outside";
+    fs::create_directories(outside);
+    root.Write("outside/victim", "keep me");
+    fs::create_symlink(outside + "/scratch-copy", appDir + "tmp00.txt");  // leads nowhere yet
+    fs::create_symlink(outside + "/victim", appDir + "INIDIR.txt");
+    FakeWindow window;
+    Open(window, Doc("letter.rtf", "{\\rtf1 secret}"));
+    EXPECT_EQ(window.memo, "secret text");
+    EXPECT_FALSE(fs::exists(outside + "/scratch-copy"));
+    EXPECT_EQ(ReadBytes(outside + "/victim"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(appDir + "INIDIR.txt"));
+    EXPECT_EQ(Ini(), docs);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(appDir + "tmp00.txt")));
+}
+
+// A conversion killed at the time limit cannot clean up after itself:
+// LibreOffice's own scratch (copies of the document among it) must then go
+// with the private folder, not stay in the user's TMPDIR.
+TEST_F(ImportOpen, TimedOutConversionLeavesNothingInTmpdir) {
+    UseStandIn(
+        "printf 'copy of the document' > \"${TMPDIR:-/tmp}/lu-standin.tmp\"\n"
+        "sleep 60 &\nwait\n");
+    SetOfficeTimeLimit(std::chrono::milliseconds(500));
+    FakeWindow window;
+    Open(window, Doc("slow.rtf", "{\\rtf1 slow}"));
+    EXPECT_EQ(window.memo, "{\\rtf1 slow}");
+    EXPECT_FALSE(PrivateFoldersLeft())
+        << "left in TMPDIR: "
+        << (fs::is_empty(tmp) ? "" : fs::directory_iterator(tmp)->path().filename().string());
 }
 
 TEST_F(ImportOpen, FailedConversionShowsRawBytes) {

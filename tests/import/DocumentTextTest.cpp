@@ -1,8 +1,10 @@
 // Decoding a document's bytes into the system code page.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "import/DocumentText.h"
+#include "import/HtmlText.h"
 
 namespace yomitor::import {
 namespace {
@@ -77,6 +79,45 @@ TEST(ImportDocumentText, Utf8ValidityAgreesWithIconv) {
             expected = files::ConvertText(bytes, "CP932", "UTF-8");
         EXPECT_EQ(DecodeDocumentText(bytes), expected) << ::testing::PrintToString(bytes);
     }
+}
+
+// English text in Windows-1252 reads as such, on a UTF-8 and on a Shift_JIS
+// system, though "\x92s" alone would pass for Shift_JIS; Japanese text in
+// Shift_JIS still reads as Japanese.
+TEST(ImportDocumentText, Windows1252EnglishIsToldFromShiftJis) {
+    const std::string kJapanese = "日本語のテキストです。「引用」とカタカナ、ABC。";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string utf8;  // what it reads as, in UTF-8
+    };
+    const Case kCases[] = {
+        {"quotes between letters", "it\x92s done, we\x92re late", "it’s done, we’re late"},
+        {"quotes and dashes", "\x93Yes\x94 \x96 he said\x85", "“Yes” – he said…"},
+        {"Latin letters", "caf\xE9 na\xEFve", "café naïve"},
+        {"Shift_JIS Japanese", From(kJapanese.c_str(), "CP932"), kJapanese},
+        {"Shift_JIS katakana word in English", "a " + From("カタカナ", "CP932") + " word",
+         "a カタカナ word"},
+    };
+    for (const char* system : {"UTF-8", "CP932"}) {
+        files::SetSystemCodePage(system);
+        for (const Case& c : kCases) {
+            const std::string expected = files::Utf8ToSystem(c.utf8);
+            EXPECT_EQ(DecodeDocumentText(c.bytes), expected) << c.name << " on " << system;
+        }
+    }
+    files::SetSystemCodePage("UTF-8");
+}
+
+// One bad code unit costs one character, not the rest of the document (nor
+// the rest of a page's tags).
+TEST(ImportDocumentText, ALoneSurrogateCostsOneCharacter) {
+    files::SetSystemCodePage("UTF-8");
+    const std::string page = "\xFF\xFE" + From("<p>before ", "UTF-16LE") +
+                             std::string("\x00\xD8", 2) + From(" after</p><b>tag</b>", "UTF-16LE");
+    EXPECT_EQ(DecodeDocumentText(page), "<p>before \xEF\xBF\xBD after</p><b>tag</b>");
+    testing::TempFolder folder;
+    EXPECT_EQ(HtmlToText(folder.Write("page.html", page)), "before \xEF\xBF\xBD aftertag");
 }
 
 TEST(ImportDocumentText, LineEndsBecomeCrLf) {

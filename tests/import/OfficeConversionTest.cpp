@@ -83,6 +83,31 @@ TEST_F(ImportOffice, RtfGoesThroughWord) {
     EXPECT_FALSE(fs::exists(appDir + "tmp00.txt"));
 }
 
+// Word opens an HTML page or a text file saved under a ".doc" name by what
+// it holds, and so does the conversion: the page's text, not its markup,
+// and the text's lines as they were.
+TEST_F(ImportOffice, DocHoldingHtmlOrTextShowsItsText) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"page.doc",
+         "<html><body><p>Hello <b>bold</b> world</p><p>Second &amp; line</p></body></html>",
+         "Hello bold world\r\nSecond & line\r\n"},
+        {"note.doc", "just some text\r\nin a .doc file\r\n日本語\r\n",
+         "just some text\r\nin a .doc file\r\n日本語\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow window;
+        Open(window, root.Write("docs/" + std::string(c.name), c.bytes));
+        EXPECT_EQ(window.caption, c.name);
+        EXPECT_EQ(window.memo, c.shown);
+        EXPECT_FALSE(fs::exists(appDir + "tmp00.txt"));
+    }
+}
+
 TEST_F(ImportOffice, ExcelWorkbookShowsFirstSheetSpaceSeparated) {
     const std::string xls = Make("book.csv", "word,数量\napple,3\nりんご,12\n", "xls", kCsvFilter);
     FakeWindow window;

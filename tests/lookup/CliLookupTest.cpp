@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "DictionaryFixture.h"
+#include "storage/Database.h"
 
 namespace yomitor::lookup {
 namespace {
@@ -136,11 +138,38 @@ TEST_F(LookupCliTest, BatchReadsOneWordALine) {
     EXPECT_EQ(found.out, "cat\r\na small animal\r\n\r\n");
 }
 
-TEST_F(LookupCliTest, MissingDictionaryIsNoData) {
-    TempFolder empty;
-    const Outcome o = RunCli(empty, {"--dir", empty.Path(), "cat"});
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "NoData\n");
+// A dictionary that is not there, or is no dictionary, is a database
+// failure (3), as the usage text says, not "NoData" for every word (1).
+TEST_F(LookupCliTest, MissingOrDamagedDictionaryIsADatabaseFailure) {
+    const struct {
+        const char* name;
+        const char* bytes;  // of qmtDICEJ; nullptr: no file
+    } cases[] = {{"missing", nullptr}, {"empty", ""}, {"not a database", "cat,neko\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.bytes) testing::WriteBytes(folder.Path() + "qmtDICEJ", c.bytes);
+        for (const std::string& mode : {"", "--batch"}) {
+            const Outcome o = mode.empty()
+                                  ? RunCli(folder, {"--dir", folder.Path(), "cat"})
+                                  : RunCli(folder, {"--dir", folder.Path(), mode}, "cat\n");
+            EXPECT_EQ(o.status, 3) << mode;
+            EXPECT_EQ(o.out, "");
+            EXPECT_NE(o.err.find("qmtDICEJ cannot be used"), std::string::npos) << o.err;
+            EXPECT_EQ(o.err.find("NoData"), std::string::npos) << o.err;
+        }
+    }
+    // A database without the table is no dictionary either.
+    TempFolder folder;
+    MakeDictionary(folder.Path() + "qmtDICEE", {{"cat", "a small animal"}});
+    std::filesystem::copy_file(folder.Path() + "qmtDICEE", folder.Path() + "qmtDICEJ");
+    {
+        storage::Connection connection;
+        connection.Open(storage::ConnectionString(folder.Path() + "qmtDICEJ"));
+        connection.Execute("DROP TABLE tbl00");
+    }
+    EXPECT_EQ(RunCli(folder, {"--dir", folder.Path(), "cat"}).status, 3);
+    EXPECT_EQ(RunCli(folder, {"--dir", folder.Path(), "--english-english", "cat"}).status, 0);
 }
 
 TEST_F(LookupCliTest, DatabaseFailureIsReported) {

@@ -8,9 +8,11 @@
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/GuessMark.h"
 #include "lookup/LookupDriver.h"
+#include "storage/Database.h"
 #include "tools/cli/Command.h"
 
 namespace yomitor::cli {
@@ -30,7 +32,7 @@ constexpr const char* kUsage =
     "--first-headwords prints instead one line a word: word, first headword and where\n"
     "it comes from (word, rule, without-prefix, guess or none), tab separated.\n"
     "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
-    "3 a database failure during a lookup.\n";
+    "3 a database failure (also a missing or damaged dictionary).\n";
 
 struct Options {
     std::string dir;
@@ -85,6 +87,31 @@ void Refuse(const std::string& text) {
     std::fprintf(stderr,
                  "yomitor-cli lookup: refused \"%s\": a word holds only the letters a to z\n",
                  text.c_str());
+}
+
+// The chosen dictionary, there and with its table. Without it every word
+// would be "NoData", which the status keeps for words the dictionary lacks:
+// a missing or damaged dictionary is a database failure (the window, by
+// design, shows "NoData" then).
+bool DictionaryUsable(const Options& options) {
+    const std::string path = options.dir + (options.englishEnglish ? "qmtDICEE" : "qmtDICEJ");
+    std::string problem;
+    if (!files::FileSystemObject().FileExists(path)) {
+        problem = "there is no such file";
+    } else {
+        try {
+            storage::Connection connection;
+            connection.Open(storage::ConnectionString(path));
+            storage::Recordset table;
+            table.Open("tbl00", connection);
+            return true;
+        } catch (const ComponentError& error) {
+            problem = error.what();
+        }
+    }
+    std::fprintf(stderr, "yomitor-cli lookup: the dictionary %s cannot be used: %s\n", path.c_str(),
+                 problem.c_str());
+    return false;
 }
 
 const char* OriginName(lookup::FirstEntryOrigin origin) {
@@ -151,6 +178,8 @@ int RunLookup(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return kStatusUsage;
     }
+
+    if (!DictionaryUsable(options)) return kStatusDatabaseError;
 
     int status = 0;
     auto note = [&status](int wordStatus) {

@@ -36,6 +36,8 @@ int RunText(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: yomitor-cli text [--dir FOLDER] FILE\n");
         return 2;
     }
+    // Refused as the window refuses it: a FIFO, a device, a file too large.
+    import::RequireOpenableDocument(path);
     // The scratch file lives for one open only, as in the window.
     RemoveScratch(appDir);
     const std::string text = import::DocumentToText(path, appDir);

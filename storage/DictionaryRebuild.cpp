@@ -7,7 +7,9 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
+#include "storage/ConnectionPool.h"
 #include "storage/Database.h"
+#include "storage/IdiomIndex.h"
 
 namespace yomitor::storage {
 namespace {
@@ -44,6 +46,7 @@ long long CountRows(Connection& connection) {
 
 RebuildReport RebuildDictionaries(const std::string& appDir) {
     files::Hourglass hourglass;
+    ReleasePooledConnections();  // the files are about to go: hold none of them open
     RebuildReport report;
     for (const std::string& name : kDictionaryNames) {
         DictionaryOutcome d;
@@ -99,6 +102,8 @@ RebuildReport RebuildDictionaries(const std::string& appDir) {
                 d.error = error.what();  // ignored by the rebuild: the table stays as the load left it
             }
         }
+        // Faster idioms; without the word index the lookup reads every row.
+        if (d.tableCreated) BuildIdiomIndex(connection);
         if (d.tableCreated) {
             try {
                 d.rowCount = CountRows(connection);

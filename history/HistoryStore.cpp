@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "history/HistoryOrderIndex.h"
 #include "storage/Database.h"
+#include "storage/FreePages.h"
 #include "storage/JetFiles.h"
 
 namespace yomitor::history {
@@ -105,6 +108,19 @@ bool AppendRow(storage::Connection& connection, const std::string& word,
     }
 }
 
+// The compaction copies the whole file, seconds on a large history. Below
+// this share of free pages the copy would be hardly smaller, and SQLite
+// puts new entries into free pages first, so skipping it does not let the
+// file grow: measured by bench/history_bench over sessions of stores and
+// removals, the file stays within a few per cent of its size under a
+// compaction at every close.
+constexpr double kCompactionFreeShare = 0.25;
+
+bool CompactionWorthwhile(const std::string& path) {
+    const std::optional<double> free = storage::FreePageShare(path);
+    return !free || *free >= kCompactionFreeShare;
+}
+
 }  // namespace
 
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
@@ -132,8 +148,9 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
             inTransaction = true;
         } catch (const ComponentError&) {
         }
-        if (inTransaction && PrepareTable(connection, word, existed) &&
-            AppendRow(connection, word, result)) {
+        const bool prepared = inTransaction && PrepareTable(connection, word, existed);
+        if (prepared) EnsureOrderIndex(connection);  // walks of "←" and "→" read it
+        if (prepared && AppendRow(connection, word, result)) {
             try {
                 connection.CommitTrans();
                 stored = true;
@@ -155,6 +172,7 @@ void ResetHistory(HistoryWindow& window, const std::string& appDir) {
 }
 
 bool CompactHistory(const std::string& appDir) {
+    if (!CompactionWorthwhile(HistoryPath(appDir))) return false;
     return storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir));
 }
 

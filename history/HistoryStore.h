@@ -34,7 +34,9 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
 // deletion is not reported; the next AddToHistory tries the file again.
 void ResetHistory(HistoryWindow& window, const std::string& appDir);
 
-// The close step's compaction: CompactJetFile on "shdic" through "shdic000".
+// The close step's compaction: CompactJetFile on "shdic" through "shdic000",
+// when at least a quarter of the file's pages are free (or their share
+// cannot be read); a file with fewer free pages is left as it is.
 // True when the file was replaced by its compacted copy; never raises, and
 // does nothing at all when there is no history file.
 bool CompactHistory(const std::string& appDir);

@@ -1,9 +1,10 @@
 // The process's kept database handles.
 #include "storage/ConnectionPool.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -14,19 +15,23 @@ namespace {
 // only the ones used last.
 constexpr size_t kMaxKept = 8;
 
+std::atomic<unsigned> forks{0};
+
+void CountFork() { forks.fetch_add(1); }
+
 struct Pool {
     std::mutex mutex;
     std::deque<std::unique_ptr<DatabaseHandle>> kept;  // oldest first
-    pid_t owner = ::getpid();
+    unsigned generation = ForkGeneration();
 
     // A child process made by fork() must not use, nor even close, the
     // handles of its parent (their locks are the parent's): it forgets them.
     // Called with the mutex held.
     void ForgetInherited() {
-        if (owner == ::getpid()) return;
+        if (generation == ForkGeneration()) return;
         for (auto& handle : kept) static_cast<void>(handle.release());
         kept.clear();
-        owner = ::getpid();
+        generation = ForkGeneration();
     }
 };
 
@@ -40,6 +45,13 @@ bool SameTime(const timespec& a, const timespec& b) {
 }
 
 }  // namespace
+
+unsigned ForkGeneration() {
+    // Counted in the child by fork() itself: no system call per question.
+    static const bool counting = pthread_atfork(nullptr, nullptr, CountFork) == 0;
+    static_cast<void>(counting);
+    return forks.load();
+}
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
     return device == other.device && inode == other.inode && size == other.size &&
@@ -88,7 +100,7 @@ std::unique_ptr<DatabaseHandle> TakePooledHandle(const std::string& path,
 
 void GivePooledHandle(std::unique_ptr<DatabaseHandle> handle) {
     if (!handle) return;
-    if (handle->opener != ::getpid()) {
+    if (handle->generation != ForkGeneration()) {
         static_cast<void>(handle.release());  // the parent's, as above
         return;
     }

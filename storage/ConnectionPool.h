@@ -20,7 +20,6 @@
 
 #include <sqlite3.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <ctime>
 #include <memory>
@@ -44,6 +43,10 @@ struct FileIdentity {
 // none (missing, a folder, not reachable).
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// Counts the fork() calls that made this process: a handle opened under an
+// older count belongs to a parent process.
+unsigned ForkGeneration();
+
 // An open SQLite handle on one file, with its prepared statements.
 struct DatabaseHandle {
     DatabaseHandle(sqlite3* openDb, std::string filePath, FileIdentity fileIdentity)
@@ -51,7 +54,7 @@ struct DatabaseHandle {
           path(std::move(filePath)),
           identity(fileIdentity),
           statements(openDb),
-          opener(::getpid()) {}
+          generation(ForkGeneration()) {}
     // Finalizes the statements, then closes the handle.
     ~DatabaseHandle();
     DatabaseHandle(const DatabaseHandle&) = delete;
@@ -61,8 +64,8 @@ struct DatabaseHandle {
     std::string path;
     FileIdentity identity;
     StatementCache statements;
-    int schemaVersion = -1;  // when the statements were kept; -1: not read yet
-    pid_t opener;            // the process that opened it
+    long long schemaChecks = 0;  // times the schema check was prepared again, as last seen
+    unsigned generation;         // ForkGeneration() of the process that opened it
 };
 
 // A kept handle on the path whose file still has this identity, or null.

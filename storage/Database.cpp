@@ -302,32 +302,34 @@ std::unique_ptr<DatabaseHandle> OpenHandle(const std::string& path) {
 }
 
 // Steps a statement kept with the handle to its end; false on an error.
-bool RunKept(DatabaseHandle& handle, const char* sql, int* firstColumn = nullptr) {
+bool RunKept(DatabaseHandle& handle, const char* sql) {
     Statement stmt = handle.statements.Prepared(sql);
     if (!stmt) return false;
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
-        if (firstColumn) *firstColumn = sqlite3_column_int(stmt.get(), 0);
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
     return rc == SQLITE_DONE;
 }
 
 // Starts the read transaction of a connection opened for reading. Its first
-// statement takes the file's shared lock and reads the schema afresh when
-// another connection changed it; the statements kept for an older schema go.
+// statement takes the file's shared lock; when another connection changed
+// the schema, SQLite reads it afresh and prepares that statement again,
+// and the statements kept for the older schema go.
 void BeginReading(DatabaseHandle& handle) {
-    if (sqlite3_exec(handle.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        FailSqlite(handle.db, "Could not open '" + handle.path + "'");
-    int schemaVersion = -1;
-    if (!RunKept(handle, "SELECT count(*) FROM sqlite_master") ||
-        !RunKept(handle, "PRAGMA schema_version", &schemaVersion)) {
+    const char* const kCheck = "SELECT count(*) FROM sqlite_master";
+    if (!RunKept(handle, "BEGIN")) FailSqlite(handle.db, "Could not open '" + handle.path + "'");
+    if (!RunKept(handle, kCheck)) {
         std::string message = sqlite3_errmsg(handle.db);
         sqlite3_exec(handle.db, "ROLLBACK", nullptr, nullptr, nullptr);
         Fail("Unrecognized database format '" + handle.path + "': " + Utf8ToSystem(message));
     }
-    if (schemaVersion != handle.schemaVersion) {
-        handle.statements.Clear();
-        handle.schemaVersion = schemaVersion;
-    }
+    Statement check = handle.statements.Prepared(kCheck);
+    const long long prepared =
+        check ? sqlite3_stmt_status(check.get(), SQLITE_STMTSTATUS_REPREPARE, 0) : -1;
+    check.reset();
+    if (prepared == handle.schemaChecks) return;
+    handle.statements.Clear();
+    handle.schemaChecks = 0;  // the check is prepared anew from here
 }
 
 // Whether a translated statement changes the schema, which the statements
@@ -425,8 +427,7 @@ void Connection::Close() {
     if (reading_) {
         // Kept only when it holds nothing: no statement stepping, no lock.
         handle_->statements.ResetAll();
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!RunKept(*handle_, "COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (sqlite3_get_autocommit(db_)) GivePooledHandle(std::move(handle_));
     }
     handle_.reset();
@@ -712,7 +713,11 @@ std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::s
             if (sqlite3_prepare_v3(db, bound->sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw,
                                    nullptr) == SQLITE_OK) {
                 Statement fresh(raw);
-                if (auto collations = KeyCollations(db, raw, bound->keyCount)) {
+                auto collations = KeyCollations(db, raw, bound->keyCount);
+                const bool usable =
+                    collations &&
+                    (!bound->needsNoCase || *collations == std::vector{KeyCollation::NoCase});
+                if (usable) {
                     cut = TopCut(bound->topCount, std::move(*collations));
                     stmt = cache.Keep(key, std::move(fresh), cut);
                 }

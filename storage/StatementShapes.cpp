@@ -6,7 +6,8 @@
 // Like: for a stem of letters a to z, Like "stem%" ignoring case holds
 // exactly for the texts that, letters folded, lie in [stem, stem') where
 // stem' is the stem with its last letter raised by one ('z' becomes '{'),
-// which is also the index range SQLite itself uses for that Like. A Like
+// which is also the index range SQLite itself uses for that Like, as long
+// as the column's collation folds letters the way Like does (NOCASE). A Like
 // with a bound pattern would make SQLite parse the statement again at
 // every new pattern.
 #include "storage/StatementShapes.h"
@@ -45,13 +46,13 @@ std::optional<std::string_view> Between(std::string_view statement, std::string_
 std::optional<BoundSelect> BindLookupStatement(std::string_view statementUtf8) {
     if (const auto word = Between(statementUtf8, kExactHead, kExactTail);
         word && IsLetters(*word)) {
-        return BoundSelect{kExactSql, {std::string(*word)}, 5, 1};
+        return BoundSelect{kExactSql, {std::string(*word)}, 5, 1, false};
     }
     if (const auto stem = Between(statementUtf8, kPrefixHead, kPrefixTail);
         stem && !stem->empty() && IsLetters(*stem)) {
         std::string upper(*stem);
         upper.back() = static_cast<char>(upper.back() + 1);
-        return BoundSelect{kPrefixSql, {std::string(*stem), upper}, 5, 1};
+        return BoundSelect{kPrefixSql, {std::string(*stem), upper}, 5, 1, true};
     }
     return std::nullopt;
 }

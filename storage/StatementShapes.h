@@ -16,6 +16,10 @@ struct BoundSelect {
     std::vector<std::string> values;  // for ?1, ?2, ... (UTF-8 texts)
     long long topCount = 0;           // TOP n of the statement
     int keyCount = 0;                 // hidden ORDER BY key columns at the end of each row
+    // The bound form holds only while fld1 compares without regard to case
+    // (the range stands for a Like that ignores case), as the rebuild's
+    // tables do; on any other table the statement runs as it stands.
+    bool needsNoCase = false;
 };
 
 // The bound form of one of these statements (W: letters a to z):

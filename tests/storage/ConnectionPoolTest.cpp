@@ -146,6 +146,43 @@ TEST_F(ConnectionPoolTest, ADroppedTableIsMissedAtTheNextOpen) {
     EXPECT_THROW(rs.Open("tbl00", c), ComponentError);
 }
 
+// The table made anew in place with another collation by another
+// connection: statements kept for the old schema must not answer for it.
+TEST_F(ConnectionPoolTest, AChangedSchemaIsSeenByTheKeptStatements) {
+    MakeDictionary(Path(), {"Take", "take", "taken", "tall"});
+    const std::string prefix =
+        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"tak%\" ORDER BY fld1";
+    auto read = [&](const std::string& statement, bool pooled) {
+        Connection c;
+        if (pooled)
+            c.OpenForReading(ConnectionString(Path()));
+        else
+            c.Open(ConnectionString(Path()));
+        Recordset rs;
+        rs.Open(statement, c);
+        std::string out;
+        for (; !rs.Eof(); rs.MoveNext()) out += rs.Fields("fld1").Value().value_or("") + "|";
+        return out;
+    };
+    ASSERT_EQ(read(prefix, true), "Take|take|taken|");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DROP TABLE tbl00; CREATE TABLE tbl00(fld1 TEXT, fld2 TEXT);"
+                               "CREATE INDEX MyIDX ON tbl00(fld1);"
+                               "INSERT INTO tbl00 VALUES ('take','1'),('TAKE','2'),('Taken','3');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // As the statement stands (LIKE in capitals is not the bound shape).
+    std::string asItStands = prefix;
+    asItStands.replace(asItStands.find("Like"), 4, "LIKE");
+    EXPECT_EQ(read(prefix, true), read(asItStands, false));
+    EXPECT_EQ(read(prefix, true), "TAKE|Taken|take|");
+}
+
 TEST_F(ConnectionPoolTest, NoLockIsHeldBetweenConnections) {
     MakeDictionary(Path(), {"cat", "dog", "eel"});
     {

@@ -126,6 +126,35 @@ TEST(StatementShapes, OnlyTheLookupsStatementsAreBound) {
     for (const std::string& text : kNotBound) EXPECT_FALSE(BindLookupStatement(text)) << text;
 }
 
+// A dictionary made by another program whose headwords compare with their
+// letter case (the sqlite3 shell's plain TEXT): Like still ignores case,
+// the bound range would not, so the statement runs as it stands.
+TEST(StatementShapes, AHeadwordColumnThatComparesCaseIsLeftToTheStatement) {
+    TempFolder folder;
+    const std::string path = folder / "binary";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE tbl00(fld1 TEXT, fld2 TEXT);"
+                               "CREATE INDEX MyIDX ON tbl00(fld1);"
+                               "INSERT INTO tbl00 VALUES ('Take','1'),('take','2'),('TAKEN','3'),"
+                               "('taken','4'),('tall','5'),('Tak','6'),('tAke off','7');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Connection c;
+    c.Open(ConnectionString(path));
+    for (const std::string& stem : {"tak", "take", "t", "ta"}) {
+        const auto rows = RowsOf(c, Prefix(stem));
+        EXPECT_EQ(rows, RowsOf(c, PrefixAsItStands(stem))) << stem;
+        EXPECT_EQ(RowsOf(c, Exact(stem)), RowsOf(c, ExactAsItStands(stem))) << stem;
+    }
+    // Every case, as Like finds them, in the column's own order.
+    EXPECT_EQ(RowsOf(c, Prefix("tak")).front(), "[TAKEN][3]");
+}
+
 TEST(StatementShapes, ATableMissingFailsAsTheStatementDoes) {
     TempFolder folder;
     Catalog().Create(ConnectionString(folder / "empty"));

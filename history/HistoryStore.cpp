@@ -109,11 +109,12 @@ bool AppendRow(storage::Connection& connection, const std::string& word,
 }
 
 // The compaction copies the whole file, seconds on a large history. Below
-// this share of free pages the copy would be hardly smaller, and SQLite
-// puts new entries into free pages first, so skipping it does not let the
-// file grow: measured by bench/history_bench over sessions of stores and
-// removals, the file stays within a few per cent of its size under a
-// compaction at every close.
+// this share of free pages the copy would give little back: SQLite puts new
+// entries into free pages first, so under lookups and removals the free
+// list stays near empty (bench/history_bench: 0.2 % over 40 sessions) and
+// what a compaction still gains is the space left inside half-filled pages,
+// about a sixth of the file there. A history that lost many entries at once
+// is compacted at its next close.
 constexpr double kCompactionFreeShare = 0.25;
 
 bool CompactionWorthwhile(const std::string& path) {

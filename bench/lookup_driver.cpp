@@ -243,8 +243,8 @@ std::string Column(sqlite3_stmt* statement, int index) {
 }
 
 // Walks the rows in order, appending blocks; with a limit, stops after the
-// limit's row and the rows tied with it.
-void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
+// limit's row and the rows tied with it. The statement is left reset.
+void WalkRows(sqlite3_stmt* statement, int limit, std::string& text) {
     int count = 0;
     std::string last;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -255,6 +255,12 @@ void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
         last = std::move(headword);
         ++count;
     }
+    sqlite3_reset(statement);
+}
+
+// WalkRows, then the statement is finalized.
+void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
+    WalkRows(statement, limit, text);
     sqlite3_finalize(statement);
 }
 
@@ -334,18 +340,18 @@ class OpenConnection {
             switch (query.kind) {
                 case Kind::Exact:
                     Bind(exact_, {w});
-                    Walk(exact_, 0, text);
+                    WalkRows(exact_, 0, text);
                     break;
                 case Kind::Prefix: {
                     std::string upper = w;
                     upper.back() = static_cast<char>(upper.back() + 1);
                     Bind(prefix_, {w, upper});
-                    Walk(prefix_, 5, text);
+                    WalkRows(prefix_, 5, text);
                     break;
                 }
                 case Kind::Idiom:
                     Bind(idiom_, {w + " %", "% " + w + " %", "% " + w, w});
-                    Walk(idiom_, 10, text);
+                    WalkRows(idiom_, 10, text);
                     break;
             }
         }
@@ -359,21 +365,6 @@ class OpenConnection {
             sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].data(),
                               static_cast<int>(values[i].size()), SQLITE_TRANSIENT);
     }
-    // Walk() of the statement kept: its rows, then reset for the next word.
-    static void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
-        int count = 0;
-        std::string last;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::string headword = Column(statement, 0);
-            if (limit > 0 && count >= limit && sqlite3_stricmp(headword.c_str(), last.c_str()) != 0)
-                break;
-            text += lookup::EntryBlock(headword, Column(statement, 1));
-            last = std::move(headword);
-            ++count;
-        }
-        sqlite3_reset(statement);
-    }
-
     sqlite3* db_ = nullptr;
     sqlite3_stmt* exact_ = nullptr;
     sqlite3_stmt* prefix_ = nullptr;

@@ -5,21 +5,27 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/ConversionPump.h"
+#include "app/DocumentDrop.h"
+#include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
 #include "app/SettingsFile.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
+#include "files/ProgramFolder.h"
 #include "files/TextFiles.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
+#include "history/WordBookExport.h"
 #include "import/DocumentOpening.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
@@ -124,8 +130,12 @@ public:
     }
     void SetCaption(const std::string& caption) override {
         form_.setWindowTitle(FromSystemText(caption));
+        documentName = caption;
     }
     void FocusEdit0() override { form_.Edit0->setFocus(); }
+
+    // The open document's file name for the word book; empty when none is open.
+    std::string documentName;
 
 private:
     TForm1& form_;
@@ -169,6 +179,9 @@ struct TForm1::Services {
     }
     MainWindowHistory history;
     MainWindowDocuments documents;
+    // The word the popup shows and where it was met.
+    std::string popupWord;
+    history::WordContext popupContext;
 #ifdef YOMITOR_VOICE
     MainWindowVoice voicePanel;
     voice::TTextToSpeech speech;  // the engine behind TextToSpeech1
@@ -177,6 +190,7 @@ struct TForm1::Services {
 
 TForm1::TForm1(const std::string& appDir)
     : OpenDialog1(std::make_unique<TOpenDialog>()),
+      SaveDialog1(std::make_unique<TSaveDialog>()),
       appDir_(appDir),
       services_(std::make_unique<Services>(*this)) {
     Form1 = this;
@@ -285,6 +299,10 @@ void TForm1::ConnectHandlers() {
     on(CheckBox3, &QCheckBox::toggled, &TForm1::RtnToEdt0);
     on(Button5, &QPushButton::clicked, &TForm1::Button5Click);
     on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+    auto* drop =
+        new DocumentDrop(this, [this](const std::string& path) { OpenDocumentFile(path); });
+    drop->Watch(this);
+    drop->Watch(Memo1->viewport());
 #ifdef YOMITOR_VOICE
     on(CheckBox5, &QCheckBox::toggled, &TForm1::CheckBox5Click);
     on(Button8, &QPushButton::clicked, &TForm1::Button8Click);
@@ -299,7 +317,7 @@ void TForm1::ConnectHandlers() {
 // ---- start-up and close ------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    if (appDir_.empty()) appDir_ = ExecutableFolder();
+    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder());
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();
@@ -310,6 +328,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (ConversionPump* pump = ConversionPump::Active()) {
+        pump->RequestClose();  // the open ends first, then the window closes
+        event->ignore();
+        return;
+    }
     RunHandler([this] { FormClose(); });
     event->accept();  // the close is never cancelled
 }
@@ -441,7 +464,9 @@ void TForm1::Memo1Click() {
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }
-    if (CheckBox4->isChecked()) AddToHistory(word, result);
+    const history::WordContext context = ContextAtCaret(*Memo1, services_->documents.documentName);
+    if (CheckBox4->isChecked()) AddToHistory(word, result, context);
+    KeepPopupContext(word, context);
     Form2->SetWord(word);
     Form2->SetResultText(result);
     ShowHistoryButtons(CheckBox4->isChecked());
@@ -458,13 +483,37 @@ void TForm1::CheckBox4Click() {
     if (!isActiveWindow()) return;
     Edit0->setFocus();
     if (!Form2 || !Form2->isVisible()) return;
-    if (CheckBox4->isChecked())
-        AddToHistory(Form2->Word(), ToSystemText(Form2->Memo1->toPlainText()));
+    if (CheckBox4->isChecked()) {
+        const std::string word = Form2->Word();
+        const history::WordContext context =
+            word == services_->popupWord ? services_->popupContext : history::WordContext{};
+        AddToHistory(word, ToSystemText(Form2->Memo1->toPlainText()), context);
+    }
     Form2->hide();
 }
 
 void TForm1::AddToHistory(const std::string& word, const std::string& result) {
     history::AddToHistory(services_->history, appDir_, word, result);
+}
+
+void TForm1::AddToHistory(const std::string& word, const std::string& result,
+                          const history::WordContext& context) {
+    history::AddToHistory(services_->history, appDir_, word, result, context);
+}
+
+void TForm1::KeepPopupContext(const std::string& word, const history::WordContext& context) {
+    services_->popupWord = word;
+    services_->popupContext = context;
+}
+
+void TForm1::SaveWordBook() {
+    const std::string suggested =
+        QFile::encodeName(QDir::homePath()).toStdString() + "/wordbook.txt";
+    QWidget* parent = Form2 ? static_cast<QWidget*>(Form2) : this;
+    const std::optional<std::string> path = SaveDialog1->Execute(parent, suggested);
+    if (!path) return;
+    files::Hourglass busy;
+    history::SaveWordBook(appDir_, *path, history::WordBookFormatForFile(*path));
 }
 
 void TForm1::NavigateHistory(int mode) {
@@ -474,7 +523,17 @@ void TForm1::NavigateHistory(int mode) {
 
 // ---- documents and dictionaries --------------------------------------------------------------
 
-void TForm1::Button1Click() { import::OpenDocument(services_->documents, appDir_); }
+void TForm1::Button1Click() {
+    ConversionPump pump(*this, Button2);
+    import::OpenDocument(services_->documents, appDir_);
+}
+
+void TForm1::OpenDocumentFile(const std::string& path) {
+    RunHandler([&] {
+        ConversionPump pump(*this, Button2);
+        import::OpenDocumentAt(services_->documents, path, appDir_);
+    });
+}
 
 void TForm1::Button7Click() {
     Edit0->setFocus();

@@ -13,6 +13,11 @@
 
 #include "app/Controls.h"
 #include "app/OpenDialog.h"
+#include "app/SaveDialog.h"
+
+namespace yomitor::history {
+struct WordContext;
+}
 
 namespace yomitor::app {
 
@@ -65,6 +70,7 @@ public:
     QWidget* TextToSpeech1;  // hosts the speech engine; never shown
 #endif
     std::unique_ptr<TOpenDialog> OpenDialog1;
+    std::unique_ptr<TSaveDialog> SaveDialog1;  // where the word book is saved
 
     const std::string& AppDir() const { return appDir_; }
 
@@ -97,10 +103,22 @@ public:
     // Routines other parts of the program call on the main window.
     void ShowHistoryButtons(bool visible);
     void AddToHistory(const std::string& word, const std::string& result);
+    // The same with where the word was met, kept in the word book.
+    void AddToHistory(const std::string& word, const std::string& result,
+                      const history::WordContext& context);
+    // Remembers where the word the popup now shows was met, so that turning
+    // the history on stores it with its context.
+    void KeepPopupContext(const std::string& word, const history::WordContext& context);
+    // The popup's "単語帳を保存…": the word book saved to a file chosen in
+    // SaveDialog1, as CSV for a name ending in ".csv", else for Anki.
+    void SaveWordBook();
     void NavigateHistory(int mode);
     void StepFontSize(bool up);
     // Moves the focus to Edit0 when this is the active window.
     void FocusEdit0IfActive();
+    // Opens a document named on the command line or dropped on the window,
+    // by the open button's steps after its dialog.
+    void OpenDocumentFile(const std::string& path);
 
 #ifdef YOMITOR_VOICE
     // The popup's background click reads its word through the main window's engine.

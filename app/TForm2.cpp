@@ -1,8 +1,13 @@
 // The popup: layout, its buttons, and the lookup of a word clicked in it.
 #include "app/TForm2.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 
+#include <memory>
+
+#include "app/GuessMarkView.h"
+#include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/TForm1.h"
 #include "app/Ui.h"
@@ -57,6 +62,9 @@ void TForm2::CreateControls() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    WordBookAction = new QAction(QStringLiteral("単語帳を保存…"), this);
+    WordBookAction->setObjectName(QStringLiteral("WordBookAction"));
 
     // Edit1 comes first in the tab order.
     setTabOrder(Edit1, Button1);
@@ -72,13 +80,21 @@ void TForm2::ConnectHandlers() {
     on(Button2, &QPushButton::clicked, &TForm2::Button2Click);
     on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
     on(Memo1, &TMemo::clicked, &TForm2::Memo1Click);
+    on(WordBookAction, &QAction::triggered, &TForm2::WordBookClick);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        std::unique_ptr<QMenu> menu(CreateMemo1Menu());
+        menu->exec(Memo1->viewport()->mapToGlobal(position));
+    });
 }
 
 std::string TForm2::Word() const { return ToSystemText(Edit1->text()); }
 
 void TForm2::SetWord(const std::string& word) { Edit1->setText(FromSystemText(word)); }
 
-void TForm2::SetResultText(const std::string& result) { Memo1->setPlainText(FromSystemText(result)); }
+void TForm2::SetResultText(const std::string& result) {
+    Memo1->setPlainText(FromSystemText(result));
+    ShowGuessMark(*Edit1, Word(), result);  // the word is always set first
+}
 
 void TForm2::ShowPopup() {
     move(kLeft, kTop);
@@ -98,7 +114,9 @@ void TForm2::Memo1Click() {
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }
-    if (form1_.CheckBox4->isChecked()) form1_.AddToHistory(word, result);
+    const history::WordContext context = EntryContextAtCaret(*Memo1);
+    if (form1_.CheckBox4->isChecked()) form1_.AddToHistory(word, result, context);
+    form1_.KeepPopupContext(word, context);
     SetWord(word);
     SetResultText(result);
 }
@@ -106,6 +124,18 @@ void TForm2::Memo1Click() {
 void TForm2::Button0Click() {
     form1_.NavigateHistory(0);
     Edit1->setFocus();
+}
+
+void TForm2::WordBookClick() {
+    form1_.SaveWordBook();
+    Edit1->setFocus();
+}
+
+QMenu* TForm2::CreateMemo1Menu() {
+    QMenu* menu = Memo1->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(WordBookAction);
+    return menu;
 }
 
 void TForm2::Button1Click() {

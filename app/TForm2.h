@@ -2,6 +2,7 @@
 // the word in Edit1 and its entries in Memo1, with the history buttons.
 #pragma once
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "app/Controls.h"
+
+class QMenu;
 
 namespace yomitor::app {
 
@@ -27,6 +30,7 @@ public:
     QPushButton* Button3;  // "→"
     QLineEdit* Edit1;      // the word
     TMemo* Memo1;          // its result text
+    QAction* WordBookAction;  // "単語帳を保存…", in Memo1's context menu
 
     // The word and result text as system code page bytes.
     std::string Word() const;
@@ -43,6 +47,10 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void WordBookClick();
+    // Memo1's context menu: the standard entries, then WordBookAction. The
+    // caller owns it.
+    QMenu* CreateMemo1Menu();
 #ifdef YOMITOR_VOICE
     void FormClick();
 #endif

@@ -8,6 +8,7 @@
 #include "files/Hourglass.h"
 #include "history/HistoryOrderIndex.h"
 #include "history/HistoryStore.h"
+#include "history/WordBook.h"
 #include "storage/Database.h"
 #include "storage/JetFiles.h"
 
@@ -151,6 +152,8 @@ void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode)
         completed = ShowEntry(window, recordset, word, mode);
         CloseQuietly(recordset);
     }
+    // The word book's row goes with the removed history row.
+    if (mode == kRemoveEntry) RemoveWordContextIfUnstored(connection, word);
     // Committed on every way out once the rows were read: a removal stands
     // even when showing its neighbour failed.
     if (inTransaction) CommitQuietly(connection);

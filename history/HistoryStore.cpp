@@ -90,15 +90,15 @@ bool PrepareTable(storage::Connection& connection, const std::string& word, bool
 
 // Adds the new row through an updatable recordset on the table. False on
 // any failure; the recordset is closed on every path.
-bool AppendRow(storage::Connection& connection, const std::string& word,
-               const std::string& result) {
+bool AppendRow(storage::Connection& connection, const std::string& word, const std::string& result,
+               const storage::DateTime& stamp) {
     storage::Recordset recordset;
     if (!storage::OpenRecordset(connection, recordset, kNoRows, true)) return false;
     try {
         recordset.AddNew();
         recordset.Fields("fld0").SetValue(word);
         recordset.Fields("fld1").SetValue(result);
-        recordset.Fields("fld2").SetValue(NextStamp());
+        recordset.Fields("fld2").SetValue(stamp);
         recordset.Update();
         recordset.Close();
         return true;
@@ -125,7 +125,7 @@ bool CompactionWorthwhile(const std::string& path) {
 }  // namespace
 
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
-                  const std::string& result) {
+                  const std::string& result, const WordContext& context) {
     if (IsBlank(word) || IsBlank(result)) return;
     const std::string path = HistoryPath(appDir);
     const bool existed = files::FileSystemObject().FileExists(path);
@@ -149,9 +149,13 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
             inTransaction = true;
         } catch (const ComponentError&) {
         }
+        const storage::DateTime stamp = NextStamp();
         const bool prepared = inTransaction && PrepareTable(connection, word, existed);
         if (prepared) EnsureOrderIndex(connection);  // walks of "←" and "→" read it
-        if (prepared && AppendRow(connection, word, result)) {
+        if (prepared && AppendRow(connection, word, result, stamp)) {
+            // The word book's row goes with the history row; without it the
+            // lookup is still stored.
+            StoreWordContext(connection, word, result, context, stamp.ToText());
             try {
                 connection.CommitTrans();
                 stored = true;

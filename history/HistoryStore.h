@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/HistoryWindow.h"
+#include "history/WordBook.h"
 
 namespace yomitor::history {
 
@@ -25,9 +26,11 @@ inline std::string HistoryScratchPath(const std::string& appDir) {
 // Catches every error of the database component: any failure ends in
 // ResetHistory (the message box, then the file is deleted). The deletion of
 // the old row and the insertion of the new one are one transaction, so a
-// crash leaves one of the two rows.
+// crash leaves one of the two rows. The word book's row for the word (the
+// context, and the base form read from the result) is replaced in the same
+// transaction; a context that cannot be written does not fail the store.
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
-                  const std::string& result);
+                  const std::string& result, const WordContext& context = {});
 
 // Shows the box "大したことじゃない" / "ちょっとしたトラブルの後始末" and, after
 // the user closed it, deletes appDir + "shdic" if it exists. A failed

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "ChildWait.h"
 #include "files/ComponentError.h"
 
 extern char** environ;
@@ -33,12 +35,17 @@ std::string ReadTail(const std::string& path) {
 }
 
 // In the child between fork and exec: only system calls from here on.
-[[noreturn]] void ExecChild(const char* path, char* const* argv, int logFd) {
+[[noreturn]] void ExecChild(const char* path, char* const* argv, int logFd,
+                            unsigned long long fileSizeLimit) {
     // A private network namespace leaves the child only a loopback that is
     // down. Without the right to make one we go on: the profile settings
     // still stop links and macros.
     ::unshare(CLONE_NEWNET);
     ::setpgid(0, 0);
+    if (fileSizeLimit != 0) {
+        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const int nullFd = ::open("/dev/null", O_RDONLY);
     if (nullFd >= 0) ::dup2(nullFd, 0);
     ::dup2(logFd, 1);
@@ -51,7 +58,7 @@ std::string ReadTail(const std::string& path) {
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     std::chrono::milliseconds timeLimit) {
+                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit) {
     if (argv.empty()) throw ComponentError("RunChild: no program given");
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -68,7 +75,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
         throw ComponentError(std::string("Cannot start \"") + argv[0] +
                              "\": " + std::strerror(error));
     }
-    if (pid == 0) ExecChild(args[0], args.data(), logFd);
+    if (pid == 0) ExecChild(args[0], args.data(), logFd, fileSizeLimit);
     ::close(logFd);
     // Also set from this side, so a kill never misses a group not yet made.
     ::setpgid(pid, pid);
@@ -88,6 +95,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
         if (rc != 0 && errno != EINTR) break;
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timedOut = true;
+            break;
+        }
+        if (!ChildMayGoOn()) {
+            result.abandoned = true;
             break;
         }
         std::this_thread::sleep_for(pause);

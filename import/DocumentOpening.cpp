@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <new>
 
+#include "AddedFormats.h"
+#include "ChildWait.h"
+#include "DocumentRefusal.h"
 #include "DocumentText.h"
 #include "HtmlText.h"
 #include "OfficeText.h"
@@ -76,15 +79,23 @@ std::string DocumentToText(const std::string& path, const std::string& appDir) {
     if (ext == ".doc" || ext == ".rtf") return OfficeToText(path, false, appDir);
     if (ext == ".xls") return OfficeToText(path, true, appDir);
     if (ext == ".html" || ext == ".htm") return HtmlToText(path);
+    if (std::optional<std::string> text = AddedFormatToText(path, ext, appDir)) return *text;
     return LoadDocumentLines(path);
 }
 
 void OpenDocument(DocumentWindow& window, const std::string& appDir) {
     const std::string folder = LoadInitialDir(appDir);
     const std::optional<std::string> chosen = window.ChooseDocument(folder);
-    if (chosen) {
+    if (!chosen) {
+        window.FocusEdit0();
+        return;
+    }
+    OpenDocumentAt(window, *chosen, appDir);
+}
+
+void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir) {
+    {
         files::Hourglass hourglass;
-        const std::string& path = *chosen;
         RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
         RequireOpenableSize(path);  // so is a refusal, reported with its reason
         try {
@@ -93,6 +104,12 @@ void OpenDocument(DocumentWindow& window, const std::string& appDir) {
             files::WriteTextFile(fso, files::FolderPart(path), appDir + kInitialDirFileName);
             RemoveScratchFile(appDir);
             window.SetCaption(files::FileNamePart(path));
+        } catch (const DocumentRefused&) {
+            throw;  // reported with its reason; the window stays as it was
+        } catch (const ConversionAbandoned&) {
+            // The window is closing: leave it as it is and nothing behind.
+            RemoveScratchFile(appDir);
+            return;
         } catch (const std::exception&) {
             // Any failure in the block, reported only by the empty caption.
             window.SetCaption("");

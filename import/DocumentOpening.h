@@ -43,12 +43,15 @@ std::string LoadInitialDir(const std::string& appDir);
 
 // The text that opening the file puts in the memo, by its extension, exact
 // and case-sensitive: ".doc" and ".rtf" through Word, ".xls" through Excel,
-// ".html" and ".htm" through HtmlToText, anything else (also no extension)
-// read as plain text with CR LF line ends. Every text is decoded into the
-// system code page. Raises ComponentError when the conversion fails (an
-// Office application that cannot start or quit, a plain file that cannot be
-// read); the scratch file is neither made nor removed here except by the
-// Office conversion.
+// ".html" and ".htm" through HtmlToText, the added kinds of AddedFormats.h
+// (".docx", ".odt", ".xlsx", ".ods", ".pdf", ".epub") through their readers,
+// anything else (also no extension) read as plain text with CR LF line ends.
+// Every text is decoded into the system code page. Raises ComponentError
+// when the conversion fails (an Office application that cannot start or
+// quit, a plain file that cannot be read), DocumentRefused (a ComponentError)
+// when a file of an added kind cannot be read, and ConversionAbandoned when
+// the wait hook gave a conversion up; the scratch file is neither made nor
+// removed here except by the Office conversion.
 std::string DocumentToText(const std::string& path, const std::string& appDir);
 
 // A plain file's text with CR LF line ends, decoded into the system code
@@ -63,9 +66,15 @@ std::string LoadDocumentLines(const std::string& path);
 // any of that fails after the leftover was removed, the caption is emptied
 // (the memo keeps its text unless it was already replaced) and nothing
 // else is reported. The focus goes to Edit0, also after a cancel. Errors of
-// LoadInitialDir, of removing the leftover scratch file and of
-// RequireOpenableSize (a document too large; the memo and the caption stay
-// as they were) pass to the caller.
+// LoadInitialDir, of removing the leftover scratch file, of
+// RequireOpenableSize (a document too large) and DocumentRefused (a file of
+// an added kind that cannot be read) pass to the caller, with the memo, the
+// caption and "INIDIR.txt" as they were. An abandoned conversion (the window
+// is closing) returns with the window untouched and the scratch file gone.
 void OpenDocument(DocumentWindow& window, const std::string& appDir);
+
+// OpenDocument's steps after the dialog, for a document chosen another way
+// (named on the command line, dropped on the window).
+void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir);
 
 }  // namespace yomitor::import

@@ -16,7 +16,6 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
            std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
-
 bool IsValidAs(std::string_view text, files::CodePageKind kind, const std::string& iconvName) {
     if (kind == files::CodePageKind::Utf8) return files::IsValidUtf8(text);
     return files::IsValidIn(text, iconvName);

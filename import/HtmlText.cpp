@@ -2,6 +2,7 @@
 #include "HtmlText.h"
 
 #include "DocumentText.h"
+#include "HtmlNonText.h"
 #include "RegExp.h"
 #include "files/TextFiles.h"
 
@@ -26,7 +27,7 @@ std::string HtmlSourceToText(std::string source) {
 
     std::string joined;
     {
-        const MatchCollection matches = regExp.Execute(std::move(source));
+        const MatchCollection matches = regExp.Execute(DropNonTextParts(std::move(source)));
         std::size_t total = 0;
         for (std::size_t i = 0; i < matches.Count(); ++i) total += matches.Item(i).Length();
         joined.reserve(total);

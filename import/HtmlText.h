@@ -14,7 +14,8 @@ inline constexpr std::array<const char*, 7> kHtmlPatterns = {"<>",   "<",    ">"
                                                              "&lt;", "&gt;", "&amp;"};
 inline constexpr std::array<const char*, 7> kHtmlReplacements = {"", "", "", " ", "<", ">", "&"};
 
-// The page's text: every run between a ">" and the next "<" in document
+// The page's text: style and script contents and comments dropped first
+// (HtmlNonText.h), then every run between a ">" and the next "<" in document
 // order, glued as it stands, entities decoded without regard to case, then
 // trimmed of bytes 0..32 at both ends. The page's bytes are decoded first
 // (byte-order mark, system code page, UTF-8 or Shift_JIS; see DocumentText.h).

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "ChildProcess.h"
+#include "ChildWait.h"
+#include "DocumentOpening.h"
 #include "DocumentText.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
@@ -199,7 +201,11 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
         "--outdir",         outFolder,
         copyPath_,
     };
-    const ChildResult run = RunChild(argv, session.folder + "/soffice.log", limit);
+    // The text may not outgrow what the memo is given; a bigger export is
+    // stopped by the limit and fails below.
+    const ChildResult run =
+        RunChild(argv, session.folder + "/soffice.log", limit, kMaxDocumentBytes + 1);
+    if (run.abandoned) throw ConversionAbandoned();
     if (run.timedOut)
         throw ComponentError("LibreOffice did not finish the conversion within " +
                              std::to_string(limit.count()) + " ms and was stopped");
@@ -208,6 +214,9 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
     if (run.exitCode != 0 || !fs::is_regular_file(produced, error))
         throw ComponentError("LibreOffice could not convert the document (exit " +
                              std::to_string(run.exitCode) + "): " + run.log);
+    if (fs::file_size(produced, error) > kMaxDocumentBytes)
+        throw ComponentError("LibreOffice's text of the document is larger than " +
+                             std::to_string(kMaxDocumentBytes >> 20) + " MB");
 
     std::string text = files::ReadTextFile(produced);
     fs::remove(produced, error);

@@ -36,8 +36,10 @@ class OfficeDocument {
     explicit OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath);
     // Writes the document to path in the given format (kWordFormatText for a
     // Word application, kExcelFormatTextPrinter for Excel), as text in the
-    // system code page with CR LF line ends. Raises when the conversion fails,
-    // takes longer than the time limit, or path cannot be written.
+    // system code page with CR LF line ends. Raises ComponentError when the
+    // conversion fails, takes longer than the time limit, gives a text over
+    // the document size limit, or path cannot be written; ConversionAbandoned
+    // (ChildWait.h) when the wait hook gave the conversion up.
     void SaveAs(const std::string& path, int format);
     // Closes the document; nothing more is saved either way.
     void Close(bool saveChanges = false);
@@ -55,9 +57,9 @@ class OfficeDocuments {
         : session_(std::move(session)) {}
     // Opens the document. Raises when the file cannot be read or is not a
     // document of the application's kind (Word: Word 97-2003, RTF, Word 2007
-    // and later; Excel: Excel 97-2003 and 2007 and later). The second form
-    // is Excel's, whose argument (link updating) is accepted and ignored:
-    // links are never followed.
+    // and later, ODF text; Excel: Excel 97-2003, 2007 and later, ODF
+    // spreadsheets). The second form is Excel's, whose argument (link updating) is accepted and
+    // ignored: links are never followed.
     std::unique_ptr<OfficeDocument> Open(const std::string& path);
     std::unique_ptr<OfficeDocument> Open(const std::string& path, int updateLinks);
 

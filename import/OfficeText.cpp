@@ -2,11 +2,25 @@
 #include "OfficeText.h"
 
 #include "DocumentText.h"
-#include "OfficeApplication.h"
 #include "files/ComponentError.h"
 #include "files/TextFiles.h"
 
 namespace yomitor::import {
+
+void ExportAsText(OfficeApplication& application, const std::string& path, bool excel,
+                  const std::string& scratch) {
+    if (excel) {
+        OfficeDocuments& workBooks = application.WorkBooks();
+        auto workBook = workBooks.Open(path, 1);
+        workBook->SaveAs(scratch, kExcelFormatTextPrinter);
+        workBook->Close(false);
+    } else {
+        OfficeDocuments& documents = application.Documents();
+        auto document = documents.Open(path);
+        document->SaveAs(scratch, kWordFormatText);
+        document->Close();
+    }
+}
 
 std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir) {
     // Not guarded: an application that cannot be created fails the open.
@@ -14,17 +28,7 @@ std::string OfficeToText(const std::string& path, bool excel, const std::string&
     const std::string scratch = appDir + kScratchFileName;
     bool converted = false;
     try {
-        if (excel) {
-            OfficeDocuments& workBooks = application->WorkBooks();
-            auto workBook = workBooks.Open(path, 1);
-            workBook->SaveAs(scratch, kExcelFormatTextPrinter);
-            workBook->Close(false);
-        } else {
-            OfficeDocuments& documents = application->Documents();
-            auto document = documents.Open(path);
-            document->SaveAs(scratch, kWordFormatText);
-            document->Close();
-        }
+        ExportAsText(*application, path, excel, scratch);
         converted = true;
     } catch (const ComponentError&) {
         // Falls back to the file's own bytes below.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "OfficeApplication.h"
+
 namespace yomitor::import {
 
 // The scratch file's name in the program's folder.
@@ -17,7 +19,14 @@ inline constexpr const char* kScratchFileName = "tmp00.txt";
 // is not touched. Either text is decoded into the system code page (see
 // DocumentText.h). Raises ComponentError only when the application cannot
 // be created (LibreOffice missing) or its Quit fails; never deletes the
-// scratch file.
+// scratch file. An abandoned conversion (ChildWait.h) passes through as
+// ConversionAbandoned, with nothing shown.
 std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir);
+
+// OfficeToText's automation steps on an application already created: the
+// document collection, Open, SaveAs into scratch in the text format of the
+// application's kind, Close. Raises ComponentError when any of them fails.
+void ExportAsText(OfficeApplication& application, const std::string& path, bool excel,
+                  const std::string& scratch);
 
 }  // namespace yomitor::import

@@ -5,14 +5,10 @@
 
 #include <string>
 
+#include "lookup/SuffixRules.h"
 #include "storage/Database.h"
 
 namespace yomitor::lookup {
-
-// True for "a", "e", "i", "o", "u" and for the empty text (a letter before
-// the start of a short word), so the doubled-letter rules never fire on
-// short words. "y" is no vowel.
-bool IsVowel(const std::string& letter);
 
 // The statement that lists the headwords holding the word as a separate,
 // space-delimited word (at the start, inside or at the end), without the

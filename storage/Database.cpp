@@ -437,6 +437,11 @@ void Connection::Close() {
 }
 
 bool Connection::IsOpen() const { return db_ != nullptr; }
+
+bool Connection::HasTable(const std::string& name) const {
+    if (!db_) Fail("Operation is not allowed when the object is closed");
+    return IsUserTable(db_, SystemToUtf8(name));
+}
 sqlite3* Connection::Handle() const { return db_; }
 StatementCache& Connection::Statements() const {
     if (!handle_) Fail("Operation is not allowed when the object is closed");

@@ -74,6 +74,10 @@ public:
     // Closes; no journal file is left beside the database. Harmless when closed.
     void Close();
     bool IsOpen() const;
+    // Whether the database holds a table (or view) of that name, in any
+    // letter case: the catalog's table list, for tables added to an older
+    // file only when first needed. Raises when the schema cannot be read.
+    bool HasTable(const std::string& name) const;
 
     sqlite3* Handle() const;  // for the recordset and the text driver
     // The prepared statements kept with the open handle.

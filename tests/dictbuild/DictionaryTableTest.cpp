@@ -35,13 +35,14 @@ TEST(DictbuildDictionaryTable, QuoteDoublesInnerQuotes) {
     EXPECT_EQ(QuoteCsvField("\""), "\"\"\"\"");
 }
 
-TEST(DictbuildDictionaryTable, SortsByFoldedHeadwordThenBytes) {
+TEST(DictbuildDictionaryTable, SortsByFoldedHeadwordLowerCaseFirst) {
     std::vector<DictionaryRow> rows = {{"set", "2"}, {"Zoo", "z"}, {"Set", "1"}, {"apple", "a"},
                                        {"set", "1"}, {"set off", "o"}, {"Apple", "A"}};
     SortRows(rows);
     std::vector<std::string> order;
     for (const auto& row : rows) order.push_back(row.headword + "/" + row.entryText);
-    EXPECT_EQ(order, (std::vector<std::string>{"Apple/A", "apple/a", "Set/1", "set/1", "set/2", "set off/o", "Zoo/z"}));
+    // Lower case before capitals; rows of one headword keep their order.
+    EXPECT_EQ(order, (std::vector<std::string>{"apple/a", "Apple/A", "set/2", "set/1", "Set/1", "set off/o", "Zoo/z"}));
 }
 
 TEST(DictbuildDictionaryTable, SchemaIniDescribesEachFileAsUtf8Csv) {

@@ -51,6 +51,9 @@ struct Fixture {
         options.edictPath = folder / "edict";
         options.wordnetBase = folder / "wn";
         options.outDir = folder / "out";
+        // The form rows and function words have tests of their own.
+        options.wordnetDictFolder.clear();
+        options.functionWords = false;
     }
 };
 

@@ -2,31 +2,26 @@
 # Runs the real voice edition in a real window under Xvfb, clicks "終了" with
 # xdotool and checks that the close step wrote the settings file.
 # usage: smoke-xvfb.sh PATH-TO-yomitor WORK-FOLDER [SCREENSHOT.png]
+# With SMOKE_PROGRAM_FOLDER set, the program runs where it is installed and
+# the settings are looked for in that folder (an installed package keeps
+# them in the user's folder); otherwise it is copied into WORK-FOLDER, since
+# every file the program keeps lies beside it.
 set -euo pipefail
 program=$1
 work=$2
 shot=${3:-}
 rm -rf "$work" && mkdir -p "$work"
-cp "$program" "$work/yomitor"   # every file the program keeps lies beside it
+if [ -n "${SMOKE_PROGRAM_FOLDER:-}" ]; then
+  folder=$SMOKE_PROGRAM_FOLDER
+  run=$program
+else
+  folder=$work
+  run=$work/yomitor
+  cp "$program" "$run"
+fi
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
-
-"$work/yomitor" >"$work/app.log" 2>&1 &
-app=$!
-window=""
-for _ in $(seq 600); do   # up to a minute: CI runs many tests at once
-  window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "smoke: the main window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 0.5
+. "$(dirname "$0")/xvfb-program.sh"
+StartUnderXvfb "$work" "$run" || { echo "smoke: see above"; exit 1; }
 [ -n "$shot" ] && import -window root "$shot"
 
 # No settings file yet: the window opens at 0, 0 with the work width - 10, so
@@ -42,8 +37,8 @@ wait $app || { echo "smoke: the program failed"; cat "$work/app.log"; exit 1; }
 app=""
 
 expected=$'0\r\n0\r\n1270\r\n1014\r\n12\r\n0\r\n0\r\n0\r\n0\r\n'
-actual=$(cat "$work/APPST.txt"; echo x)
+actual=$(cat "$folder/APPST.txt"; echo x)
 if [ "${actual%x}" != "$expected" ]; then
-  echo "smoke: APPST.txt is not what the close should write:"; od -c "$work/APPST.txt"; exit 1
+  echo "smoke: APPST.txt is not what the close should write:"; od -c "$folder/APPST.txt"; exit 1
 fi
 echo "smoke: window shown, 終了 clicked, settings written"

@@ -65,22 +65,10 @@ TEST(HistoryListing, FormatKeepsEachEntryOnOneLine) {
     EXPECT_EQ(FormatHistoryListing({}), "");
 }
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using testing::RunResult;
 
 RunResult RunCli(const std::string& arguments) {
-    RunResult result;
-    const std::string command = std::string("'") + YOMITOR_CLI_PATH + "' " + arguments;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::RunCommand(std::string("'") + YOMITOR_CLI_PATH + "' " + arguments);
 }
 
 TEST(HistoryListing, CommandPrintsTheHistory) {

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 
+#include "LibreOfficeMaker.h"
 #include "TempFolder.h"
+#include "files/CodePage.h"
 #include "import/ChildProcess.h"
+#include "import/DocumentOpening.h"
 
 namespace yomitor::import {
 namespace {
@@ -56,6 +59,39 @@ TEST(ImportCliText, FailuresExitNonZero) {
     EXPECT_NE(missing.output.find("missing.txt"), std::string::npos) << missing.output;
     EXPECT_EQ(RunCli(folder, {}).exitCode, 2);
     EXPECT_EQ(RunCli(folder, {"a.txt", "b.txt"}).exitCode, 2);
+}
+
+// Every added kind prints exactly what the window's memo would get, and a
+// refused file exits 1 with the window's message.
+TEST(ImportCliText, AddedKindsPrintWhatTheWindowShows) {
+    if (FindExecutable("soffice").empty() || FindExecutable("pdftotext").empty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    files::SetSystemCodePage("UTF-8");
+    TempFolder folder;
+    const std::string dir = folder.Path() + "/program";
+    std::filesystem::create_directories(dir);
+    const char* text = "The cat sat.\n猫が座った。\n";
+    for (const char* kind : {"docx", "odt", "pdf", "epub", "xlsx", "ods"}) {
+        const bool sheet = std::string(kind) == "xlsx" || std::string(kind) == "ods";
+        const std::string made =
+            sheet ? testing::MakeWithLibreOffice(folder, "cells.csv", "cat,猫\n", kind,
+                                                 testing::kCsvFilter)
+                  : testing::MakeWithLibreOffice(folder, "story.txt", text, kind);
+        ASSERT_FALSE(made.empty()) << kind << ": " << ReadBytes(folder.Path() + "/maker.log");
+        const CliRun run = RunCli(folder, {"--dir", dir, made});
+        EXPECT_EQ(run.exitCode, 0) << kind << ": " << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/tmp00.txt")) << kind;
+        EXPECT_EQ(run.output, DocumentToText(made, dir + "/")) << kind;
+        std::filesystem::remove(dir + "/tmp00.txt");
+        EXPECT_NE(run.output.find(sheet ? "cat 猫" : "猫が座った。"), std::string::npos)
+            << kind << ": " << run.output;
+        const CliRun empty =
+            RunCli(folder, {"--dir", dir, folder.Write(std::string("e.") + kind, "")});
+        EXPECT_EQ(empty.exitCode, 1) << kind;
+        EXPECT_NE(empty.output.find(std::string("文書を開けません（空のファイルです）: e.") + kind),
+                  std::string::npos)
+            << empty.output;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Button1Click's behaviour through a fake window: the last-folder file, the
 // extension table, the scratch file's life cycle, the caption, a cancel, and
 // Office conversions with stand-ins for LibreOffice.
-#include <optional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "FakeWindow.h"
 #include "TempFolder.h"
@@ -177,8 +177,10 @@ TEST_F(ImportOpen, PlainTextOpenRecordsFolderCaptionAndRemovesScratch) {
 // LibreOffice is missing here, so an attempted conversion would fail the open.
 TEST_F(ImportOpen, ExtensionTableIsExactAndCaseSensitive) {
     const char* kRawNames[] = {"a.DOC",  "a.Doc",       "a.RTF",  "a.XLS",     "a.HTML",
-                               "a.Htm",  "a.docx",      "a.xlsx", "a.rtfd",    "a.html5",
-                               "a.htmx", "noextension", "a.txt",  "a.doc.bak", "dir.doc/file"};
+                               "a.Htm",  "a.DOCX",      "a.Xlsx", "a.rtfd",    "a.html5",
+                               "a.htmx", "noextension", "a.txt",  "a.doc.bak", "dir.doc/file",
+                               "a.PDF",  "a.Epub",      "a.ODT",  "a.odtx",    "a.pdfa",
+                               "a.md",   "a.csv"};
     const std::string body = "<p>raw</p> {\\rtf1 x} " + kCompoundFileHead;
     for (const char* name : kRawNames) {
         FakeWindow window;

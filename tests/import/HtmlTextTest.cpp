@@ -2,12 +2,15 @@
 // against a plain scan of the same rule.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "SimpleHtmlScan.h"
 #include "TempFolder.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "files/TextFiles.h"
+#include "import/HtmlNonText.h"
 #include "import/HtmlText.h"
 #include "import/RegExp.h"
 
@@ -122,7 +125,7 @@ TEST(ImportHtmlToText, EdgeCases) {
         {"empty element contributes nothing", "<p></p><b></b>", ""},
         {"trimmed of control bytes only", "<p>\t\r\n \x01 word \x1F\x20</p>", "word"},
         {"bytes >= 0x80 are not trimmed", "<p>\xE3\x81\x82</p>", "\xE3\x81\x82"},
-        {"script text is a run like any other", "<script>var a=1;</script>", "var a=1;"},
+        {"script text is dropped", "<p>a</p><script>var a=1;</script><p>b</p>", "ab"},
         {"empty page", "", ""},
         {"nothing but tags", "<html><body></body></html>", ""},
     };
@@ -152,9 +155,11 @@ TEST(ImportHtmlToText, DecodesThePageBeforeExtraction) {
 TEST(ImportHtmlToText, AgreesWithPlainScanOnGeneratedPages) {
     std::mt19937 random(20240611);
     const std::string pieces[] = {
-        "<p>",      "</p>",         "<",    ">",   "<>",   "><", "&nbsp;", "&NbSp;", "&lt;", "&GT;",
-        "&amp;",    "&amp;lt;",     "&",    ";",   "\r\n", "\n", " ",      "\t",     "word", "x",
-        "\x81\x5C", "\xE3\x81\x82", "\xFF", "&nb", "sp;"};
+        "<p>",          "</p>",     "<",    ">",     "<>",       "><",       "&nbsp;",
+        "&NbSp;",       "&lt;",     "&GT;", "&amp;", "&amp;lt;", "&",        ";",
+        "\r\n",         "\n",       " ",    "\t",    "word",     "x",        "\x81\x5C",
+        "\xE3\x81\x82", "\xFF",     "&nb",  "sp;",   "<style>",  "</STYLE>", "<script type=\"x\">",
+        "</script",     "<styles>", "<!--", "-->",   "--",       "<scripts", "/"};
     for (int page = 0; page < 400; ++page) {
         std::string source;
         const int count = static_cast<int>(random() % 60);
@@ -168,6 +173,81 @@ TEST(ImportHtmlToText, AgreesWithPlainScanOnGeneratedPages) {
         ASSERT_EQ(HtmlSourceToText(source), SimpleHtmlToText(source))
             << "page " << page << ": " << source;
     }
+}
+
+TEST(ImportHtmlNonText, DropsStyleScriptAndCommentsOnly) {
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* dropped;  // what DropNonTextParts leaves
+    };
+    const Case kCases[] = {
+        {"style contents", "<style>p{color:red}</style><p>x</p>", "<style></style><p>x</p>"},
+        {"script with attributes, any case", "<SCRIPT type=\"a\">if(a<b)f()</ScRiPt >x",
+         "<SCRIPT type=\"a\"></ScRiPt >x"},
+        {"a comment holding tags", "a<!-- <p>hidden</p> -->b", "ab"},
+        {"comment with > inside", "<p>a<!-- x > y --></p>", "<p>a</p>"},
+        {"unterminated comment runs to the end", "<p>a</p><!-- rest <p>b</p>", "<p>a</p>"},
+        {"unterminated style runs to the end", "<p>a</p><style>p{}<p>b</p>", "<p>a</p><style>"},
+        {"style tag that never closes: nothing to drop", "x<style", "x<style"},
+        {"names that only begin alike stay", "<styles>a</styles><scripts>b</scripts>",
+         "<styles>a</styles><scripts>b</scripts>"},
+        {"</style inside a script does not end it", "<script>'</style>'</script>z",
+         "<script></script>z"},
+        {"self-closing script", "<script src=a.js/><p>t</p>", "<script src=a.js/>"},
+        {"several blocks", "<style>a</style>1<!--c-->2<script>b</script>3",
+         "<style></style>12<script></script>3"},
+        {"Shift_JIS trail bytes are never markup", "<p>\x83\x3C\x81\x5C</p>",
+         "<p>\x83\x3C\x81\x5C</p>"},
+        {"nothing to drop", "<p>plain</p>", "<p>plain</p>"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(DropNonTextParts(c.page), c.dropped) << c.name;
+        EXPECT_EQ(testing::SimpleDropNonText(c.page), c.dropped) << "simple scan: " << c.name;
+    }
+    // The designed patterns still run after the step, in their order.
+    EXPECT_EQ(HtmlSourceToText("<style>x</style><b>a &amp;lt; b</b><!--&nbsp;-->&nbsp;<i>c</i>"),
+              "a &lt; b c");
+}
+
+// Real pages of installed documentation: their CSS and scripts are gone,
+// their text stays, and the plain scan agrees.
+TEST(ImportHtmlNonText, RealPagesFromUsrShareDocLoseTheirStyleAndScript) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    int checked = 0;
+    for (auto it = fs::recursive_directory_iterator("/usr/share/doc", error);
+         !error && it != fs::recursive_directory_iterator() && checked < 12; it.increment(error)) {
+        if (it->path().extension() != ".html" || !it->is_regular_file(error)) continue;
+        const std::string page = files::ReadTextFile(it->path().string());
+        const std::size_t open = page.find("<style");
+        const std::size_t close = page.find("</style>");
+        const std::size_t title = page.find("<title>");
+        const std::size_t titleEnd = page.find("</title>");
+        if (open == std::string::npos || close == std::string::npos || close < open ||
+            title == std::string::npos || titleEnd == std::string::npos || titleEnd < title + 8)
+            continue;
+        // A rule of the page's CSS: the first line of the block with a brace.
+        const std::string css = page.substr(open, close - open);
+        const std::size_t brace = css.find('{');
+        if (brace == std::string::npos) continue;
+        const std::size_t lineStart = css.rfind('\n', brace) + 1;
+        const std::string rule = css.substr(lineStart, css.find('\n', brace) - lineStart);
+        if (rule.size() < 8 || page.find("<!--" + rule) != std::string::npos) continue;
+        const std::string text = HtmlSourceToText(page);
+        const std::string name = it->path().string();
+        EXPECT_EQ(text.find(rule), std::string::npos) << name << " still shows " << rule;
+        if (page.find("&lt;!--") == std::string::npos)  // a page may show one as text
+            EXPECT_EQ(text.find("<!--"), std::string::npos) << name;
+        std::string titleText = page.substr(title + 7, titleEnd - title - 7);
+        titleText.erase(0, titleText.find_first_not_of(" \t\r\n"));
+        titleText.erase(titleText.find_last_not_of(" \t\r\n") + 1);
+        EXPECT_NE(text.find(titleText), std::string::npos) << name << " lost its title";
+        EXPECT_EQ(text, testing::SimpleHtmlToText(page)) << name;
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "no HTML page with a style block under /usr/share/doc";
 }
 
 TEST(ImportHtmlToText, LargePageWithoutTagIsEmpty) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FakeWindow.h"
+#include "LibreOfficeMaker.h"
 #include "TempFolder.h"
 #include "files/CodePage.h"
 #include "import/ChildProcess.h"
@@ -34,23 +35,8 @@ class ImportOffice : public ::testing::Test {
     // LibreOffice, in a profile of the test's own; returns the new file.
     std::string Make(const std::string& name, const std::string& text, const std::string& format,
                      const std::string& inFilter) {
-        const std::string source = root.Write("src/" + name, text);
-        const std::vector<std::string> argv = {
-            FindExecutable("soffice"),
-            "-env:UserInstallation=file://" + root.Path() + "/maker",
-            "--headless",
-            "--norestore",
-            "--infilter=" + inFilter,
-            "--convert-to",
-            format,
-            "--outdir",
-            root.Path() + "/docs",
-            source};
-        const ChildResult run =
-            RunChild(argv, root.Path() + "/maker.log", std::chrono::seconds(120));
-        const std::string made =
-            root.Path() + "/docs/" + fs::path(name).stem().string() + "." + format;
-        EXPECT_TRUE(fs::exists(made)) << run.log;
+        const std::string made = testing::MakeWithLibreOffice(root, name, text, format, inFilter);
+        EXPECT_FALSE(made.empty()) << testing::ReadBytes(root.Path() + "/maker.log");
         return made;
     }
 
@@ -63,8 +49,8 @@ class ImportOffice : public ::testing::Test {
     std::string appDir;
 };
 
-const char* kTextFilter = "Text (encoded):UTF8";
-const char* kCsvFilter = "Text - txt - csv (StarCalc):44,34,76,1";
+using testing::kCsvFilter;
+using testing::kTextFilter;
 
 TEST_F(ImportOffice, WordDocumentShowsItsTextInTheSystemCodePage) {
     const std::string doc =

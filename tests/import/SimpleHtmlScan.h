@@ -1,6 +1,7 @@
 // An independent plain scan of HtmlToText's rule, for tests and the
-// benchmark: runs between ">" and the next "<", joined, four entities
-// decoded without regard to case ("&amp;" last), trimmed of bytes 0..32.
+// benchmark: comments and style and script contents dropped, then runs
+// between ">" and the next "<", joined, four entities decoded without
+// regard to case ("&amp;" last), trimmed of bytes 0..32.
 #pragma once
 
 #include <string>
@@ -36,7 +37,43 @@ inline std::string ReplaceFolded(const std::string& text, const std::string& lit
     return out;
 }
 
-inline std::string SimpleHtmlToText(const std::string& page) {
+// Byte by byte: comments out, style and script elements emptied.
+inline std::string SimpleDropNonText(const std::string& page) {
+    std::string lower = page;
+    for (char& c : lower) c = LowerAscii(c);
+    auto endsName = [&](std::size_t at) {
+        return at >= page.size() || std::string(">/ \t\r\n\f").find(page[at]) != std::string::npos;
+    };
+    std::string out;
+    std::size_t i = 0;
+    while (i < page.size()) {
+        if (lower.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = page.find("-->", i + 4);
+            i = end == std::string::npos ? page.size() : end + 3;
+            continue;
+        }
+        bool emptied = false;
+        for (const std::string name : {"style", "script"}) {
+            if (page[i] != '<' || lower.compare(i + 1, name.size(), name) != 0 ||
+                !endsName(i + 1 + name.size()))
+                continue;
+            const std::size_t tagEnd = page.find('>', i);
+            if (tagEnd == std::string::npos) return out + page.substr(i);
+            out.append(page, i, tagEnd + 1 - i);
+            std::size_t close = lower.find("</" + name, tagEnd + 1);
+            while (close != std::string::npos && !endsName(close + 2 + name.size()))
+                close = lower.find("</" + name, close + 1);
+            i = close == std::string::npos ? page.size() : close;
+            emptied = true;
+            break;
+        }
+        if (!emptied) out += page[i++];
+    }
+    return out;
+}
+
+inline std::string SimpleHtmlToText(const std::string& source) {
+    const std::string page = SimpleDropNonText(source);
     std::string joined;
     std::size_t i = page.find('>');
     while (i != std::string::npos) {

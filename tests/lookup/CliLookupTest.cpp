@@ -152,5 +152,23 @@ TEST_F(LookupCliTest, DatabaseFailureIsReported) {
     EXPECT_NE(o.err.find("cat"), std::string::npos);
 }
 
+TEST_F(LookupCliTest, AGuessIsNotedOnStandardErrorOnly) {
+    // "cats" finds "cat" by a rule, "catx" only by cutting a letter off.
+    const Outcome o = Run({"cats", "catx", "cat"});
+    EXPECT_EQ(o.status, 0);
+    const std::string cat = "cat\r\n\xe7\x8c\xab\r\n\r\n";
+    EXPECT_EQ(o.out, cat + cat + cat);
+    EXPECT_EQ(o.err, "yomitor-cli lookup: catx: 近い語を表示しています (cat)\n");
+}
+
+TEST_F(LookupCliTest, FirstHeadwordsNameWhereTheFirstEntryComesFrom) {
+    const Outcome o = Run({"--first-headwords", "--batch"}, "cat\ncats\ncatx\ntak\nzebra\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out,
+              "cat\tcat\tword\ncats\tcat\trule\ncatx\tcat\tguess\ntak\ttake\tguess\n"
+              "zebra\t\tnone\n");
+    EXPECT_EQ(o.err, "");
+}
+
 }  // namespace
 }  // namespace yomitor::lookup

@@ -23,7 +23,9 @@ struct Registration {
     explicit Registration(Command command) { Commands().push_back(std::move(command)); }
 };
 
-// The folder of the running executable, with a trailing '/'.
-std::string ExecutableFolder();
+// The folder the program keeps its files in, with a trailing '/': the
+// running executable's folder, or the user's own folder when that one is not
+// writable (an installed package; see files/ProgramFolder.h).
+std::string ProgramFolder();
 
 }  // namespace yomitor::cli

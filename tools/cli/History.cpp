@@ -11,7 +11,7 @@ namespace yomitor::cli {
 namespace {
 
 int RunHistory(const std::vector<std::string>& args) {
-    std::string dir = ExecutableFolder();
+    std::string dir = ProgramFolder();
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dir" && i + 1 < args.size()) {
             dir = args[++i];

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "lookup/EntryQueries.h"
+#include "lookup/GuessMark.h"
 #include "lookup/LookupDriver.h"
 #include "tools/cli/Command.h"
 
@@ -19,9 +21,14 @@ constexpr int kStatusUsage = 2;
 constexpr int kStatusDatabaseError = 3;
 
 constexpr const char* kUsage =
-    "usage: yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] WORD...\n"
-    "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] --batch < WORDS\n"
-    "Prints each word's result text; \"NoData\" on standard error for a word not found.\n"
+    "usage: yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
+    "WORD...\n"
+    "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
+    "--batch < WORDS\n"
+    "Prints each word's result text; \"NoData\" on standard error for a word not found,\n"
+    "and a note on standard error when the first entry is only a near word (a guess).\n"
+    "--first-headwords prints instead one line a word: word, first headword and where\n"
+    "it comes from (word, rule, without-prefix, guess or none), tab separated.\n"
     "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
     "3 a database failure during a lookup.\n";
 
@@ -30,12 +37,13 @@ struct Options {
     bool englishEnglish = false;
     bool idioms = false;
     bool batch = false;
+    bool firstHeadwords = false;
     std::vector<std::string> words;
 };
 
 // Parses the arguments; false on bad usage.
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
-    options.dir = ExecutableFolder();
+    options.dir = ProgramFolder();
     bool wordsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -52,6 +60,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.idioms = true;
         } else if (arg == "--batch") {
             options.batch = true;
+        } else if (arg == "--first-headwords") {
+            options.firstHeadwords = true;
         } else {
             return false;
         }
@@ -77,6 +87,40 @@ void Refuse(const std::string& text) {
                  text.c_str());
 }
 
+const char* OriginName(lookup::FirstEntryOrigin origin) {
+    switch (origin) {
+        case lookup::FirstEntryOrigin::None:
+            return "none";
+        case lookup::FirstEntryOrigin::Word:
+            return "word";
+        case lookup::FirstEntryOrigin::Rule:
+            return "rule";
+        case lookup::FirstEntryOrigin::WithoutPrefix:
+            return "without-prefix";
+        case lookup::FirstEntryOrigin::Guess:
+            return "guess";
+    }
+    return "none";
+}
+
+// The --first-headwords line of one word's result.
+void PrintFirstHeadword(const std::string& word, const std::string& result) {
+    const std::string line = word + "\t" + std::string(lookup::FirstHeadword(result)) + "\t" +
+                             OriginName(lookup::ClassifyFirstEntry(word, result)) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// Standard error says so when the first entry is only a near word; the
+// result on standard output is the same as without the note.
+void NoteGuess(const std::string& word, const std::string& result) {
+    if (!lookup::IsGuess(word, result)) return;
+    std::fflush(stdout);
+    const std::string note = "yomitor-cli lookup: " + word + ": " +
+                             files::Utf8ToSystem(lookup::kGuessNote) + " (" +
+                             std::string(lookup::FirstHeadword(result)) + ")\n";
+    std::fputs(note.c_str(), stderr);
+}
+
 // Looks the word up and prints the result; returns the word's status.
 int LookUpAndPrint(const Options& options, const std::string& word) {
     std::string result;
@@ -87,12 +131,17 @@ int LookUpAndPrint(const Options& options, const std::string& word) {
         std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
         return kStatusDatabaseError;
     }
+    if (options.firstHeadwords) {
+        PrintFirstHeadword(word, result);
+        return result.empty() ? kStatusNoData : 0;
+    }
     if (result.empty()) {
         std::fflush(stdout);
         std::fputs("NoData\n", stderr);
         return kStatusNoData;
     }
     std::fwrite(result.data(), 1, result.size(), stdout);
+    NoteGuess(word, result);
     return 0;
 }
 
@@ -138,7 +187,8 @@ int RunLookup(const std::vector<std::string>& args) {
 }
 
 const Registration kLookup({"lookup",
-                            "lookup [--dir DIR] [--english-english] [--idioms] (WORD... | --batch)"
+                            "lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
+                            "(WORD... | --batch)"
                             "   the dictionary result text of each word",
                             RunLookup});
 

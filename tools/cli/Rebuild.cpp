@@ -14,7 +14,7 @@ int RunRebuild(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: yomitor-cli rebuild [DIR]\n");
         return 2;
     }
-    std::string dir = args.empty() ? ExecutableFolder() : args[0];
+    std::string dir = args.empty() ? ProgramFolder() : args[0];
     if (dir.empty() || dir.back() != '/') dir += '/';
     if (!files::FileSystemObject().FolderExists(dir)) {
         std::fprintf(stderr, "yomitor-cli rebuild: no folder %s\n", dir.c_str());

@@ -19,7 +19,7 @@ void RemoveScratch(const std::string& appDir) {
 }
 
 int RunText(const std::vector<std::string>& args) {
-    std::string appDir = ExecutableFolder();
+    std::string appDir = ProgramFolder();
     std::string path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dir" && i + 1 < args.size()) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits.h>
 
+#include "files/ProgramFolder.h"
 #include "tools/cli/Command.h"
 
 namespace yomitor::cli {
@@ -15,19 +16,19 @@ std::vector<Command>& Commands() {
     return commands;
 }
 
-std::string ExecutableFolder() {
+std::string ProgramFolder() {
     char buffer[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return "./";
     std::string path(buffer, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1);
+    return files::ProgramFolder(path.substr(0, path.rfind('/') + 1));
 }
 
 }  // namespace yomitor::cli
 
 namespace {
 int Usage(std::FILE* out) {
-    std::fprintf(out, "usage: yomitor-cli COMMAND [ARGS...]\ncommands:\n");
+    std::fprintf(out, "usage: yomitor-cli COMMAND [ARGS...]   (or --version, --help)\ncommands:\n");
     auto commands = yomitor::cli::Commands();
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage(stderr);
     const std::string name = argv[1];
     if (name == "help" || name == "--help" || name == "-h") return Usage(stdout);
+    if (name == "--version") {
+        std::printf("yomitor-cli %s\n", YOMITOR_VERSION_TEXT);
+        return 0;
+    }
     for (const auto& command : yomitor::cli::Commands()) {
         if (command.name != name) continue;
         std::vector<std::string> args(argv + 2, argv + argc);

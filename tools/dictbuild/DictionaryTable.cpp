@@ -12,17 +12,35 @@
 
 namespace yomitor::dictbuild {
 
+int TieRank(const DictionaryRow& row) {
+    switch (row.origin) {
+        case RowOrigin::FunctionWord:
+            return 0;
+        case RowOrigin::Form:
+            return 1;
+        case RowOrigin::Entry:
+            break;
+    }
+    const bool capitals = std::any_of(row.headword.begin(), row.headword.end(),
+                                      [](char c) { return c >= 'A' && c <= 'Z'; });
+    return capitals ? 3 : 2;
+}
+
 void SortRows(std::vector<DictionaryRow>& rows) {
     struct Keyed {
         std::string folded;
+        int rank;
         DictionaryRow row;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
-    for (auto& row : rows) keyed.push_back({AsciiLower(row.headword), std::move(row)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.folded, a.row.headword, a.row.entryText) <
-               std::tie(b.folded, b.row.headword, b.row.entryText);
+    for (auto& row : rows) {
+        const int rank = TieRank(row);
+        keyed.push_back({AsciiLower(row.headword), rank, std::move(row)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.folded, a.rank, a.row.headword) <
+               std::tie(b.folded, b.rank, b.row.headword);
     });
     rows.clear();
     for (auto& item : keyed) rows.push_back(std::move(item.row));

@@ -9,14 +9,31 @@
 
 namespace yomitor::dictbuild {
 
+// Where a row comes from; it decides the row's place among the rows of the
+// same headword.
+enum class RowOrigin : unsigned char {
+    Entry,         // a dictionary's own entry
+    FunctionWord,  // the function word table
+    Form,          // a form row: "took → take（過去形）" and the base's entry
+};
+
 struct DictionaryRow {
     std::string headword;   // fld1
     std::string entryText;  // fld2, lines joined by CR LF
+    RowOrigin origin = RowOrigin::Entry;
 };
 
-// Sorts by headword with ASCII letters folded, then by the exact bytes, then
-// by entry text: a total order, so the output does not depend on the order
-// the rows were made in.
+// The place of a row among those whose headwords are equal without regard
+// to letter case, which the lookup finds together and shows in table order:
+// 0 a function word, 1 a form row, 2 an entry of a headword without capitals
+// ("it"), 3 an entry with capitals ("IT", "It").
+int TieRank(const DictionaryRow& row);
+
+// Sorts by headword with ASCII letters folded, then by TieRank, then by the
+// exact headword bytes; rows equal in all three keep the order they come in
+// (the builder makes a form's rows in the order of its bases, a headword's
+// entries in source order). The same rows in the same order always give the
+// same table.
 void SortRows(std::vector<DictionaryRow>& rows);
 
 // A field in double quotes, inner double quotes doubled. Commas, quotes and

@@ -1,6 +1,7 @@
 // Builds and writes the two dictionary sources.
 #include "tools/dictbuild/SourceBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -71,6 +72,33 @@ std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wo
     return rows;
 }
 
+std::map<std::string, PosSet> FreedictPartsOfSpeech(const std::vector<DictdEntry>& freedict) {
+    static const std::map<std::string, PartOfSpeech> kTags = {{"n", PartOfSpeech::Noun},
+                                                              {"v", PartOfSpeech::Verb},
+                                                              {"adj", PartOfSpeech::Adjective},
+                                                              {"adv", PartOfSpeech::Adverb}};
+    std::map<std::string, PosSet> parts;
+    for (const auto& item : freedict) {
+        auto entry = ParseFreedictEntry(item.text);
+        if (!entry) continue;
+        auto tag = kTags.find(entry->partOfSpeech);
+        if (tag != kTags.end()) parts[entry->headword] |= PosBit(tag->second);
+    }
+    return parts;
+}
+
+void AddFunctionWordsAndForms(std::vector<DictionaryRow>& rows,
+                              const std::vector<FunctionWord>* functionWords,
+                              const FormSources* formSources, bool japanese) {
+    if (functionWords != nullptr) {
+        for (auto& row : FunctionWordRows(*functionWords, japanese)) rows.push_back(std::move(row));
+    }
+    SortRows(rows);
+    if (formSources == nullptr) return;
+    for (auto& row : MakeFormRows(rows, *formSources, japanese)) rows.push_back(std::move(row));
+    SortRows(rows);
+}
+
 BuildResult BuildDictionarySources(const BuildOptions& options) {
     namespace fs = std::filesystem;
     if (options.outDir.empty()) throw ComponentError("no output folder given");
@@ -78,13 +106,29 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
                 options.freedictBase + ".index");
     CheckSource(fs::is_regular_file(options.edictPath), "EDICT file", options.edictPath);
     CheckSource(fs::is_regular_file(options.wordnetBase + ".index"), "WordNet index", options.wordnetBase + ".index");
+    const bool withForms = !options.wordnetDictFolder.empty();
+    if (withForms) {
+        const std::string index = (fs::path(options.wordnetDictFolder) / "index.verb").string();
+        CheckSource(fs::is_regular_file(index), "WordNet database", index);
+    }
 
     const auto freedict = ReadDictdDatabase(options.freedictBase);
     const auto edict = ReadEdictFile(options.edictPath);
     const auto wordnet = ReadDictdDatabase(options.wordnetBase);
 
-    const std::vector<DictionaryRow> englishJapanese = BuildEnglishJapanese(freedict, edict);
-    const std::vector<DictionaryRow> englishEnglish = BuildEnglishEnglish(wordnet);
+    const WordnetLexicon lexicon =
+        withForms ? ReadWordnetLexicon(options.wordnetDictFolder) : WordnetLexicon();
+
+    std::vector<DictionaryRow> englishJapanese = BuildEnglishJapanese(freedict, edict);
+    std::vector<DictionaryRow> englishEnglish = BuildEnglishEnglish(wordnet);
+    const std::vector<FunctionWord>* functionWords =
+        options.functionWords ? &FunctionWords() : nullptr;
+    const FormSources japaneseForms{lexicon, IrregularVerbs(), FreedictPartsOfSpeech(freedict)};
+    const FormSources englishForms{lexicon, IrregularVerbs(), {}};
+    AddFunctionWordsAndForms(englishJapanese, functionWords, withForms ? &japaneseForms : nullptr,
+                             true);
+    AddFunctionWordsAndForms(englishEnglish, functionWords, withForms ? &englishForms : nullptr,
+                             false);
 
     BuildResult result;
     result.sourceFolder = (fs::path(options.outDir) / "qmtDICDATA").string();
@@ -103,6 +147,13 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
 
     result.englishJapaneseRows = englishJapanese.size();
     result.englishEnglishRows = englishEnglish.size();
+    auto formRows = [](const std::vector<DictionaryRow>& rows) {
+        return static_cast<size_t>(
+            std::count_if(rows.begin(), rows.end(),
+                          [](const DictionaryRow& row) { return row.origin == RowOrigin::Form; }));
+    };
+    result.englishJapaneseFormRows = formRows(englishJapanese);
+    result.englishEnglishFormRows = formRows(englishEnglish);
     result.bytesWritten = ej.size() + ee.size() + schema.size() + SourcesStatement().size();
     return result;
 }

@@ -4,12 +4,15 @@
 // schema.ini and the sources' licence statement into OUT/qmtDICDATA.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/dictbuild/DictdReader.h"
 #include "tools/dictbuild/DictionaryTable.h"
 #include "tools/dictbuild/EdictReader.h"
+#include "tools/dictbuild/FormRowBuilder.h"
+#include "tools/dictbuild/FunctionWords.h"
 
 namespace yomitor::dictbuild {
 
@@ -32,17 +35,34 @@ std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& f
 // One row per WordNet entry (dictd keeps one entry per headword), sorted.
 std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet);
 
+// The parts of speech FreeDict gives its single-word headwords ("<v>",
+// "<n>", "<adj>", "<adv>").
+std::map<std::string, PosSet> FreedictPartsOfSpeech(const std::vector<DictdEntry>& freedict);
+
+// Adds the function word rows (when given) and the form rows (when sources
+// are given) to a dictionary's rows and sorts them all by SortRows. The form
+// rows are made after the function words are in, so a base's entry holds
+// its function word text first.
+void AddFunctionWordsAndForms(std::vector<DictionaryRow>& rows,
+                              const std::vector<FunctionWord>* functionWords,
+                              const FormSources* formSources, bool japanese);
+
 struct BuildOptions {
     std::string outDir;
     std::string freedictBase = "/usr/share/dictd/freedict-eng-jpn";
     std::string edictPath = "/usr/share/edict/edict";
     std::string wordnetBase = "/usr/share/dictd/wn";
+    // WordNet's database files for the form rows; empty: no form rows.
+    std::string wordnetDictFolder = "/usr/share/wordnet";
+    bool functionWords = true;
 };
 
 struct BuildResult {
     std::string sourceFolder;  // OUT/qmtDICDATA
     size_t englishJapaneseRows = 0;
     size_t englishEnglishRows = 0;
+    size_t englishJapaneseFormRows = 0;
+    size_t englishEnglishFormRows = 0;
     size_t bytesWritten = 0;
 };
 

@@ -10,10 +10,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yomitor-dictbuild --out DIR [--freedict PATH-WITHOUT-EXT] [--edict PATH] [--wordnet PATH-WITHOUT-EXT]\n"
+    "usage: yomitor-dictbuild --out DIR [--freedict PATH-WITHOUT-EXT] [--edict PATH] [--wordnet "
+    "PATH-WITHOUT-EXT]\n"
+    "                         [--wordnet-dict FOLDER] [--no-forms] [--no-function-words]\n"
     "Writes DIR/qmtDICDATA/{qmtDICEJ.txt,qmtDICEE.txt,schema.ini,SOURCES.txt}.\n"
     "Defaults: --freedict /usr/share/dictd/freedict-eng-jpn --edict /usr/share/edict/edict\n"
-    "          --wordnet /usr/share/dictd/wn\n";
+    "          --wordnet /usr/share/dictd/wn --wordnet-dict /usr/share/wordnet (form rows)\n";
 
 }  // namespace
 
@@ -25,14 +27,24 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        std::string* target = flag == "--out"        ? &options.outDir
-                              : flag == "--freedict" ? &options.freedictBase
-                              : flag == "--edict"    ? &options.edictPath
-                              : flag == "--wordnet"  ? &options.wordnetBase
-                                                     : nullptr;
+        if (flag == "--no-forms") {
+            options.wordnetDictFolder.clear();
+            continue;
+        }
+        if (flag == "--no-function-words") {
+            options.functionWords = false;
+            continue;
+        }
+        std::string* target = flag == "--out"            ? &options.outDir
+                              : flag == "--freedict"     ? &options.freedictBase
+                              : flag == "--edict"        ? &options.edictPath
+                              : flag == "--wordnet"      ? &options.wordnetBase
+                              : flag == "--wordnet-dict" ? &options.wordnetDictFolder
+                                                         : nullptr;
         if (target == nullptr || i + 1 >= argc) {
-            std::cerr << "yomitor-dictbuild: " << (target ? "missing value for " : "unknown argument ") << flag
-                      << "\n" << kUsage;
+            std::cerr << "yomitor-dictbuild: "
+                      << (target ? "missing value for " : "unknown argument ") << flag << "\n"
+                      << kUsage;
             return 2;
         }
         *target = argv[++i];
@@ -43,8 +55,10 @@ int main(int argc, char** argv) {
     }
     try {
         const auto result = yomitor::dictbuild::BuildDictionarySources(options);
-        std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt " << result.englishJapaneseRows
-                  << " rows, qmtDICEE.txt " << result.englishEnglishRows << " rows, " << result.bytesWritten
+        std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt "
+                  << result.englishJapaneseRows << " rows (" << result.englishJapaneseFormRows
+                  << " form rows), qmtDICEE.txt " << result.englishEnglishRows << " rows ("
+                  << result.englishEnglishFormRows << " form rows), " << result.bytesWritten
                   << " bytes\n";
         return 0;
     } catch (const yomitor::ComponentError& error) {

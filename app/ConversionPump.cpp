@@ -1,0 +1,68 @@
+// The window's life during a conversion.
+#include "app/ConversionPump.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace yomitor::app {
+namespace {
+
+ConversionPump*& ActivePump() {
+    static ConversionPump* pump = nullptr;
+    return pump;
+}
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ConversionPump::ConversionPump(QWidget& window, QWidget* exitButton)
+    : window_(&window), exitButton_(exitButton), outer_(ActivePump()) {
+    ActivePump() = this;
+    QCoreApplication::instance()->installEventFilter(this);
+    previousHook_ = import::SetChildWaitHook([this] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !closeRequested_;
+    });
+}
+
+ConversionPump::~ConversionPump() {
+    import::SetChildWaitHook(std::move(previousHook_));
+    QCoreApplication::instance()->removeEventFilter(this);
+    ActivePump() = outer_;
+    if (closeRequested_ && window_) window_->close();
+}
+
+ConversionPump* ConversionPump::Active() { return ActivePump(); }
+
+bool ConversionPump::eventFilter(QObject* watched, QEvent* event) {
+    if (!IsUserInput(event->type())) return false;
+    if (exitButton_ && watched == exitButton_.data()) return false;
+    return watched->isWidgetType() || watched->isWindowType();
+}
+
+}  // namespace yomitor::app

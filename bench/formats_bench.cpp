@@ -1,0 +1,156 @@
+// Benchmark of the added readers, each against the plain tool it stands on,
+// timed in the same run (best of several rounds): a PDF of about 100 pages
+// opened as the window does against pdftotext writing its plain text, and
+// a novel-length EPUB against unzip unpacking it plus HtmlToText on each
+// chapter. The texts are made by LibreOffice from the licence texts Debian
+// ships. Exits 1 when a reader's words differ from its baseline's.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchLine.h"
+#include "LibreOfficeMaker.h"
+#include "TempFolder.h"
+#include "files/CodePage.h"
+#include "files/TextFiles.h"
+#include "import/ChildProcess.h"
+#include "import/DocumentOpening.h"
+#include "import/HtmlText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using yomitor::import::testing::TempFolder;
+
+double BestSeconds(int rounds, const std::function<std::string()>& work, std::string& result) {
+    double best = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        result = work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < best) best = took.count();
+    }
+    return best;
+}
+
+// The words of a text in order, without the white space between them; with
+// joinHyphens, words hyphenated at a line end joined, as pdftotext's plain
+// text has them.
+std::string Words(std::string text, bool joinHyphens) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (joinHyphens && c == '-' && i + 1 < text.size() &&
+            (text[i + 1] == '\r' || text[i + 1] == '\n'))
+            continue;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f') out += c;
+    }
+    return out;
+}
+
+std::string LicenceTexts(int copies) {
+    std::string text;
+    for (int i = 0; i < copies; ++i)
+        for (const char* name : {"GPL-3", "LGPL-3", "Apache-2.0", "MPL-2.0", "GFDL-1.3", "Artistic",
+                                 "GPL-2", "LGPL-2.1", "GPL-1", "MPL-1.1", "GFDL-1.2"})
+            text += yomitor::files::ReadTextFile(std::string("/usr/share/common-licenses/") + name);
+    return text;
+}
+
+int Run(const std::string& program, const std::vector<std::string>& args,
+        const TempFolder& folder) {
+    std::vector<std::string> argv = {yomitor::import::FindExecutable(program)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return yomitor::import::RunChild(argv, folder.Path() + "/" + program + ".log",
+                                     std::chrono::minutes(5))
+        .exitCode;
+}
+
+}  // namespace
+
+int main() {
+    yomitor::files::SetSystemCodePage("UTF-8");
+    for (const char* tool : {"soffice", "pdftotext", "unzip"})
+        if (yomitor::import::FindExecutable(tool).empty()) {
+            std::fprintf(stderr, "formats_bench: %s is not installed\n", tool);
+            return 1;
+        }
+    TempFolder folder;
+    const std::string appDir = folder.Dir() + "program/";
+    fs::create_directories(appDir);
+    // About 290 kB of licence text fill about 100 pages.
+    std::string paper = LicenceTexts(2);
+    paper.resize(paper.rfind('\n', 290000) + 1);
+    const std::string pdf =
+        yomitor::import::testing::MakeWithLibreOffice(folder, "paper.txt", paper, "pdf");
+    const std::string epub =
+        yomitor::import::testing::MakeWithLibreOffice(folder, "novel.txt", LicenceTexts(3), "epub");
+    if (pdf.empty() || epub.empty()) {
+        std::fprintf(stderr, "formats_bench: LibreOffice made no documents\n");
+        return 1;
+    }
+    int failures = 0;
+
+    std::string ours, plain;
+    const double pdfOurs = BestSeconds(
+        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
+    const std::string plainPath = folder.Path() + "/plain.txt";
+    const double pdfPlain = BestSeconds(
+        5,
+        [&] {
+            Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
+            return yomitor::files::ReadTextFile(plainPath);
+        },
+        plain);
+    const std::size_t pages = std::count(plain.begin(), plain.end(), '\f');
+    std::printf(
+        "PDF, %zu pages, %zu bytes of text: ours %.3f s, pdftotext alone %.3f s, ratio %.2f\n",
+        pages, ours.size(), pdfOurs, pdfPlain, pdfOurs / pdfPlain);
+    yomitor::bench::PrintBenchLine("PDF open, " + std::to_string(pages) + " pages", pdfOurs, "s",
+                                   "pdftotext alone", pdfPlain, "<= 1.3");
+    if (Words(ours, true) != Words(plain, true)) {
+        std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
+        ++failures;
+    }
+
+    const double epubOurs = BestSeconds(
+        5, [&] { return yomitor::import::DocumentToText(epub, appDir); }, ours);
+    const std::string unpacked = folder.Path() + "/unpacked";
+    const double epubPlain = BestSeconds(
+        5,
+        [&] {
+            fs::remove_all(unpacked);
+            Run("unzip", {"-q", "-o", epub, "-d", unpacked}, folder);
+            std::vector<std::string> chapters;
+            for (const auto& entry : fs::recursive_directory_iterator(unpacked))
+                if (entry.path().extension() == ".xhtml" && entry.path().filename() != "toc.xhtml")
+                    chapters.push_back(entry.path().string());
+            std::sort(chapters.begin(), chapters.end());
+            std::string text;
+            for (const std::string& chapter : chapters)
+                text += yomitor::import::HtmlToText(chapter) + "\r\n\r\n";
+            return text;
+        },
+        plain);
+    std::printf("EPUB, %zu bytes of text: ours %.3f s, unzip + HtmlToText %.3f s, ratio %.2f\n",
+                ours.size(), epubOurs, epubPlain, epubOurs / epubPlain);
+    yomitor::bench::PrintBenchLine("EPUB open, novel length", epubOurs, "s",
+                                   "unzip + HTML extraction", epubPlain, "<= 1.3");
+    // The reader decodes the character references the designed extraction
+    // leaves as written; LibreOffice writes apostrophes and quotes so.
+    for (const auto& [reference, character] :
+         {std::pair<std::string, std::string>{"&apos;", "'"}, {"&quot;", "\""}})
+        for (std::size_t at = plain.find(reference); at != std::string::npos;
+             at = plain.find(reference, at + 1))
+            plain.replace(at, reference.size(), character);
+    if (Words(ours, false) != Words(plain, false)) {
+        std::fprintf(stderr, "formats_bench: the EPUB's words differ from the baseline's\n");
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}

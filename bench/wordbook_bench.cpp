@@ -1,0 +1,184 @@
+// Benchmark of the word book on a history of 20,000 entries, each with its
+// context. What the word book adds is timed against the same work without
+// it, in the same run on the same file: AddToHistory with a context against
+// AddToHistory without one, and the word book's export against the history
+// listing that reads tbl00 alone.
+//
+// Usage: wordbook_bench [ENTRIES]   (default 20000)
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchLine.h"
+#include "history/HistoryListing.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryWindow.h"
+#include "history/WordBook.h"
+#include "history/WordBookExport.h"
+
+namespace {
+
+using namespace yomitor;
+using Clock = std::chrono::steady_clock;
+
+int entries = 20000;
+constexpr int kRuns = 41;
+
+class BenchWindow : public history::HistoryWindow {
+  public:
+    int messages = 0;
+    bool HistoryEnabled() const override { return true; }
+    std::string PopupWord() const override { return {}; }
+    void SetPopupWord(const std::string&) override {}
+    void SetPopupText(const std::string&) override {}
+    bool PopupShowing() const override { return true; }
+    void ShowPopup() override {}
+    void HidePopup() override {}
+    void ShowHistoryButtons(bool) override {}
+    void ShowMessage(const std::string&, const std::string&) override { ++messages; }
+};
+
+std::string WordOf(int i) { return "word" + std::to_string(i); }
+
+std::string ResultOf(int i) {
+    std::string text = WordOf(i) + "\r\n";
+    while (text.size() < 600) text += "a sense of the word, in Japanese and English\r\n";
+    return text;
+}
+
+history::WordContext ContextOf(int i) {
+    return {"A sentence of about the usual length in which " + WordOf(i) + " was met, and read.",
+            "a document.txt"};
+}
+
+void Check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
+}
+
+// Both tables made by the program itself, then filled raw in one
+// transaction, each context row with its history row's time.
+void BuildHistory(const std::string& appDir) {
+    BenchWindow window;
+    history::AddToHistory(window, appDir, "seed", "seed", {"seed sentence", "seed.txt"});
+    if (window.messages) throw std::runtime_error("could not create the history");
+    sqlite3* db = nullptr;
+    Check(
+        sqlite3_open_v2(history::HistoryPath(appDir).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+        db, "open");
+    Exec(db, "DELETE FROM tbl00");
+    Exec(db, "DELETE FROM wordbook");
+    Exec(db, "BEGIN");
+    sqlite3_stmt* row = nullptr;
+    sqlite3_stmt* context = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1, &row,
+                             nullptr),
+          db, "insert");
+    Check(sqlite3_prepare_v2(db,
+                             "INSERT INTO wordbook(word, baseform, sentence, document, stored) "
+                             "VALUES(?, '', ?, ?, ?)",
+                             -1, &context, nullptr),
+          db, "insert context");
+    for (int i = 0; i < entries; ++i) {
+        const int ms = i % 1000, s = (i / 1000) % 60, m = (i / 60000) % 60, h = i / 3600000;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "2000-01-01 %02d:%02d:%02d.%03d", h, m, s, ms);
+        const std::string word = WordOf(i), result = ResultOf(i);
+        const history::WordContext where = ContextOf(i);
+        sqlite3_bind_text(row, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 2, result.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 3, stamp, -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(row), db, "insert");
+        sqlite3_reset(row);
+        sqlite3_bind_text(context, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(context, 2, where.sentence.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(context, 3, where.document.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(context, 4, stamp, -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(context), db, "insert context");
+        sqlite3_reset(context);
+    }
+    sqlite3_finalize(row);
+    sqlite3_finalize(context);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+double MillisOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) entries = std::max(100, std::atoi(argv[1]));
+    char pattern[] = "/tmp/yomitor-wordbook-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return 1;
+    const std::string appDir = std::string(pattern) + "/";
+    try {
+        BuildHistory(appDir);
+        BenchWindow window;
+        // Stores of words already there (the replacing path), alternating
+        // with and without a context so that both meet the same file.
+        std::vector<double> with, without;
+        for (int run = 0; run < kRuns; ++run) {
+            const int i = (run * 7919) % entries;
+            with.push_back(MillisOf([&] {
+                history::AddToHistory(window, appDir, WordOf(i), ResultOf(i), ContextOf(i));
+            }));
+            const int j = (run * 7907 + 1) % entries;
+            without.push_back(
+                MillisOf([&] { history::AddToHistory(window, appDir, WordOf(j), ResultOf(j)); }));
+        }
+        if (window.messages) throw std::runtime_error("a store failed");
+
+        std::vector<double> exportMs, listingMs;
+        size_t exported = 0, listed = 0;
+        for (int run = 0; run < 5; ++run) {
+            exportMs.push_back(MillisOf([&] {
+                exported = history::ExportWordBook(appDir, history::WordBookFormat::Tsv).size();
+            }));
+            listingMs.push_back(
+                MillisOf([&] { listed = history::ReadHistoryListing(appDir).size(); }));
+        }
+        if (listed != static_cast<size_t>(entries) || exported == 0)
+            throw std::runtime_error("the export or the listing missed entries");
+
+        std::printf("word book, %d entries with their context\n", entries);
+        std::printf("  store with a context   %8.3f ms median\n", Median(with));
+        std::printf("  store without one      %8.3f ms median\n", Median(without));
+        std::printf("  export (tsv)           %8.1f ms median, %zu bytes\n", Median(exportMs),
+                    exported);
+        std::printf("  history listing        %8.1f ms median\n", Median(listingMs));
+        const std::string size = std::to_string(entries / 1000) + "k";
+        bench::PrintBenchLine("AddToHistory with a context, " + size + " entries", Median(with),
+                              "ms", "AddToHistory without a context", Median(without), "<= 1.5");
+        bench::PrintBenchLine("word book export (tsv), " + size + " entries", Median(exportMs),
+                              "ms", "history listing (words and times of tbl00)",
+                              Median(listingMs));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "wordbook_bench: %s\n", error.what());
+        std::filesystem::remove_all(pattern);
+        return 1;
+    }
+    std::filesystem::remove_all(pattern);
+    return 0;
+}

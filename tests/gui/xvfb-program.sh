@@ -1,0 +1,26 @@
+# Sourced by the Xvfb tests: starts a private Xvfb and the program in a real
+# window, and waits for its main window.
+# StartUnderXvfb WORK-FOLDER [PROGRAM] (default WORK-FOLDER/yomitor) sets
+# DISPLAY, xvfb, app (process ids, ended by the EXIT trap it sets) and
+# window (the main window's id), or fails with the program's output.
+StartUnderXvfb() {
+  local work=$1 program=${2:-$1/yomitor}
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n1 "$work/display")
+  export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
+
+  "$program" >"$work/app.log" 2>&1 &
+  app=$!
+  window=""
+  for _ in $(seq 600); do   # up to a minute: CI runs many tests at once
+    window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "the main window did not appear"; cat "$work/app.log"; return 1; }
+  sleep 0.5
+}

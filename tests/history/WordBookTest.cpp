@@ -1,0 +1,279 @@
+// The word book's table beside the history: stored, replaced and removed in
+// step with tbl00, kept by the compaction, and files of older programs.
+#include <gtest/gtest.h>
+
+#include "HistoryTestSupport.h"
+#include "files/ComponentError.h"
+#include "history/HistoryNavigation.h"
+#include "history/HistoryStore.h"
+#include "history/WordBook.h"
+
+namespace yomitor::history {
+namespace {
+
+using testing::FakeWindow;
+using testing::ReadRows;
+using testing::TempDir;
+
+const char* const kTookResult = "took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n";
+
+struct ContextRow {
+    std::string word, baseForm, sentence, document, stored;
+};
+
+// Every row of the word book's table as it is on disk, by word.
+std::vector<ContextRow> ReadContextRows(const std::string& appDir) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    std::vector<ContextRow> rows;
+    if (!connection.HasTable(kWordBookTable)) return rows;
+    storage::Recordset recordset;
+    recordset.Open("SELECT word, baseform, sentence, document, stored FROM wordbook ORDER BY word",
+                   connection);
+    auto text = [&](const char* name) { return recordset.Fields(name).Value().value_or("<null>"); };
+    for (; !recordset.Eof(); recordset.MoveNext())
+        rows.push_back(
+            {text("word"), text("baseform"), text("sentence"), text("document"), text("stored")});
+    recordset.Close();
+    connection.Close();
+    return rows;
+}
+
+// A history file as the designed program makes it: tbl00 only.
+void MakeOlderHistory(const std::string& appDir,
+                      const std::vector<std::pair<std::string, std::string>>& wordsAndTimes) {
+    storage::Catalog().Create(storage::ConnectionString(HistoryPath(appDir)));
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    connection.Execute("CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)");
+    connection.Execute("ALTER TABLE tbl00 ADD PRIMARY KEY(fld0)");
+    for (const auto& [word, time] : wordsAndTimes)
+        connection.Execute("INSERT INTO tbl00(fld0, fld1, fld2) VALUES (?, ?, ?)",
+                           {word, word + " result\r\n\r\n", time});
+    connection.Close();
+}
+
+// What an older program does to store a word again: tbl00 alone.
+void ReplaceAsAnOlderProgram(const std::string& appDir, const std::string& word) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    connection.Execute("DELETE FROM tbl00 WHERE fld0 = ?", {word});
+    connection.Execute("INSERT INTO tbl00(fld0, fld1, fld2) VALUES (?, ?, ?)",
+                       {word, std::string("newer result"), storage::DateTime::Now().ToText()});
+    connection.Close();
+}
+
+std::string Tbl00Schema(const std::string& appDir) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    storage::Recordset recordset;
+    // Without the index on fld2 that the walks of the history read: it
+    // changes nothing of the table, and older programs keep it up to date
+    // as SQLite does every index.
+    recordset.Open(
+        "SELECT sql FROM sqlite_master WHERE tbl_name = \"tbl00\" AND name <> \"HistoryOrder\" "
+        "ORDER BY name",
+        connection);
+    std::string schema;
+    for (; !recordset.Eof(); recordset.MoveNext())
+        schema += recordset.Fields("sql").Value().value_or("") + ";";
+    recordset.Close();
+    connection.Close();
+    return schema;
+}
+
+TEST(WordBook, ALookupIsStoredWithItsContextAndBaseForm) {
+    TempDir dir;
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took the train.", "story.txt"});
+    AddToHistory(window, dir.AppDir(), "cat", "cat\r\nねこ\r\n\r\n", {"A cat sat.", "story.txt"});
+    ASSERT_TRUE(window.messages.empty());
+
+    const auto rows = ReadRows(dir.AppDir());
+    const auto entries = ReadWordBook(dir.AppDir());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].word, "took");
+    EXPECT_EQ(entries[0].result, kTookResult);
+    EXPECT_EQ(entries[0].baseForm, "take");
+    EXPECT_EQ(entries[0].sentence, "She took the train.");
+    EXPECT_EQ(entries[0].document, "story.txt");
+    EXPECT_EQ(entries[0].time, rows[0].time);
+    EXPECT_EQ(entries[1].word, "cat");
+    EXPECT_EQ(entries[1].baseForm, "");
+    EXPECT_EQ(entries[1].sentence, "A cat sat.");
+    // The context row carries its history row's time.
+    const auto contexts = ReadContextRows(dir.AppDir());
+    ASSERT_EQ(contexts.size(), 2u);
+    EXPECT_EQ(contexts[1].word, "took");
+    EXPECT_EQ(contexts[1].stored, rows[0].time);
+}
+
+TEST(WordBook, StoringAWordAgainReplacesItsContext) {
+    TempDir dir;
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"First sentence.", "a.txt"});
+    AddToHistory(window, dir.AppDir(), "run", "run\r\n走る\r\n\r\n", {"They run.", "a.txt"});
+    AddToHistory(window, dir.AppDir(), "Took", kTookResult, {"Second sentence.", "b.txt"});
+    auto contexts = ReadContextRows(dir.AppDir());
+    ASSERT_EQ(contexts.size(), 2u);
+    EXPECT_EQ(contexts[0].word, "run");
+    EXPECT_EQ(contexts[1].word, "Took");
+    EXPECT_EQ(contexts[1].sentence, "Second sentence.");
+    EXPECT_EQ(contexts[1].document, "b.txt");
+
+    // Stored again with nothing to keep: the old context goes with the old row.
+    AddToHistory(window, dir.AppDir(), "run", "run\r\n走る\r\n\r\n");
+    contexts = ReadContextRows(dir.AppDir());
+    ASSERT_EQ(contexts.size(), 1u);
+    EXPECT_EQ(contexts[0].word, "Took");
+    const auto entries = ReadWordBook(dir.AppDir());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].word, "run");
+    EXPECT_EQ(entries[1].sentence, "");
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST(WordBook, RemovingAnEntryRemovesItsContextOnly) {
+    TempDir dir;
+    FakeWindow window;
+    for (const char* word : {"one", "two", "three"})
+        AddToHistory(window, dir.AppDir(), word, std::string(word) + "\r\nr\r\n\r\n",
+                     {std::string("Sentence with ") + word + ".", "doc.txt"});
+    window.word = "two";
+    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    EXPECT_EQ(window.word, "three");
+    auto contexts = ReadContextRows(dir.AppDir());
+    ASSERT_EQ(contexts.size(), 2u);
+    EXPECT_EQ(contexts[0].word, "one");
+    EXPECT_EQ(contexts[1].word, "three");
+
+    // Walking does not touch the word book; a word not in the history
+    // removes nothing.
+    NavigateHistory(window, dir.AppDir(), kShowOlder);
+    window.word = "absent";
+    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    EXPECT_EQ(ReadContextRows(dir.AppDir()).size(), 2u);
+
+    window.word = "THREE";  // the popup's word in another case is the same entry
+    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    contexts = ReadContextRows(dir.AppDir());
+    ASSERT_EQ(contexts.size(), 1u);
+    EXPECT_EQ(contexts[0].word, "one");
+}
+
+TEST(WordBook, AnOlderHistoryFileIsWalkedExportedAndGetsTheTableAtItsFirstStore) {
+    TempDir dir;
+    MakeOlderHistory(dir.AppDir(), {{"alpha", "2026-01-01 10:00:00.000"},
+                                    {"beta", "2026-01-02 10:00:00.000"},
+                                    {"gamma", "2026-01-03 10:00:00.000"}});
+    const std::string designedSchema = Tbl00Schema(dir.AppDir());
+    FakeWindow window;
+    window.word = "beta";
+    NavigateHistory(window, dir.AppDir(), kShowOlder);
+    EXPECT_EQ(window.word, "alpha");
+    NavigateHistory(window, dir.AppDir(),
+                    kRemoveEntry);  // no word book table: nothing to remove there
+    EXPECT_EQ(window.word, "beta");
+
+    auto entries = ReadWordBook(dir.AppDir());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].word, "beta");
+    EXPECT_EQ(entries[0].sentence, "");
+    EXPECT_EQ(entries[0].document, "");
+    EXPECT_EQ(entries[0].result, "beta result\r\n\r\n");
+
+    AddToHistory(window, dir.AppDir(), "delta", "delta\r\nr\r\n\r\n", {"A delta here.", "d.txt"});
+    EXPECT_TRUE(window.messages.empty());
+    entries = ReadWordBook(dir.AppDir());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].word, "delta");
+    EXPECT_EQ(entries[2].sentence, "A delta here.");
+    EXPECT_EQ(entries[0].sentence, "");
+    EXPECT_EQ(Tbl00Schema(dir.AppDir()), designedSchema);
+}
+
+TEST(WordBook, AnOlderProgramStillReadsAndStoresIntoANewFile) {
+    TempDir dir;
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took it.", "a.txt"});
+    AddToHistory(window, dir.AppDir(), "cat", "cat\r\nねこ\r\n\r\n", {"A cat.", "a.txt"});
+    TempDir designed;
+    MakeOlderHistory(designed.AppDir(), {});
+    EXPECT_EQ(Tbl00Schema(dir.AppDir()), Tbl00Schema(designed.AppDir()));
+
+    // The older program replaces "took" in tbl00 alone: the context kept
+    // for the earlier lookup is not shown for the new one.
+    ReplaceAsAnOlderProgram(dir.AppDir(), "took");
+    const auto entries = ReadWordBook(dir.AppDir());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].word, "cat");
+    EXPECT_EQ(entries[0].sentence, "A cat.");
+    EXPECT_EQ(entries[1].word, "took");
+    EXPECT_EQ(entries[1].result, "newer result");
+    EXPECT_EQ(entries[1].sentence, "");
+    EXPECT_EQ(entries[1].baseForm, "");
+}
+
+TEST(WordBook, CompactionKeepsTheWordBook) {
+    TempDir dir;
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took it.", "a.txt"});
+    // Entries stored and removed again leave the free pages that make the
+    // close compact the file.
+    for (int i = 0; i < 30; ++i)
+        AddToHistory(window, dir.AppDir(), "w" + std::to_string(i), std::string(3000, 'x'), {});
+    for (int i = 0; i < 30; ++i) {
+        window.word = "w" + std::to_string(i);
+        NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    }
+    const auto before = ReadWordBook(dir.AppDir());
+    ASSERT_TRUE(CompactHistory(dir.AppDir()));
+    const auto after = ReadWordBook(dir.AppDir());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].sentence, before[0].sentence);
+    EXPECT_EQ(after[0].baseForm, "take");
+    EXPECT_EQ(after[0].time, before[0].time);
+}
+
+TEST(WordBook, SinceLeavesOutOlderLookups) {
+    TempDir dir;
+    MakeOlderHistory(dir.AppDir(), {{"alpha", "2026-01-01 23:59:59.999"},
+                                    {"beta", "2026-01-02 00:00:00.000"},
+                                    {"gamma", "2026-01-02 12:30:00.000"}});
+    auto words = [&](const std::string& since) {
+        std::vector<std::string> found;
+        for (const auto& entry : ReadWordBook(dir.AppDir(), since)) found.push_back(entry.word);
+        return found;
+    };
+    EXPECT_EQ(words(""), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(words("2026-01-02"), (std::vector<std::string>{"beta", "gamma"}));
+    EXPECT_EQ(words("2026-01-02 12:30"), (std::vector<std::string>{"gamma"}));
+    EXPECT_EQ(words("2026-01-03"), (std::vector<std::string>{}));
+}
+
+TEST(WordBook, NoFileGivesNothingAndAnUnreadableFileRaises) {
+    TempDir dir;
+    EXPECT_TRUE(ReadWordBook(dir.AppDir()).empty());
+    testing::WriteBytes(HistoryPath(dir.AppDir()), "not a database at all");
+    EXPECT_THROW(ReadWordBook(dir.AppDir()), ComponentError);
+}
+
+TEST(WordBook, AContextThatCannotBeWrittenLeavesTheLookupStored) {
+    TempDir dir;
+    FakeWindow window;
+    AddToHistory(window, dir.AppDir(), "first", "first\r\nr\r\n\r\n");
+    {
+        // A table of that name that is not the word book's.
+        storage::Connection connection;
+        connection.Open(storage::ConnectionString(HistoryPath(dir.AppDir())));
+        connection.Execute("CREATE TABLE wordbook(other String)");
+        connection.Close();
+    }
+    AddToHistory(window, dir.AppDir(), "second", "second\r\nr\r\n\r\n", {"A second one.", "d.txt"});
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(testing::Words(ReadRows(dir.AppDir())),
+              (std::vector<std::string>{"first", "second"}));
+}
+
+}  // namespace
+}  // namespace yomitor::history

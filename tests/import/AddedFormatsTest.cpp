@@ -1,0 +1,272 @@
+// The added kinds opened through Button1Click's steps with real files that
+// LibreOffice makes from English and Japanese lines: Word and Excel files of
+// today, PDF and EPUB; and the bad files of each kind, refused with a reason
+// while the window stays as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeWindow.h"
+#include "LibreOfficeMaker.h"
+#include "TempFolder.h"
+#include "files/CodePage.h"
+#include "files/Hourglass.h"
+#include "import/AddedFormats.h"
+#include "import/ChildWait.h"
+#include "import/DocumentOpening.h"
+#include "import/DocumentRefusal.h"
+#include "import/OfficeApplication.h"
+#include "import/PdfText.h"
+
+namespace yomitor::import {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeWindow;
+using testing::ReadBytes;
+using testing::TempFolder;
+
+const char* kLines = "Hello reader, this is English.\n日本語の文です。\nA well-\nknown last line\n";
+
+// Each document is made once per test program, when a test first needs it:
+// LibreOffice is slow.
+class ImportAdded : public ::testing::Test {
+  protected:
+    static void TearDownTestSuite() {
+        delete makers;
+        makers = nullptr;
+        made.clear();
+    }
+
+    static const std::string& Made(const std::string& kind) {
+        if (made.count(kind)) return made[kind];
+        if (!makers) makers = new TempFolder;
+        const std::string sheet = "word,数量\napple,3\nりんご,12\n";
+        if (kind == "xlsx" || kind == "ods")
+            made[kind] = testing::MakeWithLibreOffice(*makers, "sheet.csv", sheet, kind,
+                                                      testing::kCsvFilter);
+        else if (kind == "encrypted")
+            made[kind] = testing::MakeWithLibreOffice(
+                *makers, "secret.txt", "Hidden text\n",
+                "pdf:writer_pdf_Export:{\"EncryptFile\":{\"type\":\"boolean\",\"value\":\"true\"},"
+                "\"DocumentOpenPassword\":{\"type\":\"string\",\"value\":\"pw\"}}");
+        else if (kind == "blank")
+            made[kind] = testing::MakeWithLibreOffice(*makers, "blank.txt", "\n", "pdf");
+        else
+            made[kind] = testing::MakeWithLibreOffice(*makers, "story.txt", kLines, kind);
+        return made[kind];
+    }
+
+    void SetUp() override {
+        if (FindExecutable("soffice").empty() || FindExecutable("pdftotext").empty())
+            GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+        files::SetSystemCodePage("UTF-8");
+        SetOfficeExecutable("");
+        SetPdfExecutable("");
+        appDir = root.Dir() + "program/";
+        fs::create_directories(appDir);
+        files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
+    }
+    void TearDown() override { files::SetCursorHooks({}); }
+
+    // A copy of a made document under a name of the test's choice.
+    std::string Copy(const std::string& kind, const std::string& name) {
+        const std::string& source = Made(kind);
+        EXPECT_FALSE(source.empty()) << kind << ": " << ReadBytes(makers->Path() + "/maker.log");
+        const std::string target = root.Path() + "/docs/" + name;
+        fs::create_directories(root.Path() + "/docs");
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        return target;
+    }
+
+    // Opens path in a window that shows "previous text" in "Form1".
+    FakeWindow Opened(const std::string& path) {
+        FakeWindow window;
+        OpenDocumentAt(window, path, appDir);
+        return window;
+    }
+
+    // Opening path is refused: the reason is the message, the window and
+    // "INIDIR.txt" stay as they were, no scratch file is left.
+    void ExpectRefused(const std::string& path, const std::string& reason) {
+        root.Write("program/INIDIR.txt", "/before");
+        FakeWindow window;
+        try {
+            OpenDocumentAt(window, path, appDir);
+            ADD_FAILURE() << path << " was not refused; memo: " << window.memo;
+        } catch (const DocumentRefused& refusal) {
+            EXPECT_EQ(std::string(refusal.what()),
+                      "文書を開けません（" + reason + "）: " + fs::path(path).filename().string());
+        }
+        EXPECT_EQ(window.memo, "previous text") << path;
+        EXPECT_EQ(window.memoWrites, 0) << path;
+        EXPECT_EQ(window.caption, "Form1") << path;
+        EXPECT_EQ(ReadBytes(appDir + "INIDIR.txt"), "/before") << path;
+        EXPECT_FALSE(fs::exists(appDir + "tmp00.txt")) << path;
+        EXPECT_EQ(hourglassShown, cursorRestored) << path;
+    }
+
+    static TempFolder* makers;
+    static std::map<std::string, std::string> made;
+    TempFolder root;
+    std::string appDir;
+    int hourglassShown = 0;
+    int cursorRestored = 0;
+};
+
+TempFolder* ImportAdded::makers = nullptr;
+std::map<std::string, std::string> ImportAdded::made;
+
+TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
+    struct Case {
+        const char* kind;
+        std::vector<std::string> inOrder;  // each after the one before
+    };
+    const Case kCases[] = {
+        {"docx", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
+        {"odt", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
+        {"pdf", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+        {"epub",
+         {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+        {"xlsx", {"word 数量\r\n", "apple 3\r\n", "りんご 12"}},
+        {"ods", {"word 数量\r\n", "apple 3\r\n", "りんご 12"}},
+    };
+    for (const Case& c : kCases) {
+        const std::string name = std::string("book.") + c.kind;
+        const FakeWindow window = Opened(Copy(c.kind, name));
+        EXPECT_EQ(window.caption, name);
+        std::size_t at = 0;
+        for (const std::string& piece : c.inOrder) {
+            const std::size_t found = window.memo.find(piece, at);
+            EXPECT_NE(found, std::string::npos)
+                << c.kind << " lacks, in order: " << piece << "\nmemo: " << window.memo;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const char* markup : {"<", "{", "PK", "%PDF", "\xEF\xBB\xBF"})
+            EXPECT_EQ(window.memo.find(markup), std::string::npos) << c.kind << ": " << markup;
+        EXPECT_EQ(ReadBytes(appDir + "INIDIR.txt"), root.Path() + "/docs");
+        EXPECT_FALSE(fs::exists(appDir + "tmp00.txt")) << c.kind;
+    }
+    // On a Shift_JIS system the Japanese line arrives in Shift_JIS.
+    files::SetSystemCodePage("CP932");
+    const std::string sjis = files::ConvertText("日本語の文です。", "UTF-8", "CP932");
+    for (const char* kind : {"pdf", "epub", "docx"})
+        EXPECT_NE(Opened(Copy(kind, std::string("sjis.") + kind)).memo.find(sjis),
+                  std::string::npos)
+            << kind;
+}
+
+TEST_F(ImportAdded, BadFilesAreRefusedWithTheirReason) {
+    const std::string docs = root.Path() + "/docs/";
+    fs::create_directories(docs);
+    for (const char* extension : {".docx", ".odt", ".xlsx", ".ods", ".pdf", ".epub"})
+        ExpectRefused(root.Write(std::string("docs/empty") + extension, ""), "空のファイルです");
+
+    const std::string pdf = ReadBytes(Made("pdf"));
+    ExpectRefused(root.Write("docs/cut.pdf", pdf.substr(0, pdf.size() / 2)),
+                  "PDF が壊れているか、途中で切れています");
+    // Cut, then given a false end: pdftotext itself finds the damage.
+    ExpectRefused(root.Write("docs/patched.pdf", pdf.substr(0, pdf.size() / 2) + "\n%%EOF\n"),
+                  "PDF が壊れているため読めません");
+    ExpectRefused(Copy("encrypted", "secret.pdf"), "PDF が暗号化されています");
+    ExpectRefused(root.Write("docs/text.pdf", "just text, no PDF\n"), "PDF ではありません");
+
+    ExpectRefused(Copy("docx", "a-docx.epub"),
+                  "EPUB ではありません（META-INF/container.xml がありません）");
+    ExpectRefused(root.Write("docs/notzip.epub", "plain words"), "EPUB ではありません");
+    const std::string epub = ReadBytes(Made("epub"));
+    ExpectRefused(root.Write("docs/cut.epub", epub.substr(0, epub.size() / 2)),
+                  "EPUB が壊れています");
+
+    ExpectRefused(root.Write("docs/text.docx", "plain words"),
+                  "ワープロの文書として変換できません");
+    ExpectRefused(root.Write("docs/text.xlsx", "plain words"), "表計算の文書として変換できません");
+    ExpectRefused(Copy("epub", "an-epub.odt"), "ワープロの文書として変換できません");
+}
+
+// A page without a character, as a scanned page is, has no text to read.
+TEST_F(ImportAdded, PdfWithoutTextIsRefused) {
+    ExpectRefused(Copy("blank", "scan.pdf"), "PDF に文字がありません（画像だけの PDF です）");
+}
+
+TEST_F(ImportAdded, PdfPagesAreSeparatedByABlankLine) {
+    std::string lines = "First page\n";
+    for (int i = 0; i < 70; ++i) lines += "line " + std::to_string(i) + "\n";
+    lines += "最後の行\n";
+    const std::string pdf = testing::MakeWithLibreOffice(root, "pages.txt", lines, "pdf");
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = Opened(pdf).memo;
+    // A page holds fewer than 70 lines: somewhere between two numbered lines
+    // the page ends, and only there is the text broken by a blank line.
+    std::size_t blank = text.find("\r\n\r\n");
+    ASSERT_NE(blank, std::string::npos) << text;
+    EXPECT_EQ(text.find("\r\n\r\n", blank + 1), std::string::npos) << text;
+    EXPECT_EQ(text.compare(blank + 4, 5, "line "), 0) << text.substr(blank);
+    EXPECT_NE(text.find("最後の行"), std::string::npos);
+    EXPECT_FALSE(text.ends_with("\r\n\r\n"));
+}
+
+// A stand-in pdftotext that never ends: the time limit stops it and the
+// open is refused; a wait hook that gives up abandons it, leaving the
+// window untouched and nothing behind.
+TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
+    const std::string pidFile = root.Path() + "/standin.pid";
+    const std::string script =
+        root.Write("pdftotext-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
+    ::chmod(script.c_str(), 0755);
+    SetPdfExecutable(script);
+    const std::string slow = Copy("pdf", "slow.pdf");
+    const std::string abandoned = Copy("pdf", "abandoned.pdf");
+    const char* previous = std::getenv("TMPDIR");
+    const std::string savedTmp = previous ? previous : "";
+    const std::string tmp = root.Path() + "/tmp";
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    auto pidGone = [&] {
+        const std::string pid = ReadBytes(pidFile);
+        return !pid.empty() && !fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline");
+    };
+
+    SetPdfTimeLimit(std::chrono::milliseconds(300));
+    ExpectRefused(slow, "PDF の読み取りが時間内に終わりませんでした");
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    SetPdfTimeLimit(std::chrono::minutes(10));
+    int waits = 0;
+    const ChildWaitHook before = SetChildWaitHook([&] { return ++waits < 20; });
+    root.Write("program/tmp00.txt", "leftover");
+    FakeWindow window;
+    OpenDocumentAt(window, abandoned, appDir);
+    SetChildWaitHook(before);
+    EXPECT_EQ(waits, 20);
+    EXPECT_EQ(window.memo, "previous text");
+    EXPECT_EQ(window.caption, "Form1");
+    EXPECT_EQ(window.focusMoves, 0);
+    EXPECT_FALSE(fs::exists(appDir + "tmp00.txt"));
+    EXPECT_TRUE(fs::is_empty(tmp));
+    for (int i = 0; i < 100 && !pidGone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(pidGone());
+    SetPdfExecutable("");
+    if (previous)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+// The same dispatch serves the command-line tool: the added kinds are known
+// by exact extension only.
+TEST_F(ImportAdded, OnlyExactExtensionsAreAddedKinds) {
+    for (const AddedFormat& format : kAddedFormats) {
+        EXPECT_TRUE(format.extension.starts_with('.'));
+        EXPECT_FALSE(format.mimeType.empty());
+    }
+    EXPECT_EQ(AddedFormatToText(Made("pdf"), ".PDF", appDir), std::nullopt);
+    EXPECT_EQ(AddedFormatToText(Made("pdf"), ".pdfx", appDir), std::nullopt);
+    EXPECT_NE(AddedFormatToText(Made("pdf"), ".pdf", appDir), std::nullopt);
+}
+
+}  // namespace
+}  // namespace yomitor::import

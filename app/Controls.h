@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace yomitor::app {
 
@@ -18,7 +19,9 @@ class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     using QPlainTextEdit::QPlainTextEdit;
-signals:
+    // The text line (block) at the top of the view.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+  signals:
     void clicked();
 
 protected:

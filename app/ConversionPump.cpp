@@ -45,7 +45,9 @@ ConversionPump::ConversionPump(QWidget& window, QWidget* exitButton)
     ActivePump() = this;
     QCoreApplication::instance()->installEventFilter(this);
     previousHook_ = import::SetChildWaitHook([this] {
+        pumping_ = true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pumping_ = false;
         return !closeRequested_;
     });
 }
@@ -59,8 +61,11 @@ ConversionPump::~ConversionPump() {
 
 ConversionPump* ConversionPump::Active() { return ActivePump(); }
 
+// Only input that arrives while a child runs is dropped: the open dialog and
+// the boxes of the open (with their completer popups) run their own loops and
+// keep every key and click.
 bool ConversionPump::eventFilter(QObject* watched, QEvent* event) {
-    if (!IsUserInput(event->type())) return false;
+    if (!pumping_ || !IsUserInput(event->type())) return false;
     if (exitButton_ && watched == exitButton_.data()) return false;
     return watched->isWidgetType() || watched->isWindowType();
 }

@@ -35,6 +35,7 @@ class ConversionPump : public QObject {
     QPointer<QWidget> window_;
     QPointer<QWidget> exitButton_;
     bool closeRequested_ = false;
+    bool pumping_ = false;  // inside the wait for a child: the window's input is dropped
     ConversionPump* outer_;
     import::ChildWaitHook previousHook_;
 };

@@ -12,12 +12,16 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/CaptionFit.h"
 #include "app/ConversionPump.h"
 #include "app/DocumentDrop.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
+#include "app/ReadingPlace.h"
+#include "app/RebuildProgress.h"
 #include "app/SettingsFile.h"
+#include "app/Shortcuts.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
@@ -30,6 +34,7 @@
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
 #ifdef YOMITOR_VOICE
+#include "app/VoiceAvailability.h"
 #include "voice/TextToSpeech.h"
 #include "voice/VoiceRoutines.h"
 #endif
@@ -195,7 +200,9 @@ TForm1::TForm1(const std::string& appDir)
       services_(std::make_unique<Services>(*this)) {
     Form1 = this;
     CreateControls();
+    FitMainWindowCaptions(*this);
     ConnectHandlers();
+    InstallMainWindowKeys(*this);
     FormCreate();
 }
 
@@ -244,6 +251,7 @@ void TForm1::CreateControls() {
     CheckBox1 = MakeCheckBox(Panel1, "CheckBox1", QStringLiteral("右端\n折返し"), 68, 2, 50, 24, 11);
 #ifdef YOMITOR_VOICE
     CheckBox5 = MakeCheckBox(Panel1, "CheckBox5", QStringLiteral(" Voice"), 132, 2, 55, 25, 12);
+    PaintDisabledLook(*CheckBox5);
     Button8 = MakeButton(Panel1, "Button8", QStringLiteral("Start"), 190, 1, 35, 27, 12);
     Button9 = MakeButton(Panel1, "Button9", QStringLiteral("Stop"), 225, 1, 30, 27, 12);
     Label3 = MakeLabel(Panel1, "Label3", QStringLiteral("VoiceSpeed"), 256, 1, 57, 11, 11, kNavy);
@@ -324,6 +332,8 @@ void TForm1::FormCreate() {
     LoadSettings(work.width(), work.height(), minimumWidth(), minimumHeight());
 #ifdef YOMITOR_VOICE
     voice::SpeechStartUp(services_->speech, services_->voicePanel);
+    if (!CheckBox5->isEnabled())
+        ExplainVoiceUnavailable(*CheckBox5, SpeechUnavailableReason(services_->speech));
 #endif
 }
 
@@ -408,6 +418,7 @@ void TForm1::StepFontSize(bool up) {
     Label1->setText(QString::fromStdString(StepNumericText(text, up, 1, 36, 6)));
     const int size = Label1->text().toInt();
     Edit0->setFocus();
+    KeepReadingPlace keep(*Memo1);
     QFont font = Memo1->font();
     font.setPointSize(size);
     Memo1->setFont(font);
@@ -418,6 +429,7 @@ void TForm1::Button4Click() { StepFontSize(true); }
 void TForm1::Button3Click() { StepFontSize(false); }
 
 void TForm1::CheckBox1Click() {
+    KeepReadingPlace keep(*Memo1);  // a long text is not sent back to its start
     // The memo wraps exactly while it has no horizontal scroll bar.
     if (CheckBox1->isChecked()) {
         Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -483,8 +495,9 @@ void TForm1::CheckBox4Click() {
     if (!isActiveWindow()) return;
     Edit0->setFocus();
     if (!Form2 || !Form2->isVisible()) return;
+    // The entry on view: its word, not what may have been typed over it since.
     if (CheckBox4->isChecked()) {
-        const std::string word = Form2->Word();
+        const std::string word = Form2->WordOnView();
         const history::WordContext context =
             word == services_->popupWord ? services_->popupContext : history::WordContext{};
         AddToHistory(word, ToSystemText(Form2->Memo1->toPlainText()), context);
@@ -538,7 +551,8 @@ void TForm1::OpenDocumentFile(const std::string& path) {
 void TForm1::Button7Click() {
     Edit0->setFocus();
     files::Hourglass busy;
-    storage::RebuildDictionaries(appDir_);
+    RebuildProgress progress(this);  // closed again if an error ends the rebuild
+    progress.Finish(storage::RebuildDictionaries(appDir_, &progress));
 }
 
 #ifdef YOMITOR_VOICE

@@ -9,14 +9,21 @@
 #include "app/GuessMarkView.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
+#include "app/PopupFollowsMainWindow.h"
+#include "app/PopupFrame.h"
+#include "app/Shortcuts.h"
 #include "app/TForm1.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
 #include "lookup/LookupDriver.h"
+#include "lookup/WordAtCaret.h"
 
 namespace yomitor::app {
 
 TForm2* Form2 = nullptr;
+
+// The popup's first place, where the kept place starts from.
+static_assert(TForm2::kLeft == kDesignedPopupPlace.left && TForm2::kTop == kDesignedPopupPlace.top);
 
 TForm2::TForm2(TForm1& mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -24,6 +31,9 @@ TForm2::TForm2(TForm1& mainWindow)
     Form2 = this;
     CreateControls();
     ConnectHandlers();
+    new PopupFrame(*this, *Memo1, form1_.AppDir() + kPopupPlaceFileName);
+    new PopupFollowsMainWindow(form1_, *this);
+    InstallPopupKeys(*this);
 }
 
 TForm2::~TForm2() {
@@ -85,11 +95,15 @@ void TForm2::ConnectHandlers() {
         std::unique_ptr<QMenu> menu(CreateMemo1Menu());
         menu->exec(Memo1->viewport()->mapToGlobal(position));
     });
+    on(Edit1, &QLineEdit::returnPressed, &TForm2::Edit1ReturnPressed);
 }
 
 std::string TForm2::Word() const { return ToSystemText(Edit1->text()); }
 
-void TForm2::SetWord(const std::string& word) { Edit1->setText(FromSystemText(word)); }
+void TForm2::SetWord(const std::string& word) {
+    wordOnView_ = word;
+    Edit1->setText(FromSystemText(word));
+}
 
 void TForm2::SetResultText(const std::string& result) {
     Memo1->setPlainText(FromSystemText(result));
@@ -97,14 +111,29 @@ void TForm2::SetResultText(const std::string& result) {
 }
 
 void TForm2::ShowPopup() {
-    move(kLeft, kTop);
+    setGeometry(ClampedPopupPlace(geometry()));  // the screens may have changed
     show();
 }
 
 void TForm2::Memo1Click() {
     files::DefaultCursorOnExit restoreOnExit;
     files::ShowHourglass();
-    const std::string word = WordAtCaret(*Memo1);
+    LookUpInPopup(WordAtCaret(*Memo1));
+}
+
+// Enter in the word field looks up the word at its caret, as a click on
+// that word in the popup's memo would.
+void TForm2::Edit1ReturnPressed() {
+    files::DefaultCursorOnExit restoreOnExit;
+    files::ShowHourglass();
+    const std::string typed = ToSystemText(Edit1->text());
+    const std::string beforeCaret = ToSystemText(Edit1->text().left(Edit1->cursorPosition()));
+    LookUpInPopup(lookup::ExtractWordAt(typed, static_cast<std::ptrdiff_t>(beforeCaret.size())));
+}
+
+// The lookup from the popup once the hourglass shows: nothing for no word,
+// the "NoData" box after the default cursor, or the popup's new content.
+void TForm2::LookUpInPopup(const std::string& word) {
     if (word.empty()) return;
     const std::string result =
         lookup::LookUpWord(word, form1_.AppDir() + "qmtDICEJ", form1_.AppDir() + "qmtDICEE",
@@ -121,7 +150,10 @@ void TForm2::Memo1Click() {
     SetResultText(result);
 }
 
+// The history finds the entry by the word field: what was typed there since
+// goes back to the word on view, so the entry on view is the one removed.
 void TForm2::Button0Click() {
+    SetWord(wordOnView_);
     form1_.NavigateHistory(0);
     Edit1->setFocus();
 }

@@ -36,13 +36,17 @@ public:
     std::string Word() const;
     void SetWord(const std::string& word);
     void SetResultText(const std::string& result);
-    // Shows the popup at its fixed place.
+    // The word of the entry on view: the last one put in by a lookup or the
+    // history, whatever has been typed into Edit1 since.
+    const std::string& WordOnView() const { return wordOnView_; }
+    // Shows the popup at its kept place (first 343, 178), within the work area.
     void ShowPopup();
 
     static constexpr int kLeft = 343;
     static constexpr int kTop = 178;
 
     void Memo1Click();
+    void Edit1ReturnPressed();
     void Button0Click();
     void Button1Click();
     void Button2Click();
@@ -63,7 +67,9 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void LookUpInPopup(const std::string& word);
     TForm1& form1_;
+    std::string wordOnView_;
 };
 
 // The program-wide popup; set while it exists.

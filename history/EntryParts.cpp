@@ -1,16 +1,13 @@
 // Reading the first entry block of a result text for the word book.
 #include "history/EntryParts.h"
 
+#include <optional>
 #include <string_view>
 
-#include "files/CodePage.h"
+#include "lookup/FormRows.h"
 
 namespace yomitor::history {
 namespace {
-
-constexpr std::string_view kArrow = " \u2192 ";
-constexpr std::string_view kWideOpen = "\uFF08";
-constexpr std::string_view kWideClose = "\uFF09";
 
 // The lines of the first entry block: its headword, then its entry text up
 // to the empty line that ends the block. CR LF, lone LF and lone CR all end
@@ -40,48 +37,26 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The base form of one UTF-8 form-row line, or empty when the line is not one.
-std::string ParseFormRowLine(std::string_view line, std::string_view headword) {
-    const size_t arrow = line.find(kArrow);
-    if (arrow == std::string_view::npos || arrow == 0) return {};
-    if (!EqualIgnoringAsciiCase(line.substr(0, arrow), headword)) return {};
-    const std::string_view rest = line.substr(arrow + kArrow.size());
-    size_t open = std::string_view::npos;
-    size_t kindStart = 0;
-    if (rest.ends_with(kWideClose)) {
-        open = rest.rfind(kWideOpen);
-        kindStart = open + kWideOpen.size();
-    } else if (rest.ends_with(")")) {
-        open = rest.rfind(" (");
-        kindStart = open + 2;
-    }
-    if (open == std::string_view::npos || open == 0) return {};
-    const size_t closeSize = rest.ends_with(")") ? 1 : kWideClose.size();
-    if (kindStart + closeSize >= rest.size()) return {};  // no kind between the brackets
-    const std::string_view base = rest.substr(0, open);
-    if (base.front() == ' ' || base.back() == ' ') return {};
-    return std::string(base);
-}
-
-bool IsFormRow(const std::vector<std::string>& lines) {
-    if (lines.size() < 2) return false;
-    return !ParseFormRowLine(files::SystemToUtf8(lines[1]), files::SystemToUtf8(lines[0])).empty();
+// The form row line that opens the first block's entry text, when its form
+// is the block's headword; the line is read in the system code page's bytes.
+std::optional<lookup::FormOfLine> FormRowOf(const std::vector<std::string>& lines) {
+    if (lines.size() < 2) return std::nullopt;
+    auto parsed = lookup::ParseFormRowLine(lines[1]);
+    if (!parsed || !EqualIgnoringAsciiCase(parsed->form, lines[0])) return std::nullopt;
+    return parsed;
 }
 
 }  // namespace
 
 std::string BaseFormFromFormRow(const std::string& result) {
-    const std::vector<std::string> lines = FirstBlockLines(result);
-    if (lines.size() < 2) return {};
-    const std::string base =
-        ParseFormRowLine(files::SystemToUtf8(lines[1]), files::SystemToUtf8(lines[0]));
-    return base.empty() ? std::string() : files::Utf8ToSystem(base);
+    const auto formRow = FormRowOf(FirstBlockLines(result));
+    return formRow ? formRow->base : std::string();  // ASCII letters: the same in every code page
 }
 
 std::vector<std::string> FirstEntryLines(const std::string& result, size_t maxLines) {
     const std::vector<std::string> lines = FirstBlockLines(result);
     std::vector<std::string> chosen;
-    const size_t first = IsFormRow(lines) ? 2 : 1;
+    const size_t first = FormRowOf(lines) ? 2 : 1;
     for (size_t i = first; i < lines.size() && chosen.size() < maxLines; ++i) {
         if (lines[i].find_first_not_of(" \t") == std::string::npos) continue;
         chosen.push_back(lines[i]);

@@ -10,6 +10,7 @@
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
 #include "storage/IdiomIndex.h"
+#include "storage/TextDriver.h"
 
 namespace yomitor::storage {
 namespace {
@@ -42,9 +43,17 @@ long long CountRows(Connection& connection) {
     return rs.Eof() ? 0 : std::stoll(rs.Fields("n").Value().value_or("0"));
 }
 
+// The text driver's progress of one fill, passed on as that dictionary's.
+TextImportObserver ProgressOf(RebuildObserver* observer, const std::string& name) {
+    if (!observer) return {};
+    return [observer, name](const TextImportProgress& p) {
+        observer->RowsLoaded(name, p.rows, p.bytesRead, p.fileBytes);
+    };
+}
+
 }  // namespace
 
-RebuildReport RebuildDictionaries(const std::string& appDir) {
+RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* observer) {
     files::Hourglass hourglass;
     ReleasePooledConnections();  // the files are about to go: hold none of them open
     RebuildReport report;
@@ -96,6 +105,7 @@ RebuildReport RebuildDictionaries(const std::string& appDir) {
         }
         if (d.tableCreated && d.sourcePresent) {
             try {
+                ScopedTextImportObserver progress(ProgressOf(observer, d.name));
                 connection.Execute(DictionaryFillStatement(appDir, d.name));
                 d.filled = true;
             } catch (const ComponentError& error) {

@@ -27,10 +27,23 @@ struct RebuildReport {
     std::vector<DictionaryOutcome> dictionaries;
 };
 
+// Told how the fill of each dictionary goes, for a progress display. Calls
+// come on the rebuild's own thread, between its steps; they change nothing
+// the rebuild does and should not throw.
+class RebuildObserver {
+  public:
+    virtual ~RebuildObserver() = default;
+    // Rows loaded so far into the dictionary name from its source, and bytes
+    // of the source read, out of its size: first with no rows, last with all.
+    virtual void RowsLoaded(const std::string& name, long long rows, long long bytesRead,
+                            long long sourceBytes) = 0;
+};
+
 // Runs the rebuild for the dictionaries in appDir (which ends in '/').
 // Catches what the rebuild catches and reports it; an error while opening a
-// newly created dictionary passes to the caller as ComponentError.
-RebuildReport RebuildDictionaries(const std::string& appDir);
+// newly created dictionary passes to the caller as ComponentError. An
+// observer, when given, hears the progress of each fill.
+RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* observer = nullptr);
 
 // The statement that fills one dictionary from appDir + "qmtDICDATA/" +
 // name + ".txt" through the text driver.

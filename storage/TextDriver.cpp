@@ -152,10 +152,13 @@ public:
     }
     long long Line() const { return line_; }
     long long RecordLine() const { return recordLine_; }
+    // Bytes of the file consumed so far.
+    long long BytesRead() const { return consumed_ + static_cast<long long>(pos_); }
 
-private:
+  private:
     int Get() {
         if (pos_ == end_) {
+            consumed_ += static_cast<long long>(end_);
             end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
             pos_ = 0;
             if (end_ == 0) {
@@ -254,6 +257,7 @@ private:
     char delimiter_;
     std::vector<char> buffer_;
     size_t pos_ = 0, end_ = 0;
+    long long consumed_ = 0;  // bytes of the buffers before the current one
     long long line_ = 1;
     long long recordLine_ = 1;
 };
@@ -305,7 +309,24 @@ std::string GeneratedName(size_t index) {
     return name;
 }
 
+// The observer of this thread's imports; empty when nobody watches.
+thread_local TextImportObserver currentObserver;
+
+// Often enough for a progress bar to move, rarely enough to cost nothing.
+constexpr long long kRowsBetweenReports = 4096;
+
+void Report(long long rows, const RecordReader& reader, long long fileBytes) {
+    if (currentObserver) currentObserver({rows, reader.BytesRead(), fileBytes});
+}
+
 }  // namespace
+
+ScopedTextImportObserver::ScopedTextImportObserver(TextImportObserver observer)
+    : outer_(std::move(currentObserver)) {
+    currentObserver = std::move(observer);
+}
+
+ScopedTextImportObserver::~ScopedTextImportObserver() { currentObserver = std::move(outer_); }
 
 TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName) {
     TextFormat format;
@@ -423,6 +444,8 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
 
     Savepoint unit(db);
     long long rows = 0;
+    const auto fileBytes = static_cast<long long>(st.st_size);
+    Report(rows, reader, fileBytes);
     std::vector<std::string> converted(sourceIndex.size());
     bool haveRecord = format.header ? reader.Next(fields, count) : pendingFirstRecord;
     while (haveRecord) {
@@ -443,10 +466,12 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
             FailSqlite(db, "Inserting line " + std::to_string(reader.RecordLine()) + " failed");
         sqlite3_reset(insert.get());
         ++rows;
+        if (rows % kRowsBetweenReports == 0) Report(rows, reader, fileBytes);
         haveRecord = reader.Next(fields, count);
     }
     insert.reset();
     unit.Commit();
+    Report(rows, reader, fileBytes);
     return rows;
 }
 

@@ -14,6 +14,7 @@
 // columns it lacks; further fields are ignored.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,30 @@ struct TextFormat {
 // The format of folder/fileName: the defaults, or the file's schema.ini
 // section. Raises ComponentError for a value it does not know.
 TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName);
+
+// How far the text import running on this thread has come: rows inserted
+// and bytes of the file read, out of its size.
+struct TextImportProgress {
+    long long rows = 0;
+    long long bytesRead = 0;
+    long long fileBytes = 0;
+};
+using TextImportObserver = std::function<void(const TextImportProgress&)>;
+
+// While it lives, the imports run on this thread report to the observer: once
+// when the rows start, every few thousand rows, and once when all are in.
+// Scopes nest (the outer observer comes back). An exception thrown by the
+// observer ends the import like any other failure, so it should not throw.
+class ScopedTextImportObserver {
+  public:
+    explicit ScopedTextImportObserver(TextImportObserver observer);
+    ~ScopedTextImportObserver();
+    ScopedTextImportObserver(const ScopedTextImportObserver&) = delete;
+    ScopedTextImportObserver& operator=(const ScopedTextImportObserver&) = delete;
+
+  private:
+    TextImportObserver outer_;
+};
 
 // Streams the file into the table through one prepared INSERT inside one
 // savepoint: on any failure (missing file or column, malformed quoting, bytes

@@ -2,35 +2,14 @@
 #include <QCheckBox>
 #include <QtTest>
 
+#include "GuiDictionary.h"
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
 #include "files/Hourglass.h"
-#include "storage/Database.h"
 
 using namespace yomitor::app;
-namespace storage = yomitor::storage;
 
 namespace {
-// A dictionary file with the given (headword, entry) rows; a null entry is Null.
-void MakeDictionary(const std::string& path,
-                    const std::vector<std::pair<std::string, storage::FieldValue>>& rows) {
-    storage::Catalog().Create(storage::ConnectionString(path));
-    storage::Connection connection;
-    connection.Open(storage::ConnectionString(path));
-    connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
-    connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
-    storage::Recordset table;
-    table.Open("tbl00", connection, storage::adOpenStatic, storage::adLockOptimistic);
-    for (const auto& [headword, entry] : rows) {
-        table.AddNew();
-        table.Fields("fld1").SetValue(headword);
-        table.Fields("fld2").SetValue(entry);
-        table.Update();
-    }
-    table.Close();
-    connection.Close();
-}
-
 // Counts the cursor calls plain code and the windows make, passing them on.
 struct CursorLog {
     int shows = 0;
@@ -68,10 +47,11 @@ private slots:
         cursor = {};
         cursor.Install();
         program = std::make_unique<gui::Program>();
-        MakeDictionary(program->dir / "qmtDICEJ",
-                       {{"cat", std::string("  ねこ\r\n猫  ")}, {"cat", std::string("キャット")},
-                        {"run", std::string("走る")}, {"broken", std::nullopt}});
-        MakeDictionary(program->dir / "qmtDICEE", {{"cat", std::string("a small feline")}});
+        gui::MakeDictionary(program->dir / "qmtDICEJ", {{"cat", std::string("  ねこ\r\n猫  ")},
+                                                        {"cat", std::string("キャット")},
+                                                        {"run", std::string("走る")},
+                                                        {"broken", std::nullopt}});
+        gui::MakeDictionary(program->dir / "qmtDICEE", {{"cat", std::string("a small feline")}});
         program->Start();
         program->ShowActive();
         program->form1->Memo1->setPlainText(QStringLiteral("A cat, running... zzzq broken"));

@@ -8,12 +8,22 @@ int RunVoiceWindowTest(int argc, char** argv);
 int RunOpenFromOutsideTest(int argc, char** argv);
 int RunGuessMarkTest(int argc, char** argv);
 int RunWordBookWindowTest(int argc, char** argv);
+int RunPopupPlaceTest(int argc, char** argv);
+int RunPopupWordFieldTest(int argc, char** argv);
+int RunKeyboardTest(int argc, char** argv);
+int RunReadingPlaceTest(int argc, char** argv);
+int RunCaptionFitTest(int argc, char** argv);
+int RunStatesTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
-    for (auto run : {RunMainWindowTest, RunPopupTest, RunDocumentAndHistoryTest, RunVoiceWindowTest,
-                     RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest})
-        failures += run(argc, argv);
+    const auto runs = {
+        RunMainWindowTest,     RunPopupTest,      RunDocumentAndHistoryTest, RunVoiceWindowTest,
+        RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest,     RunPopupPlaceTest,
+        RunPopupWordFieldTest, RunKeyboardTest,   RunReadingPlaceTest,       RunCaptionFitTest,
+        RunStatesTest,
+    };
+    for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -164,6 +164,65 @@ TEST_F(RebuildTest, TheHourglassCoversTheRebuild) {
     EXPECT_EQ(restored, 1);
 }
 
+// Records what a rebuild tells its observer.
+struct ProgressLog : RebuildObserver {
+    struct Call {
+        std::string name;
+        long long rows, bytesRead, sourceBytes;
+    };
+    std::vector<Call> calls;
+    void RowsLoaded(const std::string& name, long long rows, long long bytesRead,
+                    long long sourceBytes) override {
+        calls.push_back({name, rows, bytesRead, sourceBytes});
+    }
+};
+
+// The observer hears each fill from its first row to its last, in the
+// rebuild's order, and the rebuild makes the same dictionaries with it.
+TEST_F(RebuildTest, AnObserverHearsEachFillWithoutChangingIt) {
+    std::string big = "fld1,fld2\n";
+    for (int i = 0; i < 10000; ++i)
+        big += "w" + std::to_string(i) + ",entry " + std::to_string(i) + "\n";
+    Source("qmtDICEE", big);
+    Source("qmtDICEJ", "fld1,fld2\nrun,走る\n");
+    RebuildDictionaries(app.Path());
+    const std::string ee = EE(), ej = EJ();
+
+    ProgressLog log;
+    const RebuildReport report = RebuildDictionaries(app.Path(), &log);
+    EXPECT_EQ(EE(), ee);
+    EXPECT_EQ(EJ(), ej);
+    ASSERT_FALSE(log.calls.empty());
+    std::vector<std::string> order;
+    for (const auto& d : report.dictionaries) {
+        std::vector<ProgressLog::Call> mine;
+        for (const auto& c : log.calls)
+            if (c.name == d.name) mine.push_back(c);
+        ASSERT_GE(mine.size(), 2u) << d.name;
+        const auto size =
+            static_cast<long long>(fs::file_size(app / ("qmtDICDATA/" + d.name + ".txt")));
+        EXPECT_EQ(mine.front().rows, 0) << d.name;
+        EXPECT_EQ(mine.back().rows, d.rowCount) << d.name;
+        EXPECT_EQ(mine.back().bytesRead, size) << d.name;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_EQ(mine[i].sourceBytes, size);
+            if (i > 0) EXPECT_GE(mine[i].rows, mine[i - 1].rows);
+            if (i > 0) EXPECT_GE(mine[i].bytesRead, mine[i - 1].bytesRead);
+            EXPECT_LE(mine[i].bytesRead, size);
+        }
+        if (d.name == "qmtDICEE") EXPECT_GE(mine.size(), 4u) << "rows in between are reported too";
+    }
+    EXPECT_EQ(log.calls.front().name, "qmtDICEE");
+    EXPECT_EQ(log.calls.back().name, "qmtDICEJ");
+    EXPECT_EQ(report.dictionaries[0].rowCount, 10000);
+
+    // A dictionary without a source is not filled, so nothing is heard of it.
+    fs::remove(app / "qmtDICDATA/qmtDICEJ.txt");
+    log.calls.clear();
+    RebuildDictionaries(app.Path(), &log);
+    for (const auto& c : log.calls) EXPECT_EQ(c.name, "qmtDICEE");
+}
+
 // A dictionary file that cannot be deleted stops the rebuild before anything
 // is created; the one deleted before it stays deleted. Root may delete any
 // file, so the rebuild runs as "nobody" in a sticky folder, where it may

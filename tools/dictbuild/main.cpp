@@ -6,6 +6,7 @@
 
 #include "files/ComponentError.h"
 #include "tools/dictbuild/SourceBuilder.h"
+#include "tools/dictbuild/UserDictionaries.h"
 
 namespace {
 
@@ -60,6 +61,11 @@ int main(int argc, char** argv) {
                   << " form rows), qmtDICEE.txt " << result.englishEnglishRows << " rows ("
                   << result.englishEnglishFormRows << " form rows), " << result.bytesWritten
                   << " bytes\n";
+        // The users' dictionaries in qmtDICDATA/user/ join the fresh tables again.
+        const size_t merged =
+            yomitor::dictbuild::MergeUserDictionariesAfterBuild(result.sourceFolder);
+        if (merged > 0)
+            std::cout << "merged " << merged << " user dictionaries into the sources again\n";
         return 0;
     } catch (const yomitor::ComponentError& error) {
         std::cerr << "yomitor-dictbuild: " << error.what() << "\n";

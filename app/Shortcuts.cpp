@@ -1,0 +1,100 @@
+// The main window's and the popup's keys and their tooltips.
+#include "app/Shortcuts.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+#include "app/MemoText.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "app/Ui.h"
+
+namespace yomitor::app {
+namespace {
+
+// Enter and Return, on the main keys or the keypad, with no other modifier.
+bool IsEnter(const QKeyEvent& key) {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Enter on a word in a memo looks the word up instead of breaking the line;
+// elsewhere in the memo Enter still breaks it. (The page keys need nothing
+// here: the memo does not claim them, so the window's shortcuts get them.)
+class EnterLooksUp : public QObject {
+  public:
+    EnterLooksUp(TMemo& memo, std::function<void()> lookUp)
+        : QObject(&memo), memo_(memo), lookUp_(std::move(lookUp)) {
+        memo.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &memo_ || event->type() != QEvent::KeyPress) return false;
+        if (!IsEnter(*static_cast<QKeyEvent*>(event)) || WordAtCaret(memo_).empty()) return false;
+        RunHandler(lookUp_);
+        return true;
+    }
+
+  private:
+    TMemo& memo_;
+    std::function<void()> lookUp_;
+};
+
+// Presses the button for every key sequence given, within its window.
+void PressOn(QWidget& window, QAbstractButton* button, std::initializer_list<QKeySequence> keys) {
+    for (const QKeySequence& key : keys) {
+        auto* shortcut = new QShortcut(key, &window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
+    }
+}
+
+// "what it does (key)": the key as this platform writes it.
+void Explain(QWidget* control, const QString& what, const QKeySequence& key) {
+    control->setToolTip(
+        QStringLiteral("%1 (%2)").arg(what, key.toString(QKeySequence::NativeText)));
+}
+
+}  // namespace
+
+void InstallMainWindowKeys(TForm1& form) {
+    const QKeySequence open(Qt::CTRL | Qt::Key_O);
+    const QKeySequence larger(Qt::CTRL | Qt::Key_Plus);
+    const QKeySequence smaller(Qt::CTRL | Qt::Key_Minus);
+    const QKeySequence pageUp(Qt::Key_PageUp);
+    const QKeySequence pageDown(Qt::Key_PageDown);
+    PressOn(form, form.Button1, {open});
+    // Ctrl+= too: the plus of many keyboards is a shifted "=".
+    PressOn(form, form.Button4, {larger, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    PressOn(form, form.Button3, {smaller});
+    PressOn(form, form.Button5, {pageUp});
+    PressOn(form, form.Button6, {pageDown});
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, &form, [] {
+        if (Form2 && Form2->isVisible()) Form2->Button1->click();
+    });
+    new EnterLooksUp(*form.Memo1, [&form] { form.Memo1Click(); });
+
+    Explain(form.Button1, QStringLiteral("文書を開く"), open);
+    Explain(form.Button4, QStringLiteral("文字を大きく"), larger);
+    Explain(form.Button3, QStringLiteral("文字を小さく"), smaller);
+    Explain(form.Button5, QStringLiteral("前のページへ"), pageUp);
+    Explain(form.Button6, QStringLiteral("次のページへ"), pageDown);
+}
+
+void InstallPopupKeys(TForm2& popup) {
+    const QKeySequence escape(Qt::Key_Escape);
+    PressOn(popup, popup.Button1, {escape});
+    new EnterLooksUp(*popup.Memo1, [&popup] { popup.Memo1Click(); });
+    Explain(popup.Button1, QStringLiteral("閉じる"), escape);
+    Explain(popup.Edit1, QStringLiteral("入れた語を引く"), QKeySequence(Qt::Key_Enter));
+}
+
+}  // namespace yomitor::app

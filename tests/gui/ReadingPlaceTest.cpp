@@ -1,0 +1,126 @@
+// The reading place in a long text survives turning "右端折返し" on and off
+// and stepping the font size: the first visible line stays at the top.
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+#include "GuiFixtures.h"
+
+using namespace yomitor::app;
+
+namespace {
+// About 5 MB: 50,000 lines of about 100 characters, each long enough to wrap
+// in the designed memo, and each naming its own number.
+QString LongText() {
+    QString text;
+    text.reserve(5'200'000);
+    for (int i = 0; i < 50'000; ++i) {
+        text += QStringLiteral("line %1 ").arg(i, 5, 10, QChar('0'));
+        for (int word = 0; word < 12; ++word) text += QStringLiteral("reading ");
+        text += '\n';
+    }
+    return text;
+}
+
+// The first character of the top visual line of the memo.
+int TopCharacter(TMemo* memo) {
+    const QTextBlock block = memo->FirstVisibleBlock();
+    const int lineInBlock = memo->verticalScrollBar()->value() - block.firstLineNumber();
+    QTextLayout* layout = block.layout();
+    if (lineInBlock <= 0 || lineInBlock >= layout->lineCount()) return block.position();
+    return block.position() + layout->lineAt(lineInBlock).textStart();
+}
+
+// The top of the memo shows the visual line holding that character.
+void ExpectTopLineHolds(TMemo* memo, int character, const char* when) {
+    const QTextBlock top = memo->FirstVisibleBlock();
+    const QTextBlock expected = memo->document()->findBlock(character);
+    QVERIFY2(top.blockNumber() == expected.blockNumber(),
+             qPrintable(QStringLiteral("%1: block %2 at the top, not %3")
+                            .arg(QLatin1String(when))
+                            .arg(top.blockNumber())
+                            .arg(expected.blockNumber())));
+    memo->document()->documentLayout()->blockBoundingRect(top);  // laid out, as painting would
+    const int topCharacter = TopCharacter(memo);
+    QTextLayout* layout = top.layout();
+    const QTextLine line = layout->lineForTextPosition(character - top.position());
+    QVERIFY2(line.isValid() && topCharacter == top.position() + line.textStart(),
+             qPrintable(QStringLiteral("%1: the top line starts at %2, not at the line of %3")
+                            .arg(QLatin1String(when))
+                            .arg(topCharacter)
+                            .arg(character)));
+}
+}  // namespace
+
+class ReadingPlaceTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        gui::RecordMessageBoxes();
+        program = std::make_unique<gui::Program>();
+        program->dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n0\r\n");
+        program->Start();
+        program->ShowActive();
+        program->form1->Memo1->setPlainText(LongText());
+    }
+    void cleanupTestCase() { program.reset(); }
+
+    void turningWrapOnAndOffKeepsTheFirstVisibleLine();
+    void aFontStepKeepsTheFirstVisibleLine();
+
+  private:
+    TForm1& Form() { return *program->form1; }
+    std::unique_ptr<gui::Program> program;
+};
+
+void ReadingPlaceTest::turningWrapOnAndOffKeepsTheFirstVisibleLine() {
+    TMemo* memo = Form().Memo1;
+    QVERIFY(!Form().CheckBox1->isChecked());
+    memo->verticalScrollBar()->setValue(30'000);
+    const int top = TopCharacter(memo);
+    QCOMPARE(memo->document()->findBlock(top).blockNumber(), 30'000);
+    Form().CheckBox1->click();  // on: lines wrap
+    QVERIFY(memo->FirstVisibleBlock().layout()->lineCount() > 1);
+    ExpectTopLineHolds(memo, top, "wrap on");
+    // The second visual line of a wrapped line at the top, then wrap off:
+    // its line is at the top.
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->value() + 1);
+    const int second = TopCharacter(memo);
+    QVERIFY(second > top);
+    Form().CheckBox1->click();  // off
+    ExpectTopLineHolds(memo, second, "wrap off");
+    QCOMPARE(memo->FirstVisibleBlock().blockNumber(), 30'000);
+    // Near the end, and at the very top, too.
+    for (int block : {49'990, 0}) {
+        memo->verticalScrollBar()->setValue(block);
+        const int place = TopCharacter(memo);
+        Form().CheckBox1->click();
+        ExpectTopLineHolds(memo, place, "wrap switched");
+        Form().CheckBox1->click();
+        ExpectTopLineHolds(memo, place, "wrap switched back");
+    }
+}
+
+void ReadingPlaceTest::aFontStepKeepsTheFirstVisibleLine() {
+    TMemo* memo = Form().Memo1;
+    for (bool wrapped : {false, true}) {
+        if (Form().CheckBox1->isChecked() != wrapped) Form().CheckBox1->click();
+        memo->verticalScrollBar()->setValue(20'001);
+        const int block = memo->FirstVisibleBlock().blockNumber();
+        for (QPushButton* step : {Form().Button4, Form().Button4, Form().Button3}) {
+            const int top = TopCharacter(memo);
+            step->click();
+            ExpectTopLineHolds(memo, top, wrapped ? "font step, wrapped" : "font step");
+            QCOMPARE(memo->FirstVisibleBlock().blockNumber(), block);
+        }
+    }
+}
+
+int RunReadingPlaceTest(int argc, char** argv) {
+    ReadingPlaceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ReadingPlaceTest.moc"

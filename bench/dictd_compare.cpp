@@ -1,23 +1,33 @@
-// Against a dictionary server: the same words of real English text looked
-// up in the same FreeDict English-Japanese data through yomitor-cli and
-// through dictd with its dict client, whole processes on this machine, in
-// one run. The server is started here on loopback, on a port free at run
-// time, and stopped before the program ends.
+// Against the programs a reader might use instead: the same words of real
+// English text looked up in the same FreeDict English-Japanese data through
+// yomitor-cli, through sdcv (StarDict's console program) and through dictd,
+// whole processes on this machine, in one run. The dictd server is started
+// here on loopback, on a port free at run time, and stopped before the
+// program ends; the StarDict dictionary is converted here from the dictd
+// files (bench/StarDictWriter.h).
 //
 // The dictionary: qmtDICEJ built from FreeDict alone (yomitor-dictbuild with
 // an empty EDICT file), filled by "yomitor-cli rebuild".
 //
-// Three pairs are timed, each per word over the same words:
+// Figures, each per word over the same words:
+//  - yomitor-cli lookup --batch against "sdcv -e" given the words on
+//    standard input;
+//  - yomitor-cli lookup --batch against dictd at its best: one persistent
+//    connection speaking the DICT protocol (bench/DictClient.h);
 //  - one process a word on both sides (yomitor-cli lookup WORD against
 //    dict WORD), word by word in turn so that load on the machine falls on
-//    both alike: the like-for-like figure;
-//  - yomitor-cli --batch against dict one process a word, each side in the
-//    way it is fastest (dict given many words is slower than one a word);
-//  - yomitor-cli --batch against one dict process given the same words.
+//    both alike, and --batch against that dict figure;
 // dict runs with its defaults (spelling suggestions for a word it cannot
-// find), as a reader would run it; yomitor-cli does its inflection search.
+// find), as a reader would run it; yomitor-cli does its inflection search,
+// the others look words up exactly.
 //
-// usage: bench_dictd [--words N] [--dict-words N] [--dict-batch-words N]
+// Results are compared where they are comparable: sdcv and dictd must find
+// the same words (sdcv shows one entry of a headword that has several,
+// dictd all of them), dict the same words as the persistent connection, and
+// yomitor-cli every word they find (it finds more, through the
+// inflections). A difference fails the benchmark.
+//
+// usage: bench_dictd [--words N] [--dict-words N]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -39,6 +49,9 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "DictClient.h"
+#include "StarDictWriter.h"
+#include "tools/dictbuild/DictdReader.h"
 
 extern char** environ;
 
@@ -46,7 +59,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using yomitor::bench::DictClient;
 using yomitor::bench::PrintBenchLine;
+using yomitor::bench::StarDictEntry;
+using yomitor::bench::WriteStarDict;
 
 constexpr const char* kFreedict = "/usr/share/dictd/freedict-eng-jpn";
 constexpr const char* kDatabaseName = "fdej";
@@ -180,7 +196,8 @@ void StartServer(const std::string& serverDir, int port) {
     const std::string config = serverDir + "/dictd.conf";
     {
         std::ofstream out(config);
-        out << "global {\n  listen_to 127.0.0.1\n  port " << port << "\n}\n"
+        // dictd closes a connection after 2000 queries unless told otherwise.
+        out << "global {\n  listen_to 127.0.0.1\n  port " << port << "\n  limit_queries 0\n}\n"
             << "access { allow 127.0.0.1 }\n"
             << "database " << kDatabaseName << " {\n  data \"" << kFreedict
             << ".dict.dz\"\n  index \"" << kFreedict << ".index\"\n}\n";
@@ -214,10 +231,33 @@ void StartServer(const std::string& serverDir, int port) {
     Die("dictd does not answer on port " + std::to_string(port));
 }
 
+// The number of entries sdcv -j printed for each word: its answers follow
+// its prompts, one JSON array a word.
+std::vector<int> SdcvCounts(const std::string& path, size_t words) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string prompt = "Enter word or phrase: ";
+    std::vector<int> counts;
+    for (size_t at = text.find(prompt); at != std::string::npos && counts.size() < words;) {
+        const size_t next = text.find(prompt, at + prompt.size());
+        const std::string answer =
+            text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        int count = 0;
+        for (size_t d = answer.find("\"definition\":"); d != std::string::npos;
+             d = answer.find("\"definition\":", d + 1))
+            ++count;
+        counts.push_back(count);
+        at = next;
+    }
+    if (counts.size() != words)
+        Die("sdcv answered " + std::to_string(counts.size()) + " of " + std::to_string(words) +
+            " words");
+    return counts;
+}
+
 struct Options {
     size_t words = 10000;
     size_t dictWords = 2000;
-    size_t dictBatchWords = 200;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -229,8 +269,6 @@ Options ParseOptions(int argc, char** argv) {
             options.words = value;
         else if (flag == "--dict-words")
             options.dictWords = value;
-        else if (flag == "--dict-batch-words")
-            options.dictBatchWords = value;
         else
             Die("unknown option " + flag);
     }
@@ -245,7 +283,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words = TextWords(options.words);
     if (words.size() < 10) Die("no text in /usr/share/common-licenses");
     options.dictWords = std::min(options.dictWords, words.size());
-    options.dictBatchWords = std::min(options.dictBatchWords, options.dictWords);
 
     std::string pattern = (fs::temp_directory_path() / "yomitor-bench-dictd-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) Die("cannot make a temporary folder");
@@ -289,7 +326,7 @@ int main(int argc, char** argv) {
 
     // One process a word on both sides, in turn.
     double oursEach = 0, dictEach = 0;
-    size_t oursFound = 0, dictFound = 0;
+    std::vector<int> oursFound(words.size(), -1), dictFound(words.size(), -1);
     for (size_t i = 0; i < options.dictWords; ++i) {
         const Outcome dict = Run(dictArgs(i, i + 1));
         const Outcome ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]});
@@ -297,13 +334,49 @@ int main(int argc, char** argv) {
         if (ours.status > 1) Die("yomitor-cli lookup failed on " + words[i]);
         dictEach += dict.seconds;
         oursEach += ours.seconds;
-        dictFound += dict.status == 0;
-        oursFound += ours.status == 0;
+        dictFound[i] = dict.status == 0;
+        oursFound[i] = ours.status == 0;
     }
 
-    // yomitor-cli --batch: all the words, and the words dict was given.
+    // dictd at its best: one connection, one DEFINE after another.
+    std::vector<int> dictdCounts(words.size(), -1);
+    double dictdSeconds = 0;
+    {
+        DictClient client;
+        if (!client.Connect(port)) Die("cannot connect to dictd");
+        for (size_t i = 0; i < 20 && i < words.size(); ++i) client.Define(kDatabaseName, words[i]);
+        const auto start = Clock::now();
+        for (size_t i = 0; i < words.size(); ++i) {
+            const auto definitions = client.Define(kDatabaseName, words[i]);
+            if (!definitions) Die("dictd refused DEFINE " + words[i]);
+            dictdCounts[i] = static_cast<int>(definitions->size());
+        }
+        dictdSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    StopServer();
+
+    // The same data for sdcv, converted from the dictd files.
+    const std::string stardict = folder + "/stardict";
+    fs::create_directories(stardict);
+    {
+        std::vector<StarDictEntry> entries;
+        for (auto& entry : yomitor::dictbuild::ReadDictdDatabase(kFreedict))
+            entries.push_back({std::move(entry.indexHeadword), std::move(entry.text)});
+        if (!WriteStarDict(stardict + "/" + kDatabaseName, kDatabaseName, std::move(entries)))
+            Die("cannot write the StarDict dictionary");
+    }
+    const std::string list = folder + "/words.txt";
+    WriteWords(list, words, words.size());
+    const std::vector<std::string> sdcv = {"sdcv", "-e", "-x", "-2", stardict};
+    std::vector<std::string> sdcvJson = sdcv;
+    sdcvJson.insert(sdcvJson.begin() + 1, "-j");
+    if (Run(sdcvJson, list, folder + "/sdcv.json").status != 0) Die("sdcv failed (package sdcv)");
+    const Outcome sdcvRun = Run(sdcv, list, folder + "/sdcv.out", folder + "/sdcv.err");
+    if (sdcvRun.status != 0) Die("sdcv failed");
+    const std::vector<int> sdcvCounts = SdcvCounts(folder + "/sdcv.json", words.size());
+
+    // yomitor-cli --batch: all the words.
     auto batch = [&](size_t count, size_t& found) {
-        const std::string list = folder + "/words.txt";
         WriteWords(list, words, count);
         const Outcome ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, "--batch"}, list,
                                  folder + "/batch.out", folder + "/batch.err");
@@ -311,51 +384,58 @@ int main(int argc, char** argv) {
         found = count - CountLinesStarting(folder + "/batch.err", "NoData");
         return ours.seconds;
     };
-    size_t allFound = 0, sameFound = 0, smallFound = 0;
+    size_t allFound = 0;
     const double oursAll = batch(words.size(), allFound);
-    const double oursSame = batch(options.dictWords, sameFound);
 
-    // One dict process given many words, against the same words in one batch.
-    const Outcome dictMany = Run(dictArgs(0, options.dictBatchWords), "/dev/null", "/dev/null",
-                                 folder + "/dict-batch.err");
-    if (isDictFailure(dictMany.status)) Die("dict given many words failed");
-    const double oursSmall = batch(options.dictBatchWords, smallFound);
-    StopServer();
+    // The results, where they are comparable.
+    size_t differences = 0;
+    auto differ = [&](size_t i, const std::string& what) {
+        if (++differences <= 5)
+            std::fprintf(stderr, "bench_dictd: \"%s\": %s\n", words[i].c_str(), what.c_str());
+    };
+    size_t exactFound = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        exactFound += dictdCounts[i] > 0;
+        if ((sdcvCounts[i] > 0) != (dictdCounts[i] > 0))
+            differ(i, "sdcv finds " + std::to_string(sdcvCounts[i]) + " entries, dictd " +
+                          std::to_string(dictdCounts[i]));
+        if (i >= options.dictWords) continue;
+        if (dictFound[i] != (dictdCounts[i] > 0))
+            differ(i, "dict and the DICT connection disagree");
+        if (dictdCounts[i] > 0 && !oursFound[i]) differ(i, "dictd finds it, yomitor-cli does not");
+    }
 
     const double n = static_cast<double>(options.dictWords);
-    const double m = static_cast<double>(options.dictBatchWords);
+    const double all = static_cast<double>(words.size());
     std::printf(
         "dictionary: FreeDict English-Japanese only; words of the licence texts, 3+ letters\n");
     std::printf(
-        "one process a word, %zu words: yomitor-cli %.3f ms a word (%zu found), "
-        "dict %.3f ms a word (%zu found), ratio %.2f\n",
-        options.dictWords, oursEach * 1000 / n, oursFound, dictEach * 1000 / n, dictFound,
-        oursEach / dictEach);
+        "one process a word, %zu words: yomitor-cli %.3f ms a word, dict %.3f ms a word, "
+        "ratio %.2f\n",
+        options.dictWords, oursEach * 1000 / n, dictEach * 1000 / n, oursEach / dictEach);
     std::printf(
-        "yomitor-cli --batch: %zu words in %.3f s (%.4f ms a word, %zu found); "
-        "the %zu words above in %.3f s (%.4f ms a word)\n",
-        words.size(), oursAll, oursAll * 1000 / words.size(), allFound, options.dictWords, oursSame,
-        oursSame * 1000 / n);
-    std::printf(
-        "one dict process given %zu words: %.3f s (%.3f ms a word); "
-        "yomitor-cli --batch on them: %.3f s (%.4f ms a word), ratio %.3f\n",
-        options.dictBatchWords, dictMany.seconds, dictMany.seconds * 1000 / m, oursSmall,
-        oursSmall * 1000 / m, oursSmall / dictMany.seconds);
+        "%zu words: yomitor-cli --batch %.4f ms a word (%zu found), sdcv -e %.4f ms a word, "
+        "dictd persistent connection %.4f ms a word (%zu found exactly by both)\n",
+        words.size(), oursAll * 1000 / all, allFound, sdcvRun.seconds * 1000 / all,
+        dictdSeconds * 1000 / all, exactFound);
 
+    const std::string batchFigure = "lookup --batch (" + std::to_string(words.size()) + " words)";
+    PrintBenchLine(batchFigure, oursAll * 1000 / all, "ms/word", "sdcv -e, words on standard input",
+                   sdcvRun.seconds * 1000 / all, "<= 1");
+    PrintBenchLine(batchFigure, oursAll * 1000 / all, "ms/word",
+                   "dictd persistent connection (DICT, TCP_NODELAY, TCP_QUICKACK)",
+                   dictdSeconds * 1000 / all, "<= 0.5");
+    PrintBenchLine(batchFigure, oursAll * 1000 / all, "ms/word", "dict + dictd, one process a word",
+                   dictEach * 1000 / n, "< 1");
     PrintBenchLine("lookup, one process a word (" + std::to_string(options.dictWords) + " words)",
-                   oursEach * 1000 / n, "ms/word", "dict+dictd, one process a word",
+                   oursEach * 1000 / n, "ms/word", "dict + dictd, one process a word",
                    dictEach * 1000 / n, "< 1");
-    PrintBenchLine("lookup --batch (" + std::to_string(options.dictWords) + " words)",
-                   oursSame * 1000 / n, "ms/word", "dict+dictd, one process a word",
-                   dictEach * 1000 / n, "< 1");
-    PrintBenchLine("lookup --batch (" + std::to_string(words.size()) + " words)",
-                   oursAll * 1000 / words.size(), "ms/word", "dict+dictd, one process a word",
-                   dictEach * 1000 / n, "< 1");
-    PrintBenchLine("lookup --batch (" + std::to_string(options.dictBatchWords) + " words)",
-                   oursSmall * 1000 / m, "ms/word", "dict+dictd, one process, same words",
-                   dictMany.seconds * 1000 / m, "< 1");
 
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+    if (differences) {
+        std::fprintf(stderr, "bench_dictd: %zu results differ\n", differences);
+        return 1;
+    }
     return 0;
 }

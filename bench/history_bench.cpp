@@ -1,11 +1,17 @@
-// Benchmark of the search history on 100,000 entries. Each routine is timed
-// against the raw SQLite statements that do the same work, in the same run
-// on the same file: AddToHistory against DELETE + INSERT in a transaction,
-// NavigateHistory("←") against the ordered query stepped to the word. Also
-// the peak memory of one "←" and the close-time compaction against
-// VACUUM INTO.
+// Benchmark of the search history at 100,000 and 1,000,000 entries. Each
+// routine is timed against the raw SQLite statements of the designed work,
+// in the same run on the same file: AddToHistory against DELETE + INSERT in
+// a transaction, NavigateHistory("←") against the ordered query over every
+// row stepped to the word (the entries shown must be the same, or the run
+// fails), the close against VACUUM INTO and a rename (what the close did at
+// every close), and against the budgets (2 ms a step, 50 ms a close that
+// needs no compaction). Also the peak memory of one "←", the one-time index
+// of an older history at its first store, and the history's file size over
+// sessions of stores and removals with the compaction at a quarter of free
+// pages against a compaction at every close.
 //
-// Usage: history_bench [RESULT_BYTES]   (default 600 bytes a result text)
+// Usage: history_bench [RESULT_BYTES] [ENTRIES...]
+//        (default 600 bytes a result text; 100000 and 1000000 entries)
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -26,15 +32,14 @@
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
 #include "storage/Database.h"
+#include "storage/JetFiles.h"
 
 namespace {
 
 using namespace yomitor;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEntries = 100000;
 int resultBytes = 600;  // the size of one result text; the first argument overrides it
-constexpr int kRuns = 31;
 
 class BenchWindow : public history::HistoryWindow {
   public:
@@ -102,10 +107,11 @@ double MillisOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The history: one entry made by the program, so the table is exactly as the
-// program creates it, then 100,000 more written raw in one transaction with
-// fld2 in the form the program stores, one millisecond apart.
-void BuildHistory(const std::string& appDir) {
+// The history: one entry made by the program, so the table and its indexes
+// are exactly as the program creates them, then the entries written raw in
+// one transaction with fld2 in the form the program stores, one millisecond
+// apart.
+void BuildHistory(const std::string& appDir, int entries) {
     BenchWindow window;
     history::AddToHistory(window, appDir, "seed", "seed");
     if (window.messages) throw std::runtime_error("could not create the history");
@@ -126,7 +132,7 @@ void BuildHistory(const std::string& appDir) {
     Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1, &insert,
                              nullptr),
           db, "insert");
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         // 2000-01-01 00:00:00.000 plus i milliseconds.
         const int ms = i % 1000, s = (i / 1000) % 60, m = (i / 60000) % 60, h = i / 3600000;
         char stamp[32];
@@ -206,76 +212,175 @@ void RawCompact(const std::string& path, const std::string& scratch) {
     std::filesystem::rename(scratch, path);
 }
 
-void Report(const char* name, const std::vector<double>& ours, const std::vector<double>& raw) {
+void Report(const std::string& name, const std::vector<double>& ours,
+            const std::vector<double>& raw, const std::string& budgetName = "", double budget = 0) {
     const double a = Median(ours), b = Median(raw);
-    std::printf("%-34s median %8.2f ms   raw SQLite %8.2f ms   ratio %6.2f\n", name, a, b, a / b);
-    yomitor::bench::PrintBenchLine(std::string("history: ") + name, a, "ms", "raw SQLite statements", b);
+    std::printf("%-44s median %8.2f ms   raw SQLite %8.2f ms   ratio %6.3f\n", name.c_str(), a, b,
+                a / b);
+    yomitor::bench::PrintBenchLine("history: " + name, a, "ms",
+                                   "raw statements of the designed work", b);
+    if (budget > 0)
+        yomitor::bench::PrintBenchLine("history: " + name, a, "ms", budgetName, budget, "<= 1");
+}
+
+std::string Entries(int n) {
+    return n % 1000000 == 0 ? std::to_string(n / 1000000) + ",000,000"
+                            : std::to_string(n / 1000) + ",000";
+}
+
+void Copy(const std::string& from, const std::string& to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+// One history size: AddToHistory, "←" and the close.
+void MeasureSize(const std::string& folder, int entries) {
+    const std::string appDir = folder + "/" + std::to_string(entries) + "/";
+    std::filesystem::create_directories(appDir);
+    const std::string path = history::HistoryPath(appDir);
+    BuildHistory(appDir, entries);
+    const std::string at = Entries(entries) + " entries";
+    std::printf("history: %s, %d-byte results, file %.1f MB\n", at.c_str(), resultBytes,
+                std::filesystem::file_size(path) / 1e6);
+    const int runs = entries > 300000 ? 11 : 31;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, entries - 1);
+    BenchWindow window;
+
+    // AddToHistory of a word already stored (its row is replaced), then
+    // the same work raw, alternating so both see the same file.
+    std::vector<double> ours, raw;
+    for (int run = 0; run < runs; ++run) {
+        const int a = pick(random), b = pick(random);
+        ours.push_back(
+            MillisOf([&] { history::AddToHistory(window, appDir, WordOf(a), ResultOf(a)); }));
+        raw.push_back(MillisOf([&] { RawAdd(path, WordOf(b), ResultOf(b)); }));
+    }
+    if (window.messages) throw std::runtime_error("AddToHistory failed");
+    Report("AddToHistory (replace a word), " + at, ours, raw);
+
+    // "←" from a word at a random place of the history.
+    ours.clear();
+    raw.clear();
+    std::vector<double> peaks;
+    const long baseline = MemoryKb("VmRSS:");
+    for (int run = 0; run < runs; ++run) {
+        const std::string word = WordOf(pick(random));
+        window.word = word;
+        const bool peakKnown = ResetPeak();
+        const long before = MemoryKb("VmRSS:");
+        ours.push_back(
+            MillisOf([&] { history::NavigateHistory(window, appDir, history::kShowOlder); }));
+        if (peakKnown) peaks.push_back(MemoryKb("VmHWM:") - before);
+        if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
+        std::string rawWord, rawText;
+        raw.push_back(MillisOf([&] { RawOlder(path, word, rawWord, rawText); }));
+        if (rawWord != window.word || rawText != window.text)
+            throw std::runtime_error("raw and ours disagree on " + word);
+    }
+    Report("NavigateHistory (mode 2, \"<-\"), " + at, ours, raw,
+           "budget 2 ms (fixed, not measured)", 2);
+    if (!peaks.empty())
+        std::printf(
+            "one \"<-\": peak memory above resident %.1f MB (median), all result "
+            "texts %.1f MB, resident before %.1f MB\n",
+            Median(peaks) / 1024.0, double(entries) * resultBytes / 1e6, baseline / 1024.0);
+
+    // The close of a history without free pages: the share is read, no copy.
+    const double check = MillisOf([&] {
+        if (history::CompactHistory(appDir)) throw std::runtime_error("compacted a full history");
+    });
+    const double copy = MillisOf([&] { RawCompact(path, history::HistoryScratchPath(appDir)); });
+    std::printf("%-44s        %8.2f ms   raw SQLite %8.2f ms   ratio %6.4f\n",
+                ("CompactHistory, no compaction needed, " + at).c_str(), check, copy, check / copy);
+    const std::string close = "history: close, no compaction needed, " + at;
+    yomitor::bench::PrintBenchLine(close, check, "ms", "VACUUM INTO + rename (every close before)",
+                                   copy);
+    yomitor::bench::PrintBenchLine(close, check, "ms", "budget 50 ms (fixed, not measured)", 50,
+                                   "<= 1");
+
+    // An older history, without the index: its first store makes it.
+    const std::string olderDir = appDir + "older/";
+    std::filesystem::create_directories(olderDir);
+    Copy(path, history::HistoryPath(olderDir));
+    {
+        sqlite3* db = OpenRaw(history::HistoryPath(olderDir));
+        Exec(db, "DROP INDEX HistoryOrder");
+        sqlite3_close(db);
+    }
+    const double first = MillisOf([&] { history::AddToHistory(window, olderDir, "older", "x"); });
+    const double next = MillisOf([&] { history::AddToHistory(window, olderDir, "older2", "x"); });
+    std::printf("an older history's first store (makes the index): %.1f ms, the next: %.2f ms\n",
+                first, next);
+    std::filesystem::remove_all(olderDir);
+    std::filesystem::remove_all(appDir);
+}
+
+// Sessions of lookups and removals on one history, then the close: with
+// the compaction at a quarter of free pages, and with a compaction at every
+// close, on two copies of the same history given the same work.
+void MeasureSizeOverTime(const std::string& folder) {
+    constexpr int kStart = 20000, kSessions = 40, kStores = 400, kRemovals = 60;
+    const std::string a = folder + "/threshold/", b = folder + "/every/";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    BuildHistory(a, kStart);
+    Copy(history::HistoryPath(a), history::HistoryPath(b));
+    std::mt19937 random(11);
+    int nextWord = kStart, compactions = 0;
+    double thresholdMs = 0, everyMs = 0;
+    BenchWindow window;
+    for (int session = 0; session < kSessions; ++session) {
+        std::vector<std::pair<std::string, std::string>> stores;
+        for (int i = 0; i < kStores; ++i) {
+            // Mostly words seen before, some new; results of varied length.
+            const int w = random() % 5 ? static_cast<int>(random() % nextWord) : nextWord++;
+            std::string result = ResultOf(w);
+            result.resize(200 + random() % 3000, '.');
+            stores.push_back({WordOf(w), result});
+        }
+        std::vector<std::string> removals;
+        for (int i = 0; i < kRemovals; ++i) removals.push_back(WordOf(random() % nextWord));
+        for (const std::string& dir : {a, b}) {
+            for (const auto& [word, result] : stores)
+                history::AddToHistory(window, dir, word, result);
+            sqlite3* db = OpenRaw(history::HistoryPath(dir));
+            for (const std::string& word : removals)
+                Exec(db, ("DELETE FROM tbl00 WHERE fld0 = '" + word + "'").c_str());
+            sqlite3_close(db);
+        }
+        thresholdMs += MillisOf([&] { compactions += history::CompactHistory(a); });
+        everyMs += MillisOf([&] {
+            storage::CompactJetFile(history::HistoryPath(b), history::HistoryScratchPath(b));
+        });
+    }
+    if (window.messages) throw std::runtime_error("AddToHistory failed");
+    const double sizeA = std::filesystem::file_size(history::HistoryPath(a)) / 1e6;
+    const double sizeB = std::filesystem::file_size(history::HistoryPath(b)) / 1e6;
+    std::printf(
+        "%d sessions of %d stores and %d removals from %d entries: file %.2f MB with the "
+        "compaction at a quarter free (%d compactions, closes %.0f ms in all), %.2f MB with a "
+        "compaction at every close (closes %.0f ms in all)\n",
+        kSessions, kStores, kRemovals, kStart, sizeA, compactions, thresholdMs, sizeB, everyMs);
+    yomitor::bench::PrintBenchLine("history file after 40 sessions, compaction at 1/4 free", sizeA,
+                                   "MB", "compaction at every close", sizeB, "<= 1.35");
+    yomitor::bench::PrintBenchLine("history closes over 40 sessions, compaction at 1/4 free",
+                                   thresholdMs, "ms", "compaction at every close", everyMs);
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) resultBytes = std::max(16, std::atoi(argv[1]));
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {100000, 1000000};
     std::string folder = (std::filesystem::temp_directory_path() / "yomitor-history-bench-XXXXXX");
     if (::mkdtemp(folder.data()) == nullptr) return 1;
-    const std::string appDir = folder + "/";
-    const std::string path = history::HistoryPath(appDir);
     try {
-        BuildHistory(appDir);
-        std::printf("history: %d entries, %d-byte results, file %.1f MB\n", kEntries, resultBytes,
-                    std::filesystem::file_size(path) / 1e6);
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> pick(0, kEntries - 1);
-        BenchWindow window;
-
-        // AddToHistory of a word already stored (its row is replaced), then
-        // the same work raw, alternating so both see the same file.
-        std::vector<double> ours, raw;
-        for (int run = 0; run < kRuns; ++run) {
-            const int a = pick(random), b = pick(random);
-            ours.push_back(
-                MillisOf([&] { history::AddToHistory(window, appDir, WordOf(a), ResultOf(a)); }));
-            raw.push_back(MillisOf([&] { RawAdd(path, WordOf(b), ResultOf(b)); }));
-        }
-        if (window.messages) throw std::runtime_error("AddToHistory failed");
-        Report("AddToHistory (replace a word)", ours, raw);
-
-        // "←" from a word at a random place of the history.
-        ours.clear();
-        raw.clear();
-        std::vector<double> peaks;
-        const long baseline = MemoryKb("VmRSS:");
-        for (int run = 0; run < kRuns; ++run) {
-            const std::string word = WordOf(pick(random));
-            window.word = word;
-            const bool peakKnown = ResetPeak();
-            const long before = MemoryKb("VmRSS:");
-            ours.push_back(
-                MillisOf([&] { history::NavigateHistory(window, appDir, history::kShowOlder); }));
-            if (peakKnown) peaks.push_back(MemoryKb("VmHWM:") - before);
-            if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
-            std::string rawWord, rawText;
-            raw.push_back(MillisOf([&] { RawOlder(path, word, rawWord, rawText); }));
-            if (rawWord != window.word || rawText != window.text)
-                throw std::runtime_error("raw and ours disagree on " + word);
-        }
-        Report("NavigateHistory (mode 2, \"<-\")", ours, raw);
-        if (!peaks.empty())
-            std::printf(
-                "one \"<-\": peak memory above resident %.1f MB (median), all result "
-                "texts %.1f MB, resident before %.1f MB\n",
-                Median(peaks) / 1024.0, double(kEntries) * resultBytes / 1e6, baseline / 1024.0);
-
-        // The close-time compaction, against VACUUM INTO and a rename.
-        const double compact = MillisOf([&] {
-            if (!history::CompactHistory(appDir)) throw std::runtime_error("compaction failed");
-        });
-        const double rawCompact =
-            MillisOf([&] { RawCompact(path, history::HistoryScratchPath(appDir)); });
-        std::printf("%-34s         %8.2f ms   raw SQLite %8.2f ms   ratio %6.2f\n",
-                    "CompactHistory (close)", compact, rawCompact, compact / rawCompact);
-        yomitor::bench::PrintBenchLine("history: CompactHistory (close)", compact, "ms", "VACUUM INTO + rename",
-                                       rawCompact);
+        for (int entries : sizes) MeasureSize(folder, entries);
+        MeasureSizeOverTime(folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "history_bench: %s\n", error.what());
         std::filesystem::remove_all(folder);

@@ -1,7 +1,19 @@
 // Benchmark of the word lookup: LookUpWord on a generated dictionary of a
-// million rows, over words of real English text, against a baseline that
-// sends the same statements through the SQLite C API directly (a connection
-// opened per lookup, prepared statements, the rows walked by hand).
+// million rows (with the rebuild's word index), over words of real English
+// text, against two baselines that send the same statements through the
+// SQLite C API directly, the rows walked by hand:
+//  - "raw statements, connection per lookup": a connection opened for each
+//    lookup, each statement prepared as it comes;
+//  - "open connection": one connection kept open, each statement prepared
+//    once and bound, one read transaction a lookup: the floor of what a
+//    lookup through SQLite costs.
+// The words are split into what a lookup does with them: found (the word is
+// a headword), by rules (found through its inflections or shorter forms),
+// prefix retry (nothing found, the word searched again without its prefix)
+// and not found. With idioms, the words whose lookup sends the idiom
+// statement, against that statement as it stands (Like over every row).
+// Every result is compared with every baseline's: a difference fails the
+// benchmark.
 //
 // usage: bench_lookup [--rows N] [--words N] [--idiom-words N] [--keep 1]
 // (--keep 1 leaves the generated dictionary in place and prints its path)
@@ -25,6 +37,7 @@
 #include "lookup/Inflections.h"
 #include "lookup/LookupDriver.h"
 #include "storage/Database.h"
+#include "storage/IdiomIndex.h"
 
 namespace {
 
@@ -100,7 +113,8 @@ std::string EntryText(std::mt19937& random, const std::string& headword) {
 }
 
 // Writes the dictionary: the schema through the database component, as the
-// rebuild makes it, the rows through SQLite in one transaction.
+// rebuild makes it, the rows through SQLite in one transaction, then the
+// rebuild's word index.
 void MakeDictionary(const std::string& path, size_t rows, std::vector<std::string> real) {
     storage::Catalog().Create(storage::ConnectionString(path));
     {
@@ -160,9 +174,13 @@ void MakeDictionary(const std::string& path, size_t rows, std::vector<std::strin
     sqlite3_finalize(insert);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Die("commit failed");
     sqlite3_close(db);
+    // The word index, as the rebuild writes it.
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(path));
+    if (!storage::BuildIdiomIndex(connection)) Die("cannot build the word index");
 }
 
-// ---- the baseline ---------------------------------------------------------
+// ---- the baselines ---------------------------------------------------------
 
 enum class Kind { Exact, Prefix, Idiom };
 struct Query {
@@ -225,8 +243,8 @@ std::string Column(sqlite3_stmt* statement, int index) {
 }
 
 // Walks the rows in order, appending blocks; with a limit, stops after the
-// limit's row and the rows tied with it.
-void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
+// limit's row and the rows tied with it. The statement is left reset.
+void WalkRows(sqlite3_stmt* statement, int limit, std::string& text) {
     int count = 0;
     std::string last;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -237,6 +255,12 @@ void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
         last = std::move(headword);
         ++count;
     }
+    sqlite3_reset(statement);
+}
+
+// WalkRows, then the statement is finalized.
+void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
+    WalkRows(statement, limit, text);
     sqlite3_finalize(statement);
 }
 
@@ -288,6 +312,65 @@ std::string BaselineLookUp(const std::string& path, const std::vector<Query>& qu
     return text;
 }
 
+// The same statements on one connection kept open: each prepared once with
+// its word bound (the prefix query as the index range SQLite itself reads
+// for Like "stem%"), one read transaction a lookup.
+class OpenConnection {
+  public:
+    explicit OpenConnection(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            Die("open connection: cannot open");
+        exact_ = Prepare(db_, "SELECT fld1, fld2 FROM tbl00 WHERE fld1 = ?1 ORDER BY fld1");
+        prefix_ = Prepare(
+            db_, "SELECT fld1, fld2 FROM tbl00 WHERE fld1 >= ?1 AND fld1 < ?2 ORDER BY fld1");
+        idiom_ = Prepare(db_,
+                         "SELECT fld1, fld2 FROM tbl00 WHERE (fld1 LIKE ?1 OR fld1 LIKE ?2 OR "
+                         "fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY fld1");
+    }
+    ~OpenConnection() {
+        for (sqlite3_stmt* s : {exact_, prefix_, idiom_}) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+
+    std::string LookUp(const std::vector<Query>& queries) {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        std::string text;
+        for (const Query& query : queries) {
+            const std::string& w = query.word;
+            switch (query.kind) {
+                case Kind::Exact:
+                    Bind(exact_, {w});
+                    WalkRows(exact_, 0, text);
+                    break;
+                case Kind::Prefix: {
+                    std::string upper = w;
+                    upper.back() = static_cast<char>(upper.back() + 1);
+                    Bind(prefix_, {w, upper});
+                    WalkRows(prefix_, 5, text);
+                    break;
+                }
+                case Kind::Idiom:
+                    Bind(idiom_, {w + " %", "% " + w + " %", "% " + w, w});
+                    WalkRows(idiom_, 10, text);
+                    break;
+            }
+        }
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return text;
+    }
+
+  private:
+    static void Bind(sqlite3_stmt* statement, const std::vector<std::string>& values) {
+        for (size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].data(),
+                              static_cast<int>(values[i].size()), SQLITE_TRANSIENT);
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* exact_ = nullptr;
+    sqlite3_stmt* prefix_ = nullptr;
+    sqlite3_stmt* idiom_ = nullptr;
+};
+
 // ---- measuring --------------------------------------------------------------
 
 struct Figures {
@@ -296,6 +379,7 @@ struct Figures {
 
 Figures Summarise(std::vector<double> times) {
     Figures f;
+    if (times.empty()) return f;
     for (double t : times) f.total += t;
     std::sort(times.begin(), times.end());
     f.median = times[times.size() / 2];
@@ -305,57 +389,159 @@ Figures Summarise(std::vector<double> times) {
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// Times both sides word by word, alternating which goes first.
-void Compare(const char* title, const std::string& path, const std::vector<std::string>& words,
-             bool idioms) {
-    std::map<std::string, std::vector<Query>> plans;
-    for (const auto& w : words) {
-        if (!plans.count(w)) plans[w] = RecordQueries(path, w, idioms);
-    }
-    size_t statements = 0;
-    for (const auto& w : words) statements += plans[w].size();
+template <typename Work>
+double Timed(Work work) {
+    const auto start = Clock::now();
+    work();
+    return Micros(Clock::now() - start);
+}
 
-    std::vector<double> ours, baseline;
-    size_t mismatches = 0, found = 0;
+// What a lookup does with a word, from the statements it sends.
+enum class Road { Found, ByRules, PrefixRetry, NotFound };
+const char* NameOf(Road road) {
+    switch (road) {
+        case Road::Found:
+            return "found";
+        case Road::ByRules:
+            return "by rules";
+        case Road::PrefixRetry:
+            return "prefix retry";
+        case Road::NotFound:
+            return "not found";
+    }
+    return "?";
+}
+
+struct Plan {
+    std::vector<Query> queries;
+    Road road = Road::NotFound;
+};
+
+Plan PlanOf(const std::string& path, OpenConnection& open, const std::string& word) {
+    Plan plan;
+    plan.queries = RecordQueries(path, word, false);
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(path));
+    storage::Recordset recordset;
+    const bool firstFound =
+        !lookup::FindWithInflections(connection, recordset, word, false).empty();
+    if (!open.LookUp({{Kind::Exact, word}}).empty())
+        plan.road = Road::Found;
+    else if (firstFound)
+        plan.road = Road::ByRules;
+    else if (!lookup::WordWithoutPrefix(word).empty())
+        plan.road = Road::PrefixRetry;
+    else
+        plan.road = Road::NotFound;
+    return plan;
+}
+
+size_t mismatches = 0;
+
+void Check(const std::string& word, const std::string& ours, const std::string& baseline,
+           const char* which) {
+    if (ours == baseline) return;
+    if (++mismatches <= 5)
+        std::fprintf(stderr, "bench_lookup: \"%s\" differs from the %s baseline\n", word.c_str(),
+                     which);
+}
+
+// One lookup road: LookUpWord against both baselines, word by word in turn,
+// the order of the three changing from word to word.
+void CompareRoad(Road road, const std::string& path, const std::vector<std::string>& words,
+                 std::map<std::string, Plan>& plans, OpenConnection& open) {
+    std::vector<double> ours, floor, perLookup;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
+        const std::vector<Query>& queries = plans[w].queries;
+        std::string a, b, c;
+        auto runOurs = [&] {
+            ours.push_back(
+                Timed([&] { a = lookup::LookUpWord(w, path, path + ".missing", false, false); }));
+        };
+        auto runOpen = [&] { floor.push_back(Timed([&] { b = open.LookUp(queries); })); };
+        auto runRaw = [&] {
+            perLookup.push_back(Timed([&] { c = BaselineLookUp(path, queries); }));
+        };
+        switch (i % 3) {
+            case 0:
+                runOurs(), runOpen(), runRaw();
+                break;
+            case 1:
+                runOpen(), runRaw(), runOurs();
+                break;
+            default:
+                runRaw(), runOurs(), runOpen();
+        }
+        Check(w, a, b, "open connection");
+        Check(w, a, c, "connection per lookup");
+    }
+    if (words.empty()) return;
+    const Figures o = Summarise(ours), f = Summarise(floor), r = Summarise(perLookup);
+    size_t statements = 0;
+    for (const auto& w : words) statements += plans[w].queries.size();
+    std::printf("%s: %zu lookups, %.1f statements a lookup\n", NameOf(road), words.size(),
+                double(statements) / words.size());
+    std::printf("  LookUpWord                            median %8.1f us  p99 %8.1f us\n", o.median,
+                o.p99);
+    std::printf("  open connection, same statements      median %8.1f us  p99 %8.1f us\n", f.median,
+                f.p99);
+    std::printf("  raw statements, connection per lookup median %8.1f us  p99 %8.1f us\n", r.median,
+                r.p99);
+    const std::string figure = std::string("LookUpWord, ") + NameOf(road) + ", median";
+    yomitor::bench::PrintBenchLine(figure, o.median, "us", "open connection, same statements",
+                                   f.median, "<= 2");
+    yomitor::bench::PrintBenchLine(figure, o.median, "us", "raw statements, connection per lookup",
+                                   r.median);
+}
+
+// The words whose lookup sends the idiom statement: LookUpWord with idioms
+// against the statement as it stands (connection per lookup), and the
+// budgets of 2 ms median and 10 ms p99.
+void CompareIdioms(const std::string& path, size_t rows, const std::vector<std::string>& words) {
+    std::vector<double> ours, asItStands;
+    size_t withIdioms = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const std::vector<Query> queries = RecordQueries(path, w, true);
         std::string a, b;
         auto runOurs = [&] {
-            const auto start = Clock::now();
-            a = lookup::LookUpWord(w, path, path + ".missing", false, idioms);
-            ours.push_back(Micros(Clock::now() - start));
+            ours.push_back(
+                Timed([&] { a = lookup::LookUpWord(w, path, path + ".missing", false, true); }));
         };
         auto runBaseline = [&] {
-            const auto start = Clock::now();
-            b = BaselineLookUp(path, plans[w]);
-            baseline.push_back(Micros(Clock::now() - start));
+            asItStands.push_back(Timed([&] { b = BaselineLookUp(path, queries); }));
         };
-        if (i % 2 == 0) {
-            runOurs();
-            runBaseline();
-        } else {
-            runBaseline();
-            runOurs();
-        }
-        if (a != b) ++mismatches;
-        if (!a.empty()) ++found;
+        if (i % 2 == 0)
+            runOurs(), runBaseline();
+        else
+            runBaseline(), runOurs();
+        Check(w, a, b, "idiom statement as it stands");
+        withIdioms +=
+            a.size() > lookup::LookUpWord(w, path, path + ".missing", false, false).size();
     }
-    const Figures o = Summarise(ours), s = Summarise(baseline);
-    std::printf("%s: %zu lookups (%zu found, %zu statements), results differing: %zu\n", title,
-                words.size(), found, statements, mismatches);
-    std::printf("  LookUpWord        total %9.1f ms  median %8.1f us  p99 %8.1f us\n",
-                o.total / 1000, o.median, o.p99);
-    std::printf("  SQLite baseline   total %9.1f ms  median %8.1f us  p99 %8.1f us\n",
-                s.total / 1000, s.median, s.p99);
-    std::printf("  ratio LookUpWord / baseline: %.2f (target <= 1.5)\n", o.total / s.total);
-    yomitor::bench::PrintBenchLine(std::string("LookUpWord, ") + title + ", total", o.total / 1000, "ms",
-                                   "raw SQLite statements", s.total / 1000, "<= 1.5");
+    if (words.empty()) return;
+    const Figures o = Summarise(ours), s = Summarise(asItStands);
+    std::printf("idioms: %zu lookups that send the idiom statement (%zu list idioms), %zu rows\n",
+                words.size(), withIdioms, rows);
+    std::printf("  LookUpWord with idioms                 median %8.1f us  p99 %8.1f us\n",
+                o.median, o.p99);
+    std::printf("  idiom statement as it stands (Like)    median %8.1f us  p99 %8.1f us\n",
+                s.median, s.p99);
+    const std::string at = std::to_string(rows) + " rows";
+    yomitor::bench::PrintBenchLine("LookUpWord with idioms, " + at + ", median", o.median / 1000,
+                                   "ms", "budget 2 ms (fixed, not measured)", 2, "<= 1");
+    yomitor::bench::PrintBenchLine("LookUpWord with idioms, " + at + ", p99", o.p99 / 1000, "ms",
+                                   "budget 10 ms (fixed, not measured)", 10, "<= 1");
+    yomitor::bench::PrintBenchLine("LookUpWord with idioms, " + at + ", median", o.median / 1000,
+                                   "ms", "idiom statement as it stands (Like, every row)",
+                                   s.median / 1000);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    size_t rows = 1000000, wordCount = 10000, idiomWords = 300, keep = 0;
+    size_t rows = 1000000, wordCount = 10000, idiomWords = 1000, keep = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const size_t value = std::stoul(argv[i + 1]);
@@ -386,20 +572,55 @@ int main(int argc, char** argv) {
     std::printf("dictionary: %zu rows (%zu real headwords) made in %.1f s\n", rows, real.size(),
                 Micros(Clock::now() - start) / 1e6);
 
-    // Warm the file cache for both sides alike.
-    for (size_t i = 0; i < std::min<size_t>(200, words.size()); ++i) {
+    // Warm the file cache for every side alike.
+    for (size_t i = 0; i < std::min<size_t>(200, words.size()); ++i)
         lookup::LookUpWord(words[i], path, path, false, false);
-    }
 
-    Compare("words of the licence texts", path, words, false);
-    const std::vector<std::string> idiomSample(words.begin(),
-                                               words.begin() + std::min(idiomWords, words.size()));
-    if (!idiomSample.empty()) Compare("the same with idioms", path, idiomSample, true);
+    OpenConnection open(path);
+    std::map<std::string, Plan> plans;
+    std::map<Road, std::vector<std::string>> byRoad;
+    std::vector<std::string> idiomSample;
+    for (const auto& w : words) {
+        auto found = plans.find(w);
+        if (found == plans.end()) found = plans.emplace(w, PlanOf(path, open, w)).first;
+        byRoad[found->second.road].push_back(w);
+        if (idiomSample.size() < idiomWords) {
+            const auto withIdioms = RecordQueries(path, w, true);
+            if (!withIdioms.empty() && withIdioms.back().kind == Kind::Idiom)
+                idiomSample.push_back(w);
+        }
+    }
+    // Running text holds few words whose own search finds nothing and that
+    // begin with a prefix: more are made of its words with a prefix put on.
+    std::vector<std::string> distinct(plans.size());
+    std::transform(plans.begin(), plans.end(), distinct.begin(),
+                   [](const auto& p) { return p.first; });
+    for (const std::string& w : distinct) {
+        if (byRoad[Road::PrefixRetry].size() >= 400) break;
+        if (w.size() < 5) continue;
+        for (const char* prefix : {"un", "re", "dis", "en"}) {
+            const std::string made = prefix + w;
+            if (plans.count(made)) continue;
+            Plan plan = PlanOf(path, open, made);
+            if (plan.road != Road::PrefixRetry) continue;
+            plans.emplace(made, std::move(plan));
+            byRoad[Road::PrefixRetry].push_back(made);
+            byRoad[Road::PrefixRetry].push_back(made);
+            break;
+        }
+    }
+    for (Road road : {Road::Found, Road::ByRules, Road::PrefixRetry, Road::NotFound})
+        CompareRoad(road, path, byRoad[road], plans, open);
+    CompareIdioms(path, rows, idiomSample);
 
     if (keep) {
         std::printf("dictionary kept: %s\n", path.c_str());
     } else {
         std::filesystem::remove_all(folder);
+    }
+    if (mismatches) {
+        std::fprintf(stderr, "bench_lookup: %zu results differ from a baseline's\n", mismatches);
+        return 1;
     }
     return 0;
 }

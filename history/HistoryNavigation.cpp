@@ -6,6 +6,7 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
+#include "history/HistoryOrderIndex.h"
 #include "history/HistoryStore.h"
 #include "history/WordBook.h"
 #include "storage/Database.h"
@@ -138,7 +139,9 @@ void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode)
     // file anew, which on a large history costs more than the reads.
     const bool inTransaction = BeginQuietly(connection);
     bool completed = false;
-    {
+    if (const auto indexed = ShowEntryThroughOrderIndex(window, connection, word, mode)) {
+        completed = *indexed;
+    } else {
         storage::Recordset recordset;
         if (!storage::OpenRecordset(connection, recordset, kHistoryQuery, true)) {
             CloseQuietly(connection);

@@ -44,7 +44,9 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
 // the file again.
 void ResetHistory(HistoryWindow& window, const std::string& appDir);
 
-// The close step's compaction: CompactJetFile on "shdic" through "shdic000".
+// The close step's compaction: CompactJetFile on "shdic" through "shdic000",
+// when at least a quarter of the file's pages are free (or their share
+// cannot be read); a file with fewer free pages is left as it is.
 // True when the file was replaced by its compacted copy; never raises, and
 // does nothing at all when there is no history file. Another instance of
 // the program running on the same folder may have the file open, and its

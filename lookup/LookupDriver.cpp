@@ -1,4 +1,7 @@
 // The lookup driver: one connection per lookup, opened and closed each time.
+// The connection is opened for reading, so what a lookup pays for it is a
+// handle kept from the previous lookup on the same file (a rebuilt or
+// replaced file gets a new one) and one read transaction.
 #include "lookup/LookupDriver.h"
 
 #include "files/ComponentError.h"
@@ -25,7 +28,7 @@ std::string LookUpWord(const std::string& word, const std::string& englishJapane
 
     storage::Connection connection;
     try {
-        connection.Open(storage::ConnectionString(path));
+        connection.OpenForReading(storage::ConnectionString(path));
     } catch (const ComponentError&) {
         return {};
     }

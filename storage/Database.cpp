@@ -27,9 +27,14 @@
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/AsciiText.h"
+#include "storage/ConnectionPool.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/Dialect.h"
+#include "storage/IdiomIndex.h"
+#include "storage/StatementCache.h"
+#include "storage/StatementShapes.h"
 #include "storage/TextDriver.h"
+#include "storage/TopCut.h"
 
 namespace yomitor::storage {
 namespace {
@@ -73,11 +78,6 @@ ComponentError::Cause CauseOfSqlite(int code) {
     Fail(context + ": " + Utf8ToSystem(sqlite3_errmsg(db)),
          CauseOfSqlite(sqlite3_extended_errcode(db)));
 }
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
 Statement Prepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* raw = nullptr;
@@ -136,132 +136,6 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* stmt) {
     }
     return names;
 }
-
-// How a key column's texts compare: its collation (the ORDER BY sorts by it).
-enum class KeyCollation { Binary, NoCase, RTrim };
-
-// One ORDER BY key of a row, copied out of the statement.
-struct KeyValue {
-    int type = SQLITE_NULL;
-    sqlite3_int64 integer = 0;
-    double real = 0;
-    std::string bytes;  // TEXT or BLOB
-
-    static KeyValue Of(sqlite3_stmt* stmt, int column) {
-        KeyValue v;
-        v.type = sqlite3_column_type(stmt, column);
-        if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(stmt, column);
-        if (v.type == SQLITE_FLOAT) v.real = sqlite3_column_double(stmt, column);
-        if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
-            const void* data = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, column))
-                                                     : sqlite3_column_blob(stmt, column);
-            const int size = sqlite3_column_bytes(stmt, column);
-            if (data) v.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
-        }
-        return v;
-    }
-};
-
-std::string_view WithoutTrailingSpaces(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-// Whether two keys are peers in an ORDER BY, as SQLite sorts them: Nulls tie
-// with each other, numbers by value, texts by the collation (NOCASE folds
-// ASCII letters only), blobs by their bytes; different kinds never tie.
-bool SameKey(const KeyValue& a, const KeyValue& b, KeyCollation collation) {
-    const bool aNumber = a.type == SQLITE_INTEGER || a.type == SQLITE_FLOAT;
-    const bool bNumber = b.type == SQLITE_INTEGER || b.type == SQLITE_FLOAT;
-    if (aNumber && bNumber) {
-        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) return a.integer == b.integer;
-        const double x = a.type == SQLITE_INTEGER ? static_cast<double>(a.integer) : a.real;
-        const double y = b.type == SQLITE_INTEGER ? static_cast<double>(b.integer) : b.real;
-        return x == y;
-    }
-    if (a.type != b.type) return false;
-    if (a.type == SQLITE_NULL) return true;
-    if (a.type == SQLITE_BLOB || collation == KeyCollation::Binary) return a.bytes == b.bytes;
-    if (collation == KeyCollation::RTrim) return WithoutTrailingSpaces(a.bytes) == WithoutTrailingSpaces(b.bytes);
-    return a.bytes.size() == b.bytes.size() &&
-           sqlite3_strnicmp(a.bytes.data(), b.bytes.data(), static_cast<int>(a.bytes.size())) == 0;
-}
-
-// The collations of a walk's hidden key columns (the last keyCount columns),
-// from the table columns they come from; nullopt when one is not a table
-// column or has a collation of another kind.
-std::optional<std::vector<KeyCollation>> KeyCollations(sqlite3* db, sqlite3_stmt* stmt, int keyCount) {
-    std::vector<KeyCollation> collations;
-    const int first = sqlite3_column_count(stmt) - keyCount;
-    if (first < 0) return std::nullopt;
-    for (int i = first; i < first + keyCount; ++i) {
-        const char* schema = sqlite3_column_database_name(stmt, i);
-        const char* table = sqlite3_column_table_name(stmt, i);
-        const char* column = sqlite3_column_origin_name(stmt, i);
-        if (!schema || !table || !column) return std::nullopt;
-        const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(db, schema, table, column, nullptr, &collation, nullptr, nullptr,
-                                          nullptr) != SQLITE_OK ||
-            !collation)
-            return std::nullopt;
-        if (sqlite3_stricmp(collation, "BINARY") == 0)
-            collations.push_back(KeyCollation::Binary);
-        else if (sqlite3_stricmp(collation, "NOCASE") == 0)
-            collations.push_back(KeyCollation::NoCase);
-        else if (sqlite3_stricmp(collation, "RTRIM") == 0)
-            collations.push_back(KeyCollation::RTrim);
-        else
-            return std::nullopt;
-    }
-    return collations;
-}
-
-// Steps a statement of a TOP walk (or any statement, with no cut): keeps
-// the first n rows, then the rows whose keys equal the n-th row's, and ends
-// the statement at the first row after them.
-class TopCut {
-public:
-    TopCut() = default;
-    TopCut(long long count, std::vector<KeyCollation> collations)
-        : count_(count), collations_(std::move(collations)) {}
-
-    // SQLITE_ROW for a row of the result, SQLITE_DONE past the last one, or
-    // the error of the step.
-    int Step(sqlite3_stmt* stmt) {
-        if (cut_) return SQLITE_DONE;
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_ROW || count_ < 0) return rc;
-        ++stepped_;
-        if (stepped_ < count_) return rc;
-        const int first = sqlite3_column_count(stmt) - static_cast<int>(collations_.size());
-        if (stepped_ == count_) {
-            nthKeys_.clear();
-            for (size_t k = 0; k < collations_.size(); ++k)
-                nthKeys_.push_back(KeyValue::Of(stmt, first + static_cast<int>(k)));
-            return rc;
-        }
-        bool tied = count_ > 0;
-        for (size_t k = 0; tied && k < collations_.size(); ++k)
-            tied = SameKey(KeyValue::Of(stmt, first + static_cast<int>(k)), nthKeys_[k], collations_[k]);
-        if (tied) return rc;
-        cut_ = true;
-        sqlite3_reset(stmt);  // holds no read lock past the result
-        return SQLITE_DONE;
-    }
-    // The statement runs again from its first row.
-    void Restart() {
-        stepped_ = 0;
-        cut_ = false;
-        nthKeys_.clear();
-    }
-
-private:
-    long long count_ = -1;  // -1: every row
-    std::vector<KeyCollation> collations_;
-    long long stepped_ = 0;
-    bool cut_ = false;
-    std::vector<KeyValue> nthKeys_;
-};
 
 // A statement for a recordset's SELECT, with the cut its rows need: the walk
 // form of TOP n when its keys' collations are known, else the ranked form.
@@ -443,9 +317,12 @@ std::string DateTime::ToText() const {
 Connection::Connection() = default;
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const std::string& connectionString) {
-    if (db_) Fail("Operation is not allowed when the object is open");
-    const std::string path = DataSourceOf(connectionString);
+namespace {
+
+// Opens the file at the path as Connection::Open promises: a missing file,
+// a folder or a file that is not a database fails with ComponentError.
+std::unique_ptr<DatabaseHandle> OpenHandle(const std::string& path) {
+    const std::optional<FileIdentity> identity = IdentityOf(path);
     RequireRegularFile(path);
     sqlite3* db = nullptr;
     const int opened =
@@ -481,8 +358,71 @@ void Connection::Open(const std::string& connectionString) {
             Fail("Could not open '" + path + "': " + Utf8ToSystem(text), cause);
         Fail("Unrecognized database format '" + path + "': " + Utf8ToSystem(text));
     }
-    db_ = db;
+    return std::make_unique<DatabaseHandle>(db, path, identity.value_or(FileIdentity{}));
+}
+
+// Steps a statement kept with the handle to its end; false on an error.
+bool RunKept(DatabaseHandle& handle, const char* sql) {
+    Statement stmt = handle.statements.Prepared(sql);
+    if (!stmt) return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE;
+}
+
+// Starts the read transaction of a connection opened for reading. Its first
+// statement takes the file's shared lock; when another connection changed
+// the schema, SQLite reads it afresh and prepares that statement again,
+// and the statements kept for the older schema go.
+void BeginReading(DatabaseHandle& handle) {
+    const char* const kCheck = "SELECT count(*) FROM sqlite_master";
+    if (!RunKept(handle, "BEGIN")) FailSqlite(handle.db, "Could not open '" + handle.path + "'");
+    if (!RunKept(handle, kCheck)) {
+        std::string message = sqlite3_errmsg(handle.db);
+        sqlite3_exec(handle.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Fail("Unrecognized database format '" + handle.path + "': " + Utf8ToSystem(message));
+    }
+    Statement check = handle.statements.Prepared(kCheck);
+    const long long prepared =
+        check ? sqlite3_stmt_status(check.get(), SQLITE_STMTSTATUS_REPREPARE, 0) : -1;
+    check.reset();
+    if (prepared == handle.schemaChecks) return;
+    handle.statements.Clear();
+    handle.schemaChecks = 0;  // the check is prepared anew from here
+}
+
+// Whether a translated statement changes the schema, which the statements
+// kept with the handle were prepared against.
+bool ChangesSchema(const TranslatedStatement& translated) {
+    for (const std::string& sql : translated.sql)
+        for (const char* head : {"CREATE", "DROP", "ALTER"})
+            if (sql.rfind(head, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+void Connection::Open(const std::string& connectionString) {
+    if (db_) Fail("Operation is not allowed when the object is open");
+    handle_ = OpenHandle(DataSourceOf(connectionString));
+    db_ = handle_->db;
     inTransaction_ = false;
+    reading_ = false;
+}
+
+void Connection::OpenForReading(const std::string& connectionString) {
+    if (db_) Fail("Operation is not allowed when the object is open");
+    const std::string path = DataSourceOf(connectionString);
+    std::unique_ptr<DatabaseHandle> handle;
+    if (const std::optional<FileIdentity> identity = IdentityOf(path))
+        handle = TakePooledHandle(path, *identity);
+    if (!handle) handle = OpenHandle(path);
+    BeginReading(*handle);
+    handle_ = std::move(handle);
+    db_ = handle_->db;
+    inTransaction_ = false;
+    reading_ = true;
 }
 
 void Connection::Execute(const std::string& statement) { Execute(statement, {}); }
@@ -490,7 +430,9 @@ void Connection::Execute(const std::string& statement) { Execute(statement, {});
 void Connection::Execute(const std::string& statement, const std::vector<FieldValue>& parameters) {
     if (observer_) observer_(statement);
     if (!db_) Fail("Operation is not allowed when the object is closed");
+    if (reading_) Fail("The connection is open for reading only");
     const TranslatedStatement translated = TranslateStatement(SystemToUtf8(statement));
+    if (ChangesSchema(translated)) handle_->statements.Clear();
     if (translated.textImport) {
         if (!parameters.empty()) Fail("The text driver takes no parameters");
         RunTextImport(db_, *translated.textImport);
@@ -518,6 +460,7 @@ void Connection::Execute(const std::string& statement, const std::vector<FieldVa
 
 void Connection::BeginTrans() {
     if (!db_) Fail("Operation is not allowed when the object is closed");
+    if (reading_) Fail("The connection is open for reading only");
     if (inTransaction_) Fail("A transaction is already running");
     ExecPlain(db_, "BEGIN");
     inTransaction_ = true;
@@ -541,9 +484,16 @@ void Connection::Close() {
     // the handle (and no file handle stays open behind the program's back).
     while (!recordsets_.empty()) recordsets_.back()->Close();
     if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
+    if (reading_) {
+        // Kept only when it holds nothing: no statement stepping, no lock.
+        handle_->statements.ResetAll();
+        if (!RunKept(*handle_, "COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_get_autocommit(db_)) GivePooledHandle(std::move(handle_));
+    }
+    handle_.reset();
     db_ = nullptr;
     inTransaction_ = false;
+    reading_ = false;
 }
 
 bool Connection::IsOpen() const { return db_ != nullptr; }
@@ -553,6 +503,10 @@ bool Connection::HasTable(const std::string& name) const {
     return IsUserTable(db_, SystemToUtf8(name));
 }
 sqlite3* Connection::Handle() const { return db_; }
+StatementCache& Connection::Statements() const {
+    if (!handle_) Fail("Operation is not allowed when the object is closed");
+    return handle_->statements;
+}
 void Connection::SetStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 const Connection::StatementObserver& Connection::Observer() const { return observer_; }
 
@@ -568,6 +522,7 @@ struct Recordset::Impl {
     Connection* connection = nullptr;
     sqlite3* db = nullptr;
     Mode mode = Mode::Forward;
+    bool forwardOnly = false;  // rows held in memory, moved through as a forward cursor is
     bool updatable = false;
     std::vector<std::string> columns;
 
@@ -636,7 +591,7 @@ struct Recordset::Impl {
     }
 
     void RequireScrollable(const char* operation) const {
-        if (mode == Mode::Forward)
+        if (mode == Mode::Forward || forwardOnly)
             Fail(std::string(operation) + " is not supported by a forward-only cursor");
     }
     void RequireUpdatable(const char* operation) const {
@@ -805,6 +760,84 @@ std::pair<std::string, std::string> ParseCriterion(const std::string& criterion)
 
 }  // namespace
 
+namespace {
+
+// The statement of a forward-only recordset, kept with the connection's
+// handle so that a statement sent again is neither translated nor parsed
+// again: the lookup's entry queries by their shape with the word bound,
+// any other statement by its text.
+std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::string& utf8) {
+    sqlite3* db = connection.Handle();
+    StatementCache& cache = connection.Statements();
+    TopCut cut;
+    if (const auto bound = BindLookupStatement(utf8)) {
+        const std::string key = "bound:" + bound->sql;
+        Statement stmt = cache.Lend(key, cut);
+        if (!stmt) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v3(db, bound->sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw,
+                                   nullptr) == SQLITE_OK) {
+                Statement fresh(raw);
+                auto collations = KeyCollations(db, raw, bound->keyCount);
+                const bool usable =
+                    collations &&
+                    (!bound->needsNoCase || *collations == std::vector{KeyCollation::NoCase});
+                if (usable) {
+                    cut = TopCut(bound->topCount, std::move(*collations));
+                    stmt = cache.Keep(key, std::move(fresh), cut);
+                }
+            } else {
+                sqlite3_finalize(raw);
+            }
+        }
+        // Not preparable (no table, another schema): the statement as it stands
+        // says why, or runs by its own translation.
+        if (stmt) {
+            for (size_t i = 0; i < bound->values.size(); ++i) {
+                const std::string& value = bound->values[i];
+                if (sqlite3_bind_text(stmt.get(), static_cast<int>(i + 1), value.data(),
+                                      static_cast<int>(value.size()),
+                                      SQLITE_TRANSIENT) != SQLITE_OK)
+                    FailSqlite(db, "Parameter rejected");
+            }
+            return {std::move(stmt), cut};
+        }
+    }
+    const std::string key = "text:" + utf8;
+    if (Statement stmt = cache.Lend(key, cut)) return {std::move(stmt), cut};
+    const TranslatedStatement translated = TranslateStatement(utf8);
+    if (!translated.isSelect || translated.sql.size() != 1)
+        Fail("A recordset opens on a SELECT or a table");
+    auto [fresh, freshCut] = PrepareSelect(db, translated);
+    return {cache.Keep(key, std::move(fresh), freshCut), freshCut};
+}
+
+// The idiom statement's rows through the dictionary's word index, in the
+// recordset's code page; nullopt for any other statement or a file without
+// a current word index.
+struct MaterializedRows {
+    std::vector<std::string> columns;
+    std::vector<std::vector<FieldValue>> rows;
+};
+std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection, const std::string& utf8) {
+    const std::optional<std::string> word = IdiomStatementWord(utf8);
+    if (!word) return std::nullopt;
+    std::optional<IdiomRows> found =
+        ReadIdiomRows(connection.Handle(), connection.Statements(), *word);
+    if (!found) return std::nullopt;
+    MaterializedRows out;
+    for (const std::string& name : found->columns) out.columns.push_back(Utf8ToSystem(name));
+    for (auto& row : found->rows) {
+        std::vector<FieldValue> values;
+        for (auto& value : row)
+            values.push_back(value ? FieldValue(Utf8ToSystem(*value)) : std::nullopt);
+        out.rows.push_back(std::move(values));
+    }
+    return out;
+}
+
+}  // namespace
+
 void Recordset::Open(const std::string& source, Connection& connection, int cursorType, int lockType) {
     if (impl_) Fail("Operation is not allowed when the object is open");
     if (connection.Observer()) connection.Observer()(source);
@@ -865,10 +898,16 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         }
         impl->liveCount = impl->Count();
         impl->pos = 0;
+    } else if (auto idioms = AnswerByWordIndex(connection, utf8)) {
+        impl->mode = Impl::Mode::Materialized;
+        impl->forwardOnly = true;
+        impl->columns = std::move(idioms->columns);
+        impl->rows = std::move(idioms->rows);
+        impl->deleted.assign(impl->rows.size(), false);
+        impl->liveCount = impl->Count();
+        impl->pos = 0;
     } else {
-        const TranslatedStatement translated = TranslateStatement(utf8);
-        if (!translated.isSelect || translated.sql.size() != 1) Fail("A recordset opens on a SELECT or a table");
-        std::tie(impl->stmt, impl->cut) = PrepareSelect(db, translated);
+        std::tie(impl->stmt, impl->cut) = PrepareForward(connection, utf8);
         impl->mode = Impl::Mode::Forward;
         impl->columns = ColumnNames(impl->stmt.get());
         impl->StepForward();

@@ -17,6 +17,9 @@ struct sqlite3;
 
 namespace yomitor::storage {
 
+struct DatabaseHandle;
+class StatementCache;
+
 // A field's value: nullopt is Null, which is distinct from the empty text.
 using FieldValue = std::optional<std::string>;
 
@@ -51,6 +54,15 @@ public:
     // Opens the database file named by the connection string. A missing
     // file, a directory or a file that is not a database fails here.
     void Open(const std::string& connectionString);
+    // Opens the file as Open does, for reading only, at the cost of opening
+    // it once: a handle that an earlier connection on the same file gave
+    // back is taken again while the path still names that same file
+    // (ConnectionPool.h says how that is told), and Close gives the handle
+    // back instead of closing it. From Open to Close the connection reads
+    // in one transaction, so it sees one state of the file and takes the
+    // file's lock once; a rebuilt or replaced file is seen by the next
+    // connection. Fails as Open does; Execute and BeginTrans are refused.
+    void OpenForReading(const std::string& connectionString);
     // Runs one statement of the dialect; no result is read.
     void Execute(const std::string& statement);
     // The same with values for the statement's ? placeholders, in order; a
@@ -68,6 +80,8 @@ public:
     bool HasTable(const std::string& name) const;
 
     sqlite3* Handle() const;  // for the recordset and the text driver
+    // The prepared statements kept with the open handle.
+    StatementCache& Statements() const;
 
     // Called with every statement text as the program sent it, before
     // translation (Execute and Recordset::Open alike); for tests that check
@@ -78,8 +92,10 @@ public:
 
 private:
     friend class Recordset;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<DatabaseHandle> handle_;
+    sqlite3* db_ = nullptr;  // handle_'s, while open
     bool inTransaction_ = false;
+    bool reading_ = false;  // opened by OpenForReading: its handle goes back to the pool
     StatementObserver observer_;
     std::vector<Recordset*> recordsets_;  // open on this connection; closed with it
 };

@@ -7,8 +7,10 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
+#include "storage/ConnectionPool.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
+#include "storage/IdiomIndex.h"
 #include "storage/TextDriver.h"
 
 namespace yomitor::storage {
@@ -54,6 +56,7 @@ TextImportObserver ProgressOf(RebuildObserver* observer, const std::string& name
 
 RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* observer) {
     files::Hourglass hourglass;
+    ReleasePooledConnections();  // the files are about to go: hold none of them open
     RebuildReport report;
     for (const std::string& name : kDictionaryNames) {
         DictionaryOutcome d;
@@ -111,6 +114,8 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
                 d.error = error.what();  // ignored by the rebuild: the table stays as the load left it
             }
         }
+        // Faster idioms; without the word index the lookup reads every row.
+        if (d.tableCreated) BuildIdiomIndex(connection);
         if (d.tableCreated) {
             try {
                 d.rowCount = CountRows(connection);

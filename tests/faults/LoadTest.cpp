@@ -1,6 +1,7 @@
 // A long run of lookups from real text, each stored in the history, in one
-// process: no file handle is left open, memory stays flat after the first
-// tenth, and (in the sanitized build) LeakSanitizer finds nothing at exit.
+// process: no file handle is left open beyond the dictionaries' kept
+// handles, memory stays flat after the first tenth, and (in the sanitized
+// build) LeakSanitizer finds nothing at exit.
 // The normal build makes 20,000 lookups; YOMITOR_LOAD_LOOKUPS sets another
 // number (100000 for the full run).
 #include <dirent.h>
@@ -17,6 +18,7 @@
 
 #include "history/HistoryStore.h"
 #include "lookup/LookupDriver.h"
+#include "storage/ConnectionPool.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
 
@@ -110,6 +112,11 @@ TEST(Load, LookupsWithHistoryLeaveNoHandleAndFlatMemory) {
         found.insert(word);
     }
     const long rssEnd = ResidentKilobytes();
+    // Between lookups each dictionary stays open through one kept handle
+    // (one file each); nothing else stays open.
+    const size_t kept = storage::PooledConnectionCount();
+    const int handlesKept = OpenFileHandles();
+    storage::ReleasePooledConnections();
     const int handlesAfter = OpenFileHandles();
     std::printf(
         "load: %d lookups, %zu words found; RSS start %ld kB, after warm-up %ld kB, end %ld kB; "
@@ -117,6 +124,8 @@ TEST(Load, LookupsWithHistoryLeaveNoHandleAndFlatMemory) {
         lookups, found.size(), rssStart, rssWarm, rssEnd, handlesBefore, handlesAfter);
 
     EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
+    EXPECT_LE(kept, 2u);
+    EXPECT_EQ(handlesKept, handlesBefore + static_cast<int>(kept));
     EXPECT_EQ(handlesAfter, handlesBefore);
     EXPECT_GT(found.size(), 100u);
     EXPECT_EQ(history::testing::ReadRows(app.Path()).size(), found.size());

@@ -67,8 +67,13 @@ std::string Tbl00Schema(const std::string& appDir) {
     storage::Connection connection;
     connection.Open(storage::ConnectionString(HistoryPath(appDir)));
     storage::Recordset recordset;
-    recordset.Open("SELECT sql FROM sqlite_master WHERE tbl_name = \"tbl00\" ORDER BY name",
-                   connection);
+    // Without the index on fld2 that the walks of the history read: it
+    // changes nothing of the table, and older programs keep it up to date
+    // as SQLite does every index.
+    recordset.Open(
+        "SELECT sql FROM sqlite_master WHERE tbl_name = \"tbl00\" AND name <> \"HistoryOrder\" "
+        "ORDER BY name",
+        connection);
     std::string schema;
     for (; !recordset.Eof(); recordset.MoveNext())
         schema += recordset.Fields("sql").Value().value_or("") + ";";
@@ -213,6 +218,14 @@ TEST(WordBook, CompactionKeepsTheWordBook) {
     TempDir dir;
     FakeWindow window;
     AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took it.", "a.txt"});
+    // Entries stored and removed again leave the free pages that make the
+    // close compact the file.
+    for (int i = 0; i < 30; ++i)
+        AddToHistory(window, dir.AppDir(), "w" + std::to_string(i), std::string(3000, 'x'), {});
+    for (int i = 0; i < 30; ++i) {
+        window.word = "w" + std::to_string(i);
+        NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    }
     const auto before = ReadWordBook(dir.AppDir());
     ASSERT_TRUE(CompactHistory(dir.AppDir()));
     const auto after = ReadWordBook(dir.AppDir());

@@ -1,0 +1,137 @@
+// What a reader of a large file waits for: opening a plain text document of
+// 1, 10, 50 and 200 MB in the voice edition's main window (the click on
+// Button1 with the dialog answering at once, until the text is shown),
+// against a bare read of the same file into memory; time and peak memory
+// above the process's size before the open, each measured in a process of
+// its own. Printed, no target yet.
+//
+// usage: bench_window_document_sizes [MEGABYTES...]
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchLine.h"
+#include "WindowBench.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace yomitor::bench;
+
+struct Measured {
+    double seconds = 0;
+    double peakMb = 0;  // above the resident size before the work
+};
+
+// In the child: opens the document through the window.
+int OpenInWindow(int argc, char** argv, const std::string& path) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "yomitor-bench-sizes-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
+    double seconds = 0;
+    long before = 0, peak = 0;
+    {
+        Windows windows(folder + "/");
+        before = StatusKb("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        windows.Open(path);
+        QApplication::processEvents();
+        seconds = timer.nsecsElapsed() / 1e9;
+        peak = StatusKb("VmHWM:");
+        if (windows.form1->Memo1->document()->characterCount() < 1000)
+            Fail("the document was not shown");
+    }
+    std::filesystem::remove_all(folder);
+    std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);
+    return 0;
+}
+
+// In the child: reads the file's bytes into memory, in one read of its size.
+int BareRead(const std::string& path) {
+    const long before = StatusKb("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long peak = StatusKb("VmHWM:");
+    if (bytes.size() < 1000) Fail("the file was not read");
+    std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);
+    return 0;
+}
+
+// Runs this program as a child doing one measurement; its figures.
+Measured InChild(const std::string& what, const std::string& path) {
+    const std::string output = path + "." + what + ".out";
+    std::vector<std::string> args = {"/proc/self/exe", "--child", what, path};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) Fail("cannot start a child");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(what + " failed on " + path);
+    Measured m;
+    std::ifstream in(output);
+    if (!(in >> m.seconds >> m.peakMb)) Fail("no figures from the child");
+    std::filesystem::remove(output);
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--child") {
+        const std::string what = argv[2];
+        return what == "open" ? OpenInWindow(argc, argv, argv[3]) : BareRead(argv[3]);
+    }
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty()) sizes = {1, 10, 50, 200};
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "yomitor-bench-documents-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
+    for (long megabytes : sizes) {
+        const std::string path = folder + "/document-" + std::to_string(megabytes) + ".txt";
+        WriteDocument(path, static_cast<size_t>(megabytes) << 20);
+        InChild("read", path);  // the file in the page cache for both
+        const Measured bare = InChild("read", path);
+        const Measured open = InChild("open", path);
+        std::filesystem::remove(path);
+        std::printf(
+            "%4ld MB: open %.3f s, peak +%.1f MB; bare read %.4f s, peak +%.1f MB; ratios %.1f, "
+            "%.1f\n",
+            megabytes, open.seconds, open.peakMb, bare.seconds, bare.peakMb,
+            open.seconds / bare.seconds, open.peakMb / bare.peakMb);
+        const std::string size = std::to_string(megabytes) + " MB";
+        PrintBenchLine("open a " + size + " document, click to text shown", open.seconds, "s",
+                       "bare read of the file", bare.seconds);
+        PrintBenchLine("open a " + size + " document, peak memory", open.peakMb, "MB",
+                       "bare read of the file", bare.peakMb);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}

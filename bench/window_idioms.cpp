@@ -1,0 +1,147 @@
+// A lookup click with "熟語も検索" (idioms) on against the same click with it
+// off, on the shipped dictionaries (made here from the installed dictionary
+// packages by yomitor-dictbuild and the rebuild, as scripts/run makes them),
+// in a document of real English text: Memo1Click and the events that paint
+// the popup, at the same places in turn. The idiom statement is answered
+// through the rebuild's word index; each click's result with idioms must
+// begin with its result without them, or the run fails.
+//
+// usage: bench_window_idioms [--clicks N]
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchLine.h"
+#include "WindowBench.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace yomitor::bench;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A program folder with the dictionaries scripts/run prepares.
+std::string ShippedDictionaries() {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "yomitor-bench-idioms-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
+    folder += "/";
+    std::vector<std::string> args = {DICTBUILD_PROGRAM, "--out", folder};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        Fail("cannot start yomitor-dictbuild");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("yomitor-dictbuild failed");
+    const auto report = yomitor::storage::RebuildDictionaries(folder);
+    for (const auto& d : report.dictionaries)
+        if (!d.filled || d.rowCount == 0) Fail("the rebuild of " + d.name + " failed");
+    std::printf("dictionaries: %lld and %lld rows\n", report.dictionaries[0].rowCount,
+                report.dictionaries[1].rowCount);
+    return folder;
+}
+
+// Caret places in the middle of the document's words of four letters or
+// more, the words that can have idioms.
+std::vector<int> LongWordPlaces(const QString& text, int count) {
+    std::vector<int> places;
+    for (int i = 0; i < text.size();) {
+        int end = i;
+        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
+        if (end - i >= 4) places.push_back((i + end) / 2);
+        i = end + 1;
+    }
+    std::mt19937 random(5);
+    std::shuffle(places.begin(), places.end(), random);
+    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
+    return places;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int clicks = 400;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--clicks")
+            clicks = std::max(1, std::atoi(argv[i + 1]));
+        else
+            Fail("usage: bench_window_idioms [--clicks N]");
+    }
+    QApplication application(argc, argv);
+    const std::string folder = ShippedDictionaries();
+    {
+        Windows windows(folder);
+        windows.Open("/usr/share/common-licenses/GPL-3");
+        const std::vector<int> places = LongWordPlaces(windows.form1->Memo1->toPlainText(), clicks);
+        if (places.empty()) Fail("no words in the document");
+
+        auto click = [&](int place, bool idioms, std::string& shown) {
+            windows.form1->CheckBox2->setChecked(idioms);
+            windows.PlaceCaret(place);
+            QApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            windows.form1->Memo1Click();
+            QApplication::processEvents();
+            const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000;
+            shown = windows.form2->Memo1->toPlainText().toStdString();
+            return micros;
+        };
+        std::string warm;
+        for (int i = 0; i < 20; ++i) click(places[i % places.size()], i % 2, warm);
+
+        std::vector<double> with, without;
+        size_t differing = 0, longer = 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            std::string on, off;
+            const int boxes = windows.messageBoxes;
+            if (i % 2) {
+                with.push_back(click(places[i], true, on));
+                without.push_back(click(places[i], false, off));
+            } else {
+                without.push_back(click(places[i], false, off));
+                with.push_back(click(places[i], true, on));
+            }
+            if (windows.messageBoxes != boxes) continue;  // "NoData" both times
+            if (on.compare(0, off.size(), off) != 0) ++differing;
+            longer += on.size() > off.size();
+        }
+        const double a = Median(with), b = Median(without);
+        std::printf(
+            "lookup click to popup shown, %zu clicks on words of 4+ letters (%zu with idioms "
+            "listed): idioms on %.1f us, off %.1f us (medians), ratio %.2f (target <= 1.5)\n",
+            places.size(), longer, a, b, a / b);
+        PrintBenchLine("lookup click with idioms, shipped dictionary", a, "us",
+                       "the same click without idioms", b, "<= 1.5");
+        if (differing) {
+            std::fprintf(stderr,
+                         "bench_window_idioms: %zu results with idioms do not begin with "
+                         "the result without them\n",
+                         differing);
+            std::filesystem::remove_all(folder);
+            return 1;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}

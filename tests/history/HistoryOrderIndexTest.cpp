@@ -1,0 +1,160 @@
+// The walk of "←", "→" and the newest entry through the index on fld2,
+// against the walk over every row on a copy of the same history without
+// the index: the same entry shown from every word, with wrap-around, words
+// not in the history, tied and Null times, Null fields and, in a history
+// whose key was lost, Null and repeated words. AddToHistory gives new and
+// older histories the index.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HistoryTestSupport.h"
+#include "history/HistoryNavigation.h"
+#include "history/HistoryOrderIndex.h"
+#include "history/HistoryStore.h"
+#include "storage/Database.h"
+#include "storage/OrderedWalk.h"
+
+namespace yomitor::history {
+namespace {
+
+using testing::FakeWindow;
+using testing::ReadRows;
+using testing::TempDir;
+
+struct Entry {
+    storage::FieldValue word, result, time;
+};
+
+std::vector<Entry> Entries(bool keyed) {
+    std::vector<Entry> entries;
+    const char* const kTimes[] = {"2024-03-01 09:00:00.000", "2024-03-01 09:00:00.000",
+                                  "2024-02-28 12:00:00.500", "2024-03-02 00:00:00.001"};
+    const char* const kWords[] = {"cat", "Dog", "it's", "say \"hi\"", "eel", "fish", "Gnu"};
+    for (int i = 0; i < 28; ++i) {
+        Entry e;
+        e.word = std::string(kWords[i % 7]) + std::to_string(i / 7);
+        e.result = *e.word + " result";
+        e.time = kTimes[(i * 5) % 4];
+        if (i % 6 == 2) e.time = std::nullopt;
+        if (i % 8 == 5) e.result = std::nullopt;
+        entries.push_back(e);
+    }
+    if (!keyed) {
+        // Without the key a history can hold what the key refuses.
+        entries.push_back({std::nullopt, std::string("no word"), std::string(kTimes[0])});
+        entries.push_back({std::string("CAT0"), std::string("again"), std::string(kTimes[3])});
+        entries.push_back({std::string("cat0"), std::string("and again"), std::nullopt});
+    }
+    return entries;
+}
+
+void MakeHistory(const std::string& appDir, const std::vector<Entry>& entries, bool keyed,
+                 bool indexed) {
+    storage::Catalog().Create(storage::ConnectionString(HistoryPath(appDir)));
+    storage::Connection c;
+    c.Open(storage::ConnectionString(HistoryPath(appDir)));
+    c.Execute("CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)");
+    if (keyed) c.Execute("ALTER TABLE tbl00 ADD PRIMARY KEY(fld0)");
+    if (indexed) c.Execute("CREATE INDEX HistoryOrder ON tbl00(fld2)");
+    for (const Entry& e : entries)
+        c.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
+                  {e.word, e.result, e.time});
+}
+
+// What the popup ends up showing, and what was done to it.
+std::string Shown(const FakeWindow& w) {
+    std::string calls;
+    for (const auto& call : w.calls) calls += call + ";";
+    return "[" + w.word + "][" + w.text + "]" + (w.showing ? "showing;" : "hidden;") + calls;
+}
+
+class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        MakeHistory(indexed.AppDir(), Entries(GetParam()), GetParam(), true);
+        MakeHistory(plain.AppDir(), Entries(GetParam()), GetParam(), false);
+    }
+    // The words to start from: every stored one, case variants, words not
+    // stored, and the empty word of a cleared popup.
+    std::vector<std::string> StartWords() const {
+        std::vector<std::string> words = {"CAT1", "dog2", "IT'S3", "nothere", "cat", "", " cat0"};
+        for (const Entry& e : Entries(GetParam()))
+            if (e.word) words.push_back(*e.word);
+        return words;
+    }
+    std::string Navigate(const TempDir& dir, const std::string& word, int mode, bool showing) {
+        FakeWindow w;
+        w.word = word;
+        w.text = "on display";
+        w.showing = showing;
+        NavigateHistory(w, dir.AppDir(), mode);
+        return Shown(w);
+    }
+    TempDir indexed, plain;
+};
+
+TEST_P(HistoryOrderIndexTest, EveryModeShowsWhatTheWalkOverAllRowsShows) {
+    for (const std::string& word : StartWords())
+        for (int mode : {kShowNewest, kShowOlder, kShowNewer, 7, -1})
+            for (bool showing : {false, true})
+                EXPECT_EQ(Navigate(indexed, word, mode, showing),
+                          Navigate(plain, word, mode, showing))
+                    << "word [" << word << "] mode " << mode;
+}
+
+TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
+    for (int mode : {kShowOlder, kShowNewer}) {
+        FakeWindow a, b;
+        NavigateHistory(a, indexed.AppDir(), kShowNewest);
+        NavigateHistory(b, plain.AppDir(), kShowNewest);
+        for (int step = 0; step < 40; ++step) {
+            NavigateHistory(a, indexed.AppDir(), mode);
+            NavigateHistory(b, plain.AppDir(), mode);
+            ASSERT_EQ(Shown(a), Shown(b)) << "mode " << mode << " step " << step;
+        }
+    }
+}
+
+TEST_P(HistoryOrderIndexTest, TheIndexAnswersAndTheRemovalIsLeftToTheWalk) {
+    storage::Connection c;
+    c.Open(storage::ConnectionString(HistoryPath(indexed.AppDir())));
+    FakeWindow w;
+    for (int mode : {kShowNewest, kShowOlder, kShowNewer})
+        EXPECT_TRUE(ShowEntryThroughOrderIndex(w, c, "cat0", mode).value_or(false)) << mode;
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(w, c, "cat0", kRemoveEntry).has_value());
+    storage::Connection p;
+    p.Open(storage::ConnectionString(HistoryPath(plain.AppDir())));
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(w, p, "cat0", kShowOlder).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyedAndKeyless, HistoryOrderIndexTest, ::testing::Bool());
+
+bool HasOrderIndex(const std::string& appDir) {
+    storage::Connection c;
+    c.Open(storage::ConnectionString(HistoryPath(appDir)));
+    return storage::OrderedWalk(c, "tbl00", "fld2").Indexed();
+}
+
+TEST(HistoryOrderIndexStore, NewAndOlderHistoriesGetTheIndexWithTheirNextStore) {
+    TempDir fresh;
+    FakeWindow window;
+    AddToHistory(window, fresh.AppDir(), "cat", "猫");
+    EXPECT_TRUE(HasOrderIndex(fresh.AppDir()));
+
+    TempDir older;
+    MakeHistory(older.AppDir(), Entries(true), true, false);
+    const auto before = ReadRows(older.AppDir());
+    ASSERT_FALSE(HasOrderIndex(older.AppDir()));
+    AddToHistory(window, older.AppDir(), "newest", "最新");
+    EXPECT_TRUE(HasOrderIndex(older.AppDir()));
+    const auto after = ReadRows(older.AppDir());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.back().word, "newest");
+    EXPECT_TRUE(window.messages.empty());
+}
+
+}  // namespace
+}  // namespace yomitor::history

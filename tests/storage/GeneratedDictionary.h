@@ -1,0 +1,109 @@
+// Generated dictionaries for the tests that compare a faster answer with the
+// statement as it stands: headwords made of a few words with the cases a
+// Like pattern and a word index can disagree on (capitals, hyphens,
+// punctuation, quotes, tabs, doubled, leading and trailing spaces, a NUL
+// byte, letters outside ASCII), many rows per headword so that TOP n has
+// ties, and Null values.
+#pragma once
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "storage/Database.h"
+
+namespace yomitor::storage::testing {
+
+struct GeneratedRow {
+    FieldValue headword;
+    FieldValue entry;
+};
+
+inline const std::vector<std::string>& GeneratedWords() {
+    static const std::vector<std::string> words = {"take", "off", "give", "and",  "turn", "over",
+                                                   "make", "up",  "look", "into", "zone", "taken"};
+    return words;
+}
+
+inline std::vector<GeneratedRow> GenerateRows(size_t count, unsigned seed) {
+    const std::vector<std::string>& words = GeneratedWords();
+    static const char* const kJoints[] = {" ", " ", " ",  " ", "  ", "-",  ", ",
+                                          "'", ".", "\t", "/", " (", " '", "' "};
+    static const char* const kFixed[] = {"take",         "Take",      "TAKE",      "take ",
+                                         " take",        "take  off", "café take", "take café",
+                                         "off take",     "Off Take",  "take-off",  "o'clock take",
+                                         "give and take"};
+    std::mt19937 random(seed);
+    std::vector<GeneratedRow> rows;
+    for (const char* fixed : kFixed) rows.push_back({std::string(fixed), std::string("fixed")});
+    rows.push_back({std::string("off take\0tail", 13), std::string("after a NUL")});
+    while (rows.size() < count) {
+        std::string headword;
+        const int pieces = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < pieces; ++i) {
+            if (i) headword += kJoints[random() % std::size(kJoints)];
+            std::string word = words[random() % words.size()];
+            if (random() % 7 == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+            if (random() % 13 == 0)
+                for (char& c : word) c = static_cast<char>(c - 'a' + 'A');
+            headword += word;
+        }
+        if (random() % 17 == 0) headword = " " + headword;
+        if (random() % 19 == 0) headword += " ";
+        FieldValue entry = "entry " + std::to_string(rows.size());
+        if (random() % 29 == 0) entry = std::nullopt;
+        FieldValue stored = headword;
+        if (random() % 97 == 0) stored = std::nullopt;
+        // Some headwords several times in a row, as a dictionary holds them.
+        const int copies = random() % 5 == 0 ? 2 + static_cast<int>(random() % 3) : 1;
+        for (int c = 0; c < copies && rows.size() < count; ++c) rows.push_back({stored, entry});
+    }
+    return rows;
+}
+
+// A dictionary as the rebuild makes it (table and headword index), filled
+// with the rows in order, so that two files made from the same rows hold
+// them under the same rowids.
+inline void MakeGeneratedDictionary(const std::string& path,
+                                    const std::vector<GeneratedRow>& rows) {
+    Catalog().Create(ConnectionString(path));
+    Connection c;
+    c.Open(ConnectionString(path));
+    c.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
+    c.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
+    c.BeginTrans();
+    for (const GeneratedRow& row : rows)
+        c.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)", {row.headword, row.entry});
+    c.CommitTrans();
+    c.Close();
+}
+
+// Every row a forward-only recordset gives for the statement, fld1 and
+// fld2 by name, Null told apart from the empty text.
+inline std::vector<std::string> RowsOf(Connection& c, const std::string& statement) {
+    Recordset rs;
+    rs.Open(statement, c);
+    std::vector<std::string> out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string row;
+        for (const char* name : {"fld1", "fld2"}) {
+            const FieldValue value = rs.Fields(name).Value();
+            row += value ? "[" + *value + "]" : "<null>";
+        }
+        out.push_back(row);
+    }
+    rs.Close();
+    return out;
+}
+
+// The lookup's idiom statement for a word, piece by piece as it is joined.
+inline std::string IdiomStatementText(const std::string& w) {
+    return "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, "
+           "tbl00.fld2 FROM tbl00 WHERE tbl00.fld1=\"" +
+           w + "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"" + w +
+           " %\") OR (tbl00.fld1 Like \"% " + w + " %\") OR (tbl00.fld1 Like \"% " + w +
+           "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
+}
+
+}  // namespace yomitor::storage::testing

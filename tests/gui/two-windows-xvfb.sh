@@ -75,11 +75,17 @@ lock=$work/xdotool.lock
 closer() {
   local done=0
   while [ "$done" -lt "$closes" ]; do
+    # A new window takes the keyboard focus when it appears: B starts under
+    # the lock, so A's typing never goes to B's window instead.
+    exec 9>"$lock"
+    flock 9
     "$app/yomitor-plain" >>"$work/b.log" 2>&1 &
     local b=$!
     local window_b
     window_b=$(new_form "$window_a") || { echo "B did not appear" >"$work/closer.failed"; return; }
     sleep 0.2
+    flock -u 9
+    exec 9>&-
     for _ in $(seq 50); do
       flock "$lock" xdotool mousemove --window "$window_b" $((600 - 448 + 389 + 20)) 20 click 1 \
         2>/dev/null || true

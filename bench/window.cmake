@@ -11,14 +11,12 @@ target_link_libraries(bench_window_document PRIVATE yomitor_forms_voice)
 
 # A lookup click with idioms against the same without, on the shipped
 # dictionaries made by yomitor-dictbuild.
-if(TARGET yomitor-dictbuild)
-  add_executable(bench_window_idioms ${CMAKE_CURRENT_LIST_DIR}/window_idioms.cpp
-                                     ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
-  target_link_libraries(bench_window_idioms PRIVATE yomitor_forms_voice)
-  target_compile_definitions(bench_window_idioms PRIVATE
-    DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>")
-  add_dependencies(bench_window_idioms yomitor-dictbuild)
-endif()
+add_executable(bench_window_idioms ${CMAKE_CURRENT_LIST_DIR}/window_idioms.cpp
+                                   ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
+target_link_libraries(bench_window_idioms PRIVATE yomitor_forms_voice)
+target_compile_definitions(bench_window_idioms PRIVATE
+  DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>")
+add_dependencies(bench_window_idioms yomitor-dictbuild)
 
 # Opening documents of 1 to 200 MB against a bare read, each in a process of
 # its own.

@@ -63,15 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IsValidIn(bytes, "UTF-8"))
         Check(ConvertText(ConvertText(bytes, "UTF-8", "UTF-16LE"), "UTF-16LE", "UTF-8") == bytes);
     // Valid CP932 read as UTF-8 and written back stays valid CP932.
-    if (IsValidIn(bytes, "CP932")) Check(IsValidIn(ConvertText(ConvertText(bytes, "CP932", "UTF-8"), "UTF-8", "CP932"), "CP932"));
+    if (IsValidIn(bytes, "CP932"))
+        Check(IsValidIn(ConvertText(ConvertText(bytes, "CP932", "UTF-8"), "UTF-8", "CP932"),
+                        "CP932"));
 
     const std::string decoded = DecodeDocumentText(bytes);
     const bool marked = StartsWith(bytes, "\xEF\xBB\xBF") || StartsWith(bytes, "\xFF\xFE") ||
                         StartsWith(bytes, "\xFE\xFF");
-    if (!marked && IsValidIn(bytes, system)) Check(decoded == bytes);
+    // Valid text stays as it is, unless it reads as English in Windows-1252.
+    const bool windows1252 = yomitor::import::LooksLikeWindows1252(bytes);
+    if (!marked && !windows1252 && IsValidIn(bytes, system)) Check(decoded == bytes);
+    if (!marked && windows1252) Check(IsValidIn(decoded, system));
     if (!marked && shiftJis && !IsValidIn(bytes, "CP932") && IsValidIn(bytes, "UTF-8"))
         Check(IsValidIn(decoded, "CP932"));
-    if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) Check(IsValidIn(decoded, system));
+    if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"))
+        Check(IsValidIn(decoded, system));
 
     Check(ToCrLf(bytes) == ReferenceCrLf(bytes));
     return 0;

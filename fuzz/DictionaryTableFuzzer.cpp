@@ -1,6 +1,7 @@
 // Fuzz target: the dictionary source table written by the builder and read
 // back by the text driver, as the rebuild does. Any rows of UTF-8 text
-// without NUL bytes come back the same, in the same order.
+// without NUL bytes come back the same, in the same order; the sort is
+// stable and keeps ties in the order they come in.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 
@@ -25,8 +26,9 @@ sqlite3* Db() {
     static sqlite3* db = [] {
         sqlite3* made = nullptr;
         Check(sqlite3_open(":memory:", &made) == SQLITE_OK);
-        Check(sqlite3_exec(made, "CREATE TABLE tbl00(fld1 TEXT COLLATE NOCASE, fld2 TEXT COLLATE NOCASE)", nullptr,
-                           nullptr, nullptr) == SQLITE_OK);
+        Check(sqlite3_exec(made,
+                           "CREATE TABLE tbl00(fld1 TEXT COLLATE NOCASE, fld2 TEXT COLLATE NOCASE)",
+                           nullptr, nullptr, nullptr) == SQLITE_OK);
         return made;
     }();
     return db;
@@ -35,9 +37,11 @@ sqlite3* Db() {
 std::vector<DictionaryRow> ReadBack(sqlite3* db) {
     std::vector<DictionaryRow> rows;
     sqlite3_stmt* stmt = nullptr;
-    Check(sqlite3_prepare_v2(db, "SELECT fld1, fld2 FROM tbl00 ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK);
+    Check(sqlite3_prepare_v2(db, "SELECT fld1, fld2 FROM tbl00 ORDER BY rowid", -1, &stmt,
+                             nullptr) == SQLITE_OK);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        Check(sqlite3_column_type(stmt, 0) == SQLITE_TEXT && sqlite3_column_type(stmt, 1) == SQLITE_TEXT);
+        Check(sqlite3_column_type(stmt, 0) == SQLITE_TEXT &&
+              sqlite3_column_type(stmt, 1) == SQLITE_TEXT);
         rows.push_back({std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                                     static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
@@ -66,11 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<DictionaryRow> sorted = rows;
     SortRows(sorted);
     Check(sorted.size() == rows.size());
+    auto same = [](const DictionaryRow& a, const DictionaryRow& b) {
+        return a.headword == b.headword && a.entryText == b.entryText;
+    };
+    // Sorting again changes nothing; two neighbours swapped go back unless
+    // they tie (the same headword bytes and rank), which keep the order they
+    // come in.
+    std::vector<DictionaryRow> again = sorted;
+    SortRows(again);
+    for (size_t i = 0; i < sorted.size(); ++i) Check(same(again[i], sorted[i]));
     for (size_t i = 1; i < sorted.size(); ++i) {
-        // A total order: sorting again changes nothing.
         std::vector<DictionaryRow> pair = {sorted[i], sorted[i - 1]};
         SortRows(pair);
-        Check(pair[0].headword == sorted[i - 1].headword && pair[0].entryText == sorted[i - 1].entryText);
+        const bool tie = sorted[i].headword == sorted[i - 1].headword &&
+                         TieRank(sorted[i]) == TieRank(sorted[i - 1]);
+        Check(same(pair[0], tie ? sorted[i] : sorted[i - 1]));
     }
 
     const std::string folder = yomitor::fuzz::ScratchFolder();
@@ -85,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     import.fileName = "dict.txt";
     import.connect = "Text;";
     sqlite3* db = Db();
-    const long long inserted = yomitor::storage::RunTextImport(db, import);  // any failure is a finding
+    const long long inserted =
+        yomitor::storage::RunTextImport(db, import);  // any failure is a finding
     const auto back = ReadBack(db);
     Check(sqlite3_exec(db, "DELETE FROM tbl00", nullptr, nullptr, nullptr) == SQLITE_OK);
     Check(inserted == static_cast<long long>(sorted.size()) && back.size() == sorted.size());

@@ -41,10 +41,12 @@ bool IsEnglishPunctuation(unsigned char c) {
     return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0x99;
 }
 
-// English text written in Windows-1252: every byte above ASCII stands alone
-// between ASCII bytes and is a Latin letter (0xA0 on) touching an ASCII
-// letter, or a quote or dash touching an ASCII letter or digit or followed
-// by an ASCII byte below 0x40 (no Shift_JIS pair starts so). Followed by a
+}  // namespace
+
+// Every byte above ASCII stands alone between ASCII bytes and is a Latin
+// letter (0xA0 on) touching an ASCII letter, or a quote or dash touching an
+// ASCII letter or digit or followed by an ASCII byte below 0x40 (no
+// Shift_JIS pair starts so). Followed by a
 // letter such a byte is often valid Shift_JIS too ("it\x92s" reads "it痴"),
 // so validity cannot tell the two apart; Japanese text can, since its
 // characters come in runs of bytes above ASCII (kana, kanji, and the
@@ -68,8 +70,6 @@ bool LooksLikeWindows1252(std::string_view bytes) {
     }
     return any;
 }
-
-}  // namespace
 
 std::string DecodeDocumentText(const std::string& bytes) {
     if (StartsWith(bytes, "\xEF\xBB\xBF"))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace yomitor::import {
 
@@ -18,6 +19,12 @@ namespace yomitor::import {
 //   become '?', one a character.
 // Never raises for any input.
 std::string DecodeDocumentText(const std::string& bytes);
+
+// True for English text written in Windows-1252, as DecodeDocumentText tells
+// it: at least one byte above ASCII, and each alone among ASCII bytes, a
+// Latin letter touching an ASCII letter or digit, or an English quote or
+// dash in or beside a word.
+bool LooksLikeWindows1252(std::string_view bytes);
 
 // The text with every line end (CR LF, a lone LF, a lone CR) written CR LF,
 // as a memo's lines are joined.

@@ -600,16 +600,16 @@ struct Recordset::Impl {
             findRows.reset(raw);
             findColumn = name;
         }
-        sqlite3_stmt* stmt = findRows.get();
-        sqlite3_reset(stmt);
-        if (sqlite3_bind_text(stmt, 1, wantedUtf8.data(), static_cast<int>(wantedUtf8.size()),
+        sqlite3_stmt* finder = findRows.get();
+        sqlite3_reset(finder);
+        if (sqlite3_bind_text(finder, 1, wantedUtf8.data(), static_cast<int>(wantedUtf8.size()),
                               SQLITE_TRANSIENT) != SQLITE_OK)
             FailSqlite(db, "Parameter rejected");
         std::vector<long long> matches;
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            matches.push_back(sqlite3_column_int64(stmt, 0));
-        sqlite3_reset(stmt);  // holds no read lock between calls
+        while ((rc = sqlite3_step(finder)) == SQLITE_ROW)
+            matches.push_back(sqlite3_column_int64(finder, 0));
+        sqlite3_reset(finder);  // holds no read lock between calls
         if (rc != SQLITE_DONE) FailSqlite(db, "Finding the row failed");
         std::sort(matches.begin(), matches.end());
         for (long long i = NextLive(std::max<long long>(pos, 0)); i < Count();

@@ -29,8 +29,9 @@ TEST(StartArguments, NoneOneDocumentOrARefusal) {
     for (const Case& c : kCases) {
         const StartArguments parsed = ParseStartArguments(c.args);
         EXPECT_EQ(parsed.error, c.error) << testing::PrintToString(c.args);
-        if (c.error.empty())
+        if (c.error.empty()) {
             EXPECT_EQ(parsed.document, c.document) << testing::PrintToString(c.args);
+        }
     }
 }
 

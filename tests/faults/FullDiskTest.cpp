@@ -162,7 +162,9 @@ TEST(FullDisk, SettingsWriteFailsAndKeepsTheOldFile) {
             // Nothing half-written: the old file whole, or still no file.
             EXPECT_EQ(app.Names(), existing ? std::vector<std::string>{"APPST.txt"}
                                             : std::vector<std::string>{});
-            if (existing) EXPECT_EQ(app.Read("APPST.txt"), old);
+            if (existing) {
+                EXPECT_EQ(app.Read("APPST.txt"), old);
+            }
         }
     }
     // With room for the nine lines, they replace the old file exactly.

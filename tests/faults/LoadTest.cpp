@@ -132,7 +132,9 @@ TEST(Load, LookupsWithHistoryLeaveNoHandleAndFlatMemory) {
     EXPECT_EQ(DatabaseState(history::HistoryPath(app.Path())), "sound");
     // The sanitizer holds freed memory in its quarantine, so resident memory
     // says nothing about leaks there; LeakSanitizer does at exit.
-    if (!kSanitized) EXPECT_LT(rssEnd - rssWarm, 8 * 1024) << "kB grown after warm-up";
+    if (!kSanitized) {
+        EXPECT_LT(rssEnd - rssWarm, 8 * 1024) << "kB grown after warm-up";
+    }
 }
 
 }  // namespace

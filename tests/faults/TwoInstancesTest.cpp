@@ -17,6 +17,8 @@
 
 #include "files/InstanceLock.h"
 #include "history/HistoryStore.h"
+#include "storage/FreePages.h"
+#include "storage/JetFiles.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
 
@@ -67,12 +69,13 @@ void WriteAll(int fd, const void* data, size_t size) {
 }
 
 // The other instance: starts (takes its instance lock) and closes (the
-// close step's compaction) until told to stop, says on readyFd when it has
+// close step's compaction; with wholeCloseStep false, the compaction routine
+// itself, which then compacts at every close) until told to stop, says on readyFd when it has
 // closed kMinimumCloses times since the storing one started (it says so on
 // startedFd), then reports how many closes it made in that time and how
 // many of them compacted the history.
-[[noreturn]] void StartAndClose(const std::string& appDir, int startedFd, int stopFd, int readyFd,
-                                int reportFd) {
+[[noreturn]] void StartAndClose(const std::string& appDir, bool wholeCloseStep, int startedFd,
+                                int stopFd, int readyFd, int reportFd) {
     int32_t closes = 0, compactions = 0;
     bool started = false;
     for (bool stopped = false; !stopped;) {
@@ -81,7 +84,10 @@ void WriteAll(int fd, const void* data, size_t size) {
         bool compacted = false;
         {
             files::InstanceLock running(appDir);
-            compacted = history::CompactHistory(appDir);
+            compacted = wholeCloseStep
+                            ? history::CompactHistory(appDir)
+                            : storage::CompactJetFile(history::HistoryPath(appDir),
+                                                      history::HistoryScratchPath(appDir));
         }
         // Counted only when the storing instance ran before and still runs
         // after the close (its end closes the pipe).
@@ -116,7 +122,8 @@ Outcome RunTwoInstances(const ProgramFolder& app, bool storerHoldsInstanceLock) 
     if (closer == 0) {
         for (int fd : {reports[0], reports[1], started[1], stops[1], ready[0], closeReports[0]})
             ::close(fd);
-        StartAndClose(app.Path(), started[0], stops[0], ready[1], closeReports[1]);
+        StartAndClose(app.Path(), storerHoldsInstanceLock, started[0], stops[0], ready[1],
+                      closeReports[1]);
     }
     const pid_t storer = ::fork();
     if (storer == 0) {
@@ -154,14 +161,21 @@ Outcome RunTwoInstances(const ProgramFolder& app, bool storerHoldsInstanceLock) 
     return outcome;
 }
 
-// Entries from earlier runs, which must survive as well.
+// Entries from earlier runs, which must survive as well. Each is stored
+// first with a long result and then again with its short one, so that most
+// of the file's pages are free and a close finds it worth compacting.
 void StoreEarlierEntries(const std::string& appDir) {
     history::testing::FakeWindow window;
-    for (int serial = 0; serial < 60; ++serial)
-        history::AddToHistory(window, appDir,
-                              "old" + std::string(1, 'a' + serial % 26) + std::to_string(serial),
-                              ResultOf(serial));
+    const std::string longResult(64 * 1024, 'x');
+    for (const bool last : {false, true}) {
+        for (int serial = 0; serial < 60; ++serial)
+            history::AddToHistory(
+                window, appDir, "old" + std::string(1, 'a' + serial % 26) + std::to_string(serial),
+                last ? ResultOf(serial) : longResult);
+    }
     ASSERT_TRUE(window.messages.empty() && window.errors.empty());
+    const std::optional<double> free = storage::FreePageShare(history::HistoryPath(appDir));
+    ASSERT_TRUE(free && *free > 0.5) << "the history should be worth compacting";
 }
 
 // The confirmed words not in the history afterwards.

@@ -210,7 +210,7 @@ TEST(WindowFaults, FifosAndDevicesAreRefusedAndTheProgramGoesOn) {
     MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
     ASSERT_EQ(::mkfifo((app / "pipe.txt").c_str(), 0600), 0);
     ::symlink("/dev/zero", (app / "zero.txt").c_str());
-    for (const std::string document :
+    for (const std::string& document :
          {app / "pipe.txt", app / "zero.txt", std::string("/dev/zero")}) {
         SCOPED_TRACE(document);
         const ChildResult child =

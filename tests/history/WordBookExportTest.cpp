@@ -264,7 +264,7 @@ TEST(WordBookExport, CommandWritesTheStoredWordBook) {
 TEST(WordBookExport, CommandRefusesBadArgumentsAndReportsAnUnreadableHistory) {
     TempDir dir;
     const std::string folder = "--dir '" + dir.AppDir() + "'";
-    for (const std::string& arguments :
+    for (const char* arguments :
          {"--format xml", "--since yesterday", "--since", "--format", "--bogus x", "extra"}) {
         const auto run = RunCli("wordbook " + folder + " " + arguments + " 2>/dev/null");
         EXPECT_EQ(run.status, 2) << arguments;

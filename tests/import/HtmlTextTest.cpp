@@ -238,8 +238,9 @@ TEST(ImportHtmlNonText, RealPagesFromUsrShareDocLoseTheirStyleAndScript) {
         const std::string text = HtmlSourceToText(page);
         const std::string name = it->path().string();
         EXPECT_EQ(text.find(rule), std::string::npos) << name << " still shows " << rule;
-        if (page.find("&lt;!--") == std::string::npos)  // a page may show one as text
+        if (page.find("&lt;!--") == std::string::npos) {  // a page may show one as text
             EXPECT_EQ(text.find("<!--"), std::string::npos) << name;
+        }
         std::string titleText = page.substr(title + 7, titleEnd - title - 7);
         titleText.erase(0, titleText.find_first_not_of(" \t\r\n"));
         titleText.erase(titleText.find_last_not_of(" \t\r\n") + 1);

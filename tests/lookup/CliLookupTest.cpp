@@ -149,7 +149,7 @@ TEST_F(LookupCliTest, MissingOrDamagedDictionaryIsADatabaseFailure) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         if (c.bytes) testing::WriteBytes(folder.Path() + "qmtDICEJ", c.bytes);
-        for (const std::string& mode : {"", "--batch"}) {
+        for (const std::string mode : {"", "--batch"}) {
             const Outcome o = mode.empty()
                                   ? RunCli(folder, {"--dir", folder.Path(), "cat"})
                                   : RunCli(folder, {"--dir", folder.Path(), mode}, "cat\n");

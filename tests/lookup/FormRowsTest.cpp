@@ -37,7 +37,9 @@ TEST(LookupFormRowLine, ReadsBackFormBaseAndKind) {
         ASSERT_TRUE(parsed) << c.line;
         EXPECT_EQ(parsed->form, c.form) << c.line;
         EXPECT_EQ(parsed->base, c.base) << c.line;
-        if (c.kind != nullptr) EXPECT_EQ(parsed->kind, c.kind) << c.line;
+        if (c.kind != nullptr) {
+            EXPECT_EQ(parsed->kind, c.kind) << c.line;
+        }
     }
     auto sjis = ParseFormRowLine(files::ConvertText("took → take（過去形）", "UTF-8", "CP932"));
     ASSERT_TRUE(sjis);

@@ -93,13 +93,13 @@ TEST_F(ConnectionPoolTest, TheHandleIsKeptAndTakenAgain) {
 TEST_F(ConnectionPoolTest, AReplacedOrRewrittenFileIsWhatTheNextConnectionReads) {
     struct Change {
         const char* what;
-        void (*apply)(const TempFolder& folder, const std::string& path);
+        void (*apply)(const TempFolder& scratch, const std::string& path);
     };
     const Change kChanges[] = {
         {"made anew under a scratch name and renamed over it",
-         [](const TempFolder& folder, const std::string& path) {
-             MakeDictionary(folder / "new", {"new"});
-             ASSERT_EQ(std::rename((folder / "new").c_str(), path.c_str()), 0);
+         [](const TempFolder& scratch, const std::string& path) {
+             MakeDictionary(scratch / "new", {"new"});
+             ASSERT_EQ(std::rename((scratch / "new").c_str(), path.c_str()), 0);
          }},
         {"deleted and made anew",
          [](const TempFolder&, const std::string& path) {
@@ -114,11 +114,11 @@ TEST_F(ConnectionPoolTest, AReplacedOrRewrittenFileIsWhatTheNextConnectionReads)
              c.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (\"new\", \"entry\")");
          }},
         {"rewritten in place, byte by byte, by another program",
-         [](const TempFolder& folder, const std::string& path) {
+         [](const TempFolder& scratch, const std::string& path) {
              // The same history of writes gives the same size and the same
              // change counter: only the file's times tell the two apart.
-             MakeDictionary(folder / "new", {"new", "dog"});
-             CopyBytes(folder / "new", path);
+             MakeDictionary(scratch / "new", {"new", "dog"});
+             CopyBytes(scratch / "new", path);
              const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
              ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
          }},
@@ -213,7 +213,7 @@ TEST_F(ConnectionPoolTest, WritesAreRefused) {
 TEST_F(ConnectionPoolTest, FilesThatAreNoDatabaseFailAsOpenDoesAndAreNotKept) {
     folder.Write("text", "not a database at all, just some words\n");
     folder.Write("empty", "");
-    for (const std::string& name : {"missing", "text", "empty"}) {
+    for (const char* name : {"missing", "text", "empty"}) {
         Connection c;
         EXPECT_THROW(c.OpenForReading(ConnectionString(folder / name)), ComponentError) << name;
         EXPECT_FALSE(c.IsOpen());

@@ -126,8 +126,9 @@ TEST_F(OrderedWalkTest, OnlyAnIndexThatReadsInOrderCounts) {
     };
     for (const Case& k : kCases) {
         sqlite3_exec(c.Handle(), "DROP INDEX IF EXISTS i", nullptr, nullptr, nullptr);
-        if (k.index)
+        if (k.index) {
             ASSERT_EQ(sqlite3_exec(c.Handle(), k.index, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         c.Statements().Clear();
         EXPECT_EQ(OrderedWalk(c, "tbl00", "fld2").Indexed(), k.counts) << k.what;
     }

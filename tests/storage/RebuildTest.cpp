@@ -206,11 +206,15 @@ TEST_F(RebuildTest, AnObserverHearsEachFillWithoutChangingIt) {
         EXPECT_EQ(mine.back().bytesRead, size) << d.name;
         for (size_t i = 0; i < mine.size(); ++i) {
             EXPECT_EQ(mine[i].sourceBytes, size);
-            if (i > 0) EXPECT_GE(mine[i].rows, mine[i - 1].rows);
-            if (i > 0) EXPECT_GE(mine[i].bytesRead, mine[i - 1].bytesRead);
+            if (i > 0) {
+                EXPECT_GE(mine[i].rows, mine[i - 1].rows);
+                EXPECT_GE(mine[i].bytesRead, mine[i - 1].bytesRead);
+            }
             EXPECT_LE(mine[i].bytesRead, size);
         }
-        if (d.name == "qmtDICEE") EXPECT_GE(mine.size(), 4u) << "rows in between are reported too";
+        if (d.name == "qmtDICEE") {
+            EXPECT_GE(mine.size(), 4u) << "rows in between are reported too";
+        }
     }
     EXPECT_EQ(log.calls.front().name, "qmtDICEE");
     EXPECT_EQ(log.calls.back().name, "qmtDICEJ");

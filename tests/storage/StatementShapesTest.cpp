@@ -146,7 +146,7 @@ TEST(StatementShapes, AHeadwordColumnThatComparesCaseIsLeftToTheStatement) {
     }
     Connection c;
     c.Open(ConnectionString(path));
-    for (const std::string& stem : {"tak", "take", "t", "ta"}) {
+    for (const char* stem : {"tak", "take", "t", "ta"}) {
         const auto rows = RowsOf(c, Prefix(stem));
         EXPECT_EQ(rows, RowsOf(c, PrefixAsItStands(stem))) << stem;
         EXPECT_EQ(RowsOf(c, Exact(stem)), RowsOf(c, ExactAsItStands(stem))) << stem;

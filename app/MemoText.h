@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QString>
-
 #include <string>
+
+#include "lookup/WordAtCaret.h"
 
 class QPlainTextEdit;
 
@@ -14,6 +15,15 @@ namespace yomitor::app {
 std::string ToSystemText(const QString& text);
 QString FromSystemText(const std::string& text);
 
+// Characters taken each side of the caret for the word at it. Every
+// character gives at least one byte of the system code page, so a slice of
+// at least as many characters as the lookup's window has bytes holds that
+// whole window, and the word found in the slice is the one the whole text
+// gives.
+constexpr int kCaretCharacters = 16;
+static_assert(kCaretCharacters >= lookup::kCaretWindowSide,
+              "the text around the caret must hold the lookup's whole window");
+
 // A few characters each side of the caret (selection start), as system code
 // page bytes, with the caret's byte position inside them. Enough bytes are
 // taken that the word at the caret comes out exactly as from the whole text,
@@ -22,7 +32,7 @@ struct CaretText {
     std::string text;
     int caret = 0;
 };
-CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters = 16);
+CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters = kCaretCharacters);
 
 // The word at the memo's caret; empty when no letter touches it.
 std::string WordAtCaret(const QPlainTextEdit& memo);

@@ -8,9 +8,11 @@
 #include "files/Hourglass.h"
 #include "history/HistoryOrderIndex.h"
 #include "history/HistoryStore.h"
+#include "history/QuietClose.h"
 #include "history/WordBook.h"
 #include "storage/Database.h"
 #include "storage/JetFiles.h"
+#include "storage/TransactionGuard.h"
 
 namespace yomitor::history {
 namespace {
@@ -77,36 +79,6 @@ bool MoveToEntry(storage::Recordset& recordset, const std::string& word, int mod
 
 std::string TextOrEmpty(const storage::FieldValue& value) { return value.value_or(std::string()); }
 
-void CloseQuietly(storage::Recordset& recordset) {
-    try {
-        recordset.Close();
-    } catch (const ComponentError&) {
-    }
-}
-
-void CloseQuietly(storage::Connection& connection) {
-    try {
-        connection.Close();
-    } catch (const ComponentError&) {
-    }
-}
-
-bool BeginQuietly(storage::Connection& connection) {
-    try {
-        connection.BeginTrans();
-        return true;
-    } catch (const ComponentError&) {
-        return false;
-    }
-}
-
-void CommitQuietly(storage::Connection& connection) {
-    try {
-        connection.CommitTrans();
-    } catch (const ComponentError&) {
-    }
-}
-
 // Steps from the emptied fields to the shown entry. False when an error of
 // the component cut the walk short; the fields keep what was set before it.
 bool ShowEntry(HistoryWindow& window, storage::Recordset& recordset, const std::string& word,
@@ -136,8 +108,9 @@ void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode)
     if (!storage::OpenJetConnection(connection, path)) return;
     // One transaction around the walk: the recordset reads its rows one at a
     // time, and outside a transaction each read would lock and unlock the
-    // file anew, which on a large history costs more than the reads.
-    const bool inTransaction = BeginQuietly(connection);
+    // file anew, which on a large history costs more than the reads. A walk
+    // whose transaction cannot begin still runs.
+    storage::TransactionGuard transaction(connection, std::nothrow);
     bool completed = false;
     if (const auto indexed = ShowEntryThroughOrderIndex(window, connection, word, mode)) {
         completed = *indexed;
@@ -156,7 +129,7 @@ void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode)
     if (mode == kRemoveEntry) RemoveWordContextIfUnstored(connection, word);
     // Committed on every way out once the rows were read: a removal stands
     // even when showing its neighbour failed.
-    if (inTransaction) CommitQuietly(connection);
+    transaction.Commit(std::nothrow);
     CloseQuietly(connection);
     if (!completed || mode != kShowNewest) return;
 

@@ -12,10 +12,12 @@
 #include "files/FileSystemObject.h"
 #include "files/InstanceLock.h"
 #include "history/HistoryOrderIndex.h"
+#include "history/QuietClose.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/FreePages.h"
 #include "storage/JetFiles.h"
+#include "storage/TransactionGuard.h"
 
 namespace yomitor::history {
 namespace {
@@ -59,13 +61,6 @@ storage::DateTime NextStamp() {
     return now;
 }
 
-void CloseQuietly(storage::Connection& connection) {
-    try {
-        connection.Close();
-    } catch (const ComponentError&) {
-    }
-}
-
 // A store that failed: the file is thrown away only when the failure lay
 // in the file itself; a disk that is full, a file that cannot be written
 // or one that another instance holds locked keeps every entry, and the
@@ -86,20 +81,6 @@ void FailedStore(HistoryWindow& window, const std::string& appDir, bool existed)
     window.ReportError(
         files::Utf8ToSystem("検索履歴に保存できませんでした（履歴はそのままです）: ") +
         failure.message);
-}
-
-void CloseQuietly(storage::Recordset& recordset) {
-    try {
-        recordset.Close();
-    } catch (const ComponentError&) {
-    }
-}
-
-void RollbackQuietly(storage::Connection& connection) {
-    try {
-        connection.RollbackTrans();
-    } catch (const ComponentError&) {
-    }
 }
 
 // Prepares the table inside the open transaction: the word's old row goes
@@ -129,6 +110,28 @@ bool AppendRow(storage::Connection& connection, const std::string& word, const s
     } catch (const ComponentError& error) {
         storage::NoteJetFailure(error);
         CloseQuietly(recordset);
+        return false;
+    }
+}
+
+// Stores the entry in one transaction from the old row's deletion to the
+// new row's insertion: a crash in between leaves the old row in place. False
+// on any failure, noted for FailedStore; nothing of the entry stays then.
+bool StoreEntry(storage::Connection& connection, const std::string& word, const std::string& result,
+                const WordContext& context, bool existed) {
+    try {
+        storage::TransactionGuard transaction(connection);
+        const storage::DateTime stamp = NextStamp();
+        if (!PrepareTable(connection, word, existed)) return false;
+        EnsureOrderIndex(connection);  // walks of "←" and "→" read it
+        if (!AppendRow(connection, word, result, stamp)) return false;
+        // The word book's row goes with the history row; without it the
+        // lookup is still stored.
+        StoreWordContext(connection, word, result, context, stamp.ToText());
+        transaction.Commit();
+        return true;
+    } catch (const ComponentError& error) {
+        storage::NoteJetFailure(error);
         return false;
     }
 }
@@ -167,30 +170,7 @@ void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::s
             FailedStore(window, appDir, existed);
             return;
         }
-        // One transaction from the old row's deletion to the new row's
-        // insertion: a crash in between leaves the old row in place.
-        bool inTransaction = false;
-        try {
-            connection.BeginTrans();
-            inTransaction = true;
-        } catch (const ComponentError& error) {
-            storage::NoteJetFailure(error);
-        }
-        const storage::DateTime stamp = NextStamp();
-        const bool prepared = inTransaction && PrepareTable(connection, word, existed);
-        if (prepared) EnsureOrderIndex(connection);  // walks of "←" and "→" read it
-        if (prepared && AppendRow(connection, word, result, stamp)) {
-            // The word book's row goes with the history row; without it the
-            // lookup is still stored.
-            StoreWordContext(connection, word, result, context, stamp.ToText());
-            try {
-                connection.CommitTrans();
-                stored = true;
-            } catch (const ComponentError& error) {
-                storage::NoteJetFailure(error);
-            }
-        }
-        if (inTransaction && !stored) RollbackQuietly(connection);
+        stored = StoreEntry(connection, word, result, context, existed);
         CloseQuietly(connection);
     }
     if (!stored) FailedStore(window, appDir, existed);

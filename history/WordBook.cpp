@@ -8,6 +8,7 @@
 #include "files/FileSystemObject.h"
 #include "history/EntryParts.h"
 #include "history/HistoryStore.h"
+#include "storage/TransactionGuard.h"
 
 namespace yomitor::history {
 namespace {
@@ -120,10 +121,10 @@ std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::st
     connection.Open(storage::ConnectionString(path));
     // One read transaction: both tables as one moment saw them, even while
     // another window stores lookups.
-    connection.BeginTrans();
+    storage::TransactionGuard transaction(connection);
     const auto contexts = ReadContexts(connection);
     ReadHistoryRows(connection, contexts, since, entries);
-    connection.CommitTrans();
+    transaction.Commit();
     connection.Close();
     return entries;
 }

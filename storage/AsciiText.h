@@ -1,8 +1,9 @@
-// Letter-case comparison of names (tables, columns, schema.ini keys), which
-// are ASCII in the engine's dialect.
+// Letter case and blanks of names and settings (tables, columns, connection
+// string keys, schema.ini lines), which are ASCII in the engine's dialect.
 #pragma once
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace yomitor::storage {
@@ -10,9 +11,23 @@ namespace yomitor::storage {
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+inline std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The text without the spaces, tabs, CRs and LFs at either end.
+inline std::string Trimmed(std::string_view s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
 }  // namespace yomitor::storage

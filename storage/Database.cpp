@@ -31,6 +31,7 @@
 #include "storage/DatabaseFiles.h"
 #include "storage/Dialect.h"
 #include "storage/IdiomIndex.h"
+#include "storage/SqliteSupport.h"
 #include "storage/StatementCache.h"
 #include "storage/StatementShapes.h"
 #include "storage/TextDriver.h"
@@ -46,42 +47,10 @@ constexpr char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 constexpr int kApplicationId = 0x596F6D69;  // "Yomi"
 
-[[noreturn]] void Fail(const std::string& message,
-                       ComponentError::Cause cause = ComponentError::Cause::Data) {
-    throw ComponentError(message, cause);
-}
-
-// Whether SQLite's result code blames the machine (a full disk, I/O, a
-// read-only or locked file, no memory) rather than the file's content or
-// the statement: a history store that fails so must not throw the file away.
-ComponentError::Cause CauseOfSqlite(int code) {
-    switch (code & 0xFF) {
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_READONLY:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_NOMEM:
-        case SQLITE_NOLFS:
-        case SQLITE_PROTOCOL:
-        case SQLITE_AUTH:
-            return ComponentError::Cause::System;
-        default:
-            return ComponentError::Cause::Data;
-    }
-}
-
-[[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
-    if (!db) Fail(context + ": out of memory", ComponentError::Cause::System);
-    Fail(context + ": " + Utf8ToSystem(sqlite3_errmsg(db)),
-         CauseOfSqlite(sqlite3_extended_errcode(db)));
-}
-
 Statement Prepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
+        SQLITE_OK)
         FailSqlite(db, "Statement rejected");
     return Statement(raw);
 }
@@ -109,7 +78,8 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, const FieldValue& value) {
     if (value) {
         // Explicit length: texts holding NUL bytes keep them.
         const std::string utf8 = SystemToUtf8(*value);
-        rc = sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()),
+                               SQLITE_TRANSIENT);
     } else {
         rc = sqlite3_bind_null(stmt, index);
     }
@@ -143,8 +113,8 @@ std::pair<Statement, TopCut> PrepareSelect(sqlite3* db, const TranslatedStatemen
     if (translated.topWalk) {
         sqlite3_stmt* raw = nullptr;
         const auto& walk = *translated.topWalk;
-        if (sqlite3_prepare_v2(db, walk.sql.c_str(), static_cast<int>(walk.sql.size()), &raw, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, walk.sql.c_str(), static_cast<int>(walk.sql.size()), &raw,
+                               nullptr) == SQLITE_OK) {
             Statement stmt(raw);
             if (auto collations = KeyCollations(db, raw, walk.keyCount))
                 return {std::move(stmt), TopCut(walk.count, std::move(*collations))};
@@ -197,7 +167,8 @@ bool RequireDatabaseHeader(sqlite3* db, const std::string& path) {
 bool IsTableName(const std::string& source) {
     if (source.size() > 2 && source.front() == '[' && source.back() == ']')
         return source.find(']') == source.size() - 1;
-    if (source.empty() || !(std::isalpha(static_cast<unsigned char>(source[0])) || source[0] == '_'))
+    if (source.empty() ||
+        !(std::isalpha(static_cast<unsigned char>(source[0])) || source[0] == '_'))
         return false;
     return std::all_of(source.begin(), source.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '$';
@@ -211,47 +182,23 @@ bool IsTableName(const std::string& source) {
 // or a table made since, is the schema itself asked. SQLite's own schema
 // table is not one of the program's.
 bool IsUserTable(sqlite3* db, const std::string& utf8Name) {
-    for (const char* internal : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
+    for (const char* internal :
+         {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
         if (sqlite3_stricmp(utf8Name.c_str(), internal) == 0) return false;
-    if (sqlite3_table_column_metadata(db, "main", utf8Name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK)
+    if (sqlite3_table_column_metadata(db, "main", utf8Name.c_str(), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    Statement check = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? "
-                                  "COLLATE NOCASE");
-    if (sqlite3_bind_text(check.get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
+    Statement check =
+        Prepare(db,
+                "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? "
+                "COLLATE NOCASE");
+    if (sqlite3_bind_text(check.get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
         FailSqlite(db, "Parameter rejected");
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) FailSqlite(db, "Reading the schema failed");
     return rc == SQLITE_ROW;
 }
-
-std::string Trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-// Runs statements as one unit: all of them or none.
-class Savepoint {
-public:
-    explicit Savepoint(sqlite3* db) : db_(db) { ExecPlain(db_, "SAVEPOINT yomitor_statement"); }
-    ~Savepoint() {
-        if (!done_) {
-            sqlite3_exec(db_, "ROLLBACK TO yomitor_statement", nullptr, nullptr, nullptr);
-            sqlite3_exec(db_, "RELEASE yomitor_statement", nullptr, nullptr, nullptr);
-        }
-    }
-    void Commit() {
-        ExecPlain(db_, "RELEASE yomitor_statement");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
 
 }  // namespace
 
@@ -271,7 +218,8 @@ std::string DataSourceOf(const std::string& connectionString) {
         if (eq == std::string::npos) break;
         std::string key = Trimmed(connectionString.substr(pos, eq - pos));
         size_t valueStart = eq + 1;
-        while (valueStart < connectionString.size() && connectionString[valueStart] == ' ') ++valueStart;
+        while (valueStart < connectionString.size() && connectionString[valueStart] == ' ')
+            ++valueStart;
         std::string value;
         if (valueStart < connectionString.size() && connectionString[valueStart] == '"') {
             size_t close = connectionString.find('"', valueStart + 1);
@@ -279,8 +227,8 @@ std::string DataSourceOf(const std::string& connectionString) {
             value = connectionString.substr(valueStart + 1, close - valueStart - 1);
             end = connectionString.find(';', close);
         } else {
-            value = Trimmed(connectionString.substr(valueStart, end == std::string::npos ? std::string::npos
-                                                                                           : end - valueStart));
+            value = Trimmed(connectionString.substr(
+                valueStart, end == std::string::npos ? std::string::npos : end - valueStart));
         }
         if (EqualsNoCase(key, kKey)) return value;
         if (end == std::string::npos) break;
@@ -290,9 +238,9 @@ std::string DataSourceOf(const std::string& connectionString) {
 }
 
 DateTime DateTime::Now() {
-    timeval tv {};
+    timeval tv{};
     ::gettimeofday(&tv, nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&tv.tv_sec, &local);
     DateTime t;
     t.year = local.tm_year + 1900;
@@ -307,8 +255,8 @@ DateTime DateTime::Now() {
 
 std::string DateTime::ToText() const {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
-                  second, millisecond);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day,
+                  hour, minute, second, millisecond);
     return buffer;
 }
 
@@ -438,8 +386,9 @@ void Connection::Execute(const std::string& statement, const std::vector<FieldVa
         RunTextImport(db_, *translated.textImport);
         return;
     }
-    if (translated.sql.size() != 1 && !parameters.empty()) Fail("This statement takes no parameters");
-    Savepoint unit(db_);
+    if (translated.sql.size() != 1 && !parameters.empty())
+        Fail("This statement takes no parameters");
+    Savepoint unit(db_, "yomitor_statement", "Statement failed", "Statement failed");
     for (const auto& guard : translated.guards) {
         Statement stmt = Prepare(db_, guard.query);
         const int rc = sqlite3_step(stmt.get());
@@ -507,7 +456,9 @@ StatementCache& Connection::Statements() const {
     if (!handle_) Fail("Operation is not allowed when the object is closed");
     return handle_->statements;
 }
-void Connection::SetStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+void Connection::SetStatementObserver(StatementObserver observer) {
+    observer_ = std::move(observer);
+}
 const Connection::StatementObserver& Connection::Observer() const { return observer_; }
 
 // ---------------------------------------------------------------- recordset
@@ -540,7 +491,7 @@ struct Recordset::Impl {
     long long pos = 0;  // -1 is BOF, Count() is EOF
     std::string table;
     std::string selectList;  // the statement's translated select list
-    Statement readRow;  // SELECT columns FROM table WHERE rowid = ?
+    Statement readRow;       // SELECT columns FROM table WHERE rowid = ?
     std::string findColumn;  // the column findRows was prepared for
     Statement findRows;      // rowids of the table's rows whose column equals ?1
     long long cachedPos = -2;
@@ -551,13 +502,17 @@ struct Recordset::Impl {
     std::vector<std::optional<FieldValue>> pending;
 
     long long Count() const {
-        return mode == Mode::Keyset ? static_cast<long long>(rowids.size()) : static_cast<long long>(rows.size());
+        return mode == Mode::Keyset ? static_cast<long long>(rowids.size())
+                                    : static_cast<long long>(rows.size());
     }
 
     int ColumnIndex(const std::string& name) const {
         for (size_t i = 0; i < columns.size(); ++i)
             if (EqualsNoCase(columns[i], name)) return static_cast<int>(i);
-        Fail("Item cannot be found in the collection corresponding to the requested name or ordinal: " + name);
+        Fail(
+            "Item cannot be found in the collection corresponding to the requested name or "
+            "ordinal: " +
+            name);
     }
 
     bool Bof() const {
@@ -596,8 +551,9 @@ struct Recordset::Impl {
     }
     void RequireUpdatable(const char* operation) const {
         if (!updatable)
-            Fail(std::string(operation) + ": the recordset is read-only (open it with a static cursor and "
-                                          "optimistic locking on one table)");
+            Fail(std::string(operation) +
+                 ": the recordset is read-only (open it with a static cursor and "
+                 "optimistic locking on one table)");
     }
 
     // The current row's values; raises at BOF, EOF or on a deleted row.
@@ -615,7 +571,8 @@ struct Recordset::Impl {
             FailSqlite(db, "Reading the row failed");
         }
         cachedRow.clear();
-        for (size_t i = 0; i < columns.size(); ++i) cachedRow.push_back(ColumnValue(readRow.get(), static_cast<int>(i)));
+        for (size_t i = 0; i < columns.size(); ++i)
+            cachedRow.push_back(ColumnValue(readRow.get(), static_cast<int>(i)));
         sqlite3_reset(readRow.get());  // holds no read lock between calls
         cachedPos = pos;
         return cachedRow;
@@ -631,9 +588,10 @@ struct Recordset::Impl {
         if (mode != Mode::Keyset) return false;
         const std::string name = columns[static_cast<size_t>(ColumnIndex(column))];
         if (!findRows || !EqualsNoCase(findColumn, name)) {
-            const std::string sql = "SELECT \"yomitor$rowid\" FROM (SELECT rowid AS \"yomitor$rowid\", " +
-                                    selectList + " FROM " + table + ") WHERE " +
-                                    QuoteIdentifier(SystemToUtf8(name)) + " = ?1 COLLATE NOCASE";
+            const std::string sql =
+                "SELECT \"yomitor$rowid\" FROM (SELECT rowid AS \"yomitor$rowid\", " + selectList +
+                " FROM " + table + ") WHERE " + QuoteIdentifier(SystemToUtf8(name)) +
+                " = ?1 COLLATE NOCASE";
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(raw);
@@ -644,17 +602,20 @@ struct Recordset::Impl {
         }
         sqlite3_stmt* finder = findRows.get();
         sqlite3_reset(finder);
-        if (sqlite3_bind_text(finder, 1, wantedUtf8.data(), static_cast<int>(wantedUtf8.size()), SQLITE_TRANSIENT) !=
-            SQLITE_OK)
+        if (sqlite3_bind_text(finder, 1, wantedUtf8.data(), static_cast<int>(wantedUtf8.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
             FailSqlite(db, "Parameter rejected");
         std::vector<long long> matches;
         int rc;
-        while ((rc = sqlite3_step(finder)) == SQLITE_ROW) matches.push_back(sqlite3_column_int64(finder, 0));
+        while ((rc = sqlite3_step(finder)) == SQLITE_ROW)
+            matches.push_back(sqlite3_column_int64(finder, 0));
         sqlite3_reset(finder);  // holds no read lock between calls
         if (rc != SQLITE_DONE) FailSqlite(db, "Finding the row failed");
         std::sort(matches.begin(), matches.end());
-        for (long long i = NextLive(std::max<long long>(pos, 0)); i < Count(); i = NextLive(i + 1)) {
-            if (std::binary_search(matches.begin(), matches.end(), rowids[static_cast<size_t>(i)])) {
+        for (long long i = NextLive(std::max<long long>(pos, 0)); i < Count();
+             i = NextLive(i + 1)) {
+            if (std::binary_search(matches.begin(), matches.end(),
+                                   rowids[static_cast<size_t>(i)])) {
                 pos = i;
                 return true;
             }
@@ -665,7 +626,8 @@ struct Recordset::Impl {
 
     FieldValue Value(const std::string& name) {
         const int column = ColumnIndex(name);
-        if (edit != Edit::None && pending[static_cast<size_t>(column)]) return *pending[static_cast<size_t>(column)];
+        if (edit != Edit::None && pending[static_cast<size_t>(column)])
+            return *pending[static_cast<size_t>(column)];
         if (edit == Edit::Adding) return std::nullopt;
         if (mode == Mode::Forward) {
             if (!hasRow) Fail("Either BOF or EOF is True, or the current record has been deleted");
@@ -697,13 +659,15 @@ struct Recordset::Impl {
             } else {
                 std::string names, marks;
                 for (size_t i : set) {
-                    names += (names.empty() ? "" : ", ") + QuoteIdentifier(SystemToUtf8(columns[i]));
+                    names +=
+                        (names.empty() ? "" : ", ") + QuoteIdentifier(SystemToUtf8(columns[i]));
                     marks += marks.empty() ? "?" : ", ?";
                 }
                 sql += " (" + names + ") VALUES (" + marks + ")";
             }
             Statement insert = Prepare(db, sql);
-            for (size_t k = 0; k < set.size(); ++k) Bind(db, insert.get(), static_cast<int>(k + 1), *pending[set[k]]);
+            for (size_t k = 0; k < set.size(); ++k)
+                Bind(db, insert.get(), static_cast<int>(k + 1), *pending[set[k]]);
             StepToEnd(db, insert.get());
             rowids.push_back(sqlite3_last_insert_rowid(db));
             deleted.push_back(false);
@@ -715,8 +679,10 @@ struct Recordset::Impl {
                 sql += (k ? ", " : "") + QuoteIdentifier(SystemToUtf8(columns[set[k]])) + " = ?";
             sql += " WHERE rowid = ?";
             Statement update = Prepare(db, sql);
-            for (size_t k = 0; k < set.size(); ++k) Bind(db, update.get(), static_cast<int>(k + 1), *pending[set[k]]);
-            sqlite3_bind_int64(update.get(), static_cast<int>(set.size() + 1), rowids[static_cast<size_t>(pos)]);
+            for (size_t k = 0; k < set.size(); ++k)
+                Bind(db, update.get(), static_cast<int>(k + 1), *pending[set[k]]);
+            sqlite3_bind_int64(update.get(), static_cast<int>(set.size() + 1),
+                               rowids[static_cast<size_t>(pos)]);
             StepToEnd(db, update.get());
         }
         edit = Edit::None;
@@ -734,12 +700,16 @@ namespace {
 std::pair<std::string, std::string> ParseCriterion(const std::string& criterion) {
     const size_t eq = criterion.find('=');
     const auto bad = [&]() -> std::pair<std::string, std::string> {
-        Fail("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one "
-             "another: criterion \"" + criterion + "\"");
+        Fail(
+            "Arguments are of the wrong type, are out of acceptable range, or are in conflict with "
+            "one "
+            "another: criterion \"" +
+            criterion + "\"");
     };
     if (eq == std::string::npos) return bad();
     std::string column = Trimmed(criterion.substr(0, eq));
-    if (column.size() > 2 && column.front() == '[' && column.back() == ']') column = column.substr(1, column.size() - 2);
+    if (column.size() > 2 && column.front() == '[' && column.back() == ']')
+        column = column.substr(1, column.size() - 2);
     if (column.empty()) return bad();
     const std::string rest = Trimmed(criterion.substr(eq + 1));
     if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'') return bad();
@@ -838,7 +808,8 @@ std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection, const 
 
 }  // namespace
 
-void Recordset::Open(const std::string& source, Connection& connection, int cursorType, int lockType) {
+void Recordset::Open(const std::string& source, Connection& connection, int cursorType,
+                     int lockType) {
     if (impl_) Fail("Operation is not allowed when the object is open");
     if (connection.Observer()) connection.Observer()(source);
     if (!connection.IsOpen()) Fail("Operation is not allowed when the object is closed");
@@ -849,7 +820,8 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
 
     std::string dialect = Trimmed(source);
     if (IsTableName(dialect)) {
-        const std::string name = dialect.front() == '[' ? dialect.substr(1, dialect.size() - 2) : dialect;
+        const std::string name =
+            dialect.front() == '[' ? dialect.substr(1, dialect.size() - 2) : dialect;
         if (!IsUserTable(db, SystemToUtf8(name)))
             Fail("The database engine cannot find the input table or query '" + name + "'");
         dialect = "SELECT * FROM [" + name + "] ORDER BY rowid";
@@ -860,8 +832,10 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         if (auto simple = AnalyseSimpleSelect(utf8)) {
             sqlite3_stmt* rowidRaw = nullptr;
             sqlite3_stmt* readRaw = nullptr;
-            const std::string readSql = "SELECT " + simple->columns + " FROM " + simple->table + " WHERE rowid = ?";
-            if (sqlite3_prepare_v2(db, simple->rowidQuery.c_str(), -1, &rowidRaw, nullptr) == SQLITE_OK &&
+            const std::string readSql =
+                "SELECT " + simple->columns + " FROM " + simple->table + " WHERE rowid = ?";
+            if (sqlite3_prepare_v2(db, simple->rowidQuery.c_str(), -1, &rowidRaw, nullptr) ==
+                    SQLITE_OK &&
                 sqlite3_prepare_v2(db, readSql.c_str(), -1, &readRaw, nullptr) == SQLITE_OK) {
                 Statement rowidQuery(rowidRaw);
                 impl->readRow.reset(readRaw);
@@ -883,14 +857,16 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         }
         if (impl->mode != Impl::Mode::Keyset) {
             const TranslatedStatement translated = TranslateStatement(utf8);
-            if (!translated.isSelect || translated.sql.size() != 1) Fail("A recordset opens on a SELECT or a table");
+            if (!translated.isSelect || translated.sql.size() != 1)
+                Fail("A recordset opens on a SELECT or a table");
             auto [stmt, cut] = PrepareSelect(db, translated);
             impl->mode = Impl::Mode::Materialized;
             impl->columns = ColumnNames(stmt.get());
             int rc;
             while ((rc = cut.Step(stmt.get())) == SQLITE_ROW) {
                 std::vector<FieldValue> row;
-                for (size_t i = 0; i < impl->columns.size(); ++i) row.push_back(ColumnValue(stmt.get(), static_cast<int>(i)));
+                for (size_t i = 0; i < impl->columns.size(); ++i)
+                    row.push_back(ColumnValue(stmt.get(), static_cast<int>(i)));
                 impl->rows.push_back(std::move(row));
             }
             if (rc != SQLITE_DONE) FailSqlite(db, "Reading the rows failed");
@@ -933,7 +909,8 @@ void Recordset::MoveFirst() {
     r.Update();
     if (r.mode == Impl::Mode::Forward) {
         if (r.forwardIndex == 0) {
-            if (!r.hasRow) Fail("Either BOF or EOF is True, or the current record has been deleted");
+            if (!r.hasRow)
+                Fail("Either BOF or EOF is True, or the current record has been deleted");
             return;
         }
         // Back to the start: the statement runs again.
@@ -984,7 +961,8 @@ void Recordset::Find(const std::string& criterion) {
     const std::string wanted = SystemToUtf8(value);
     if (r.FindByQuery(column, wanted)) return;
     // Compared like the engine compares texts: ASCII letters without case.
-    for (long long i = r.NextLive(std::max<long long>(r.pos, 0)); i < r.Count(); i = r.NextLive(i + 1)) {
+    for (long long i = r.NextLive(std::max<long long>(r.pos, 0)); i < r.Count();
+         i = r.NextLive(i + 1)) {
         r.pos = i;
         const FieldValue v = r.Value(column);
         if (v && EqualsNoCase(SystemToUtf8(*v), wanted)) return;
@@ -1049,7 +1027,8 @@ void Catalog::Create(const std::string& connectionString) {
     int rc = sqlite3_open_v2(scratch.Name().c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Writing the header makes the file a database on disk at once.
-    const std::string init = "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId);
+    const std::string init =
+        "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kApplicationId);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -1072,7 +1051,8 @@ void JetEngine::CompactDatabase(const std::string& sourceConnectionString,
     const std::string destination = DataSourceOf(destinationConnectionString);
     if (destination.empty()) Fail("No destination database named");
     struct stat st {};
-    if (::lstat(destination.c_str(), &st) == 0) Fail("Database already exists: '" + destination + "'");
+    if (::lstat(destination.c_str(), &st) == 0)
+        Fail("Database already exists: '" + destination + "'");
     Connection source;
     source.Open(sourceConnectionString);
     Statement vacuum = Prepare(source.Handle(), "VACUUM INTO ?");

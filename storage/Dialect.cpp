@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/ComponentError.h"
+#include "storage/AsciiText.h"
 
 namespace yomitor::storage {
 namespace {
@@ -26,14 +27,10 @@ using Tokens = std::vector<Token>;
     throw ComponentError("Syntax error in statement: " + message);
 }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool IsWordPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c >= 0x80; }
+bool IsWordPart(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c >= 0x80;
+}
 
 // Reads a literal or name that ends at `close`; a doubled `close` stands for
 // one such character (both for "..." and '...'; brackets do not nest).
@@ -79,19 +76,23 @@ Tokens Tokenize(std::string_view s) {
             tokens.push_back({TokenKind::Word, std::string(s.substr(start, i - start))});
         } else if (std::isdigit(c)) {
             size_t start = i;
-            while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
+            while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.'))
+                ++i;
             if (i < s.size() && IsWordStart(static_cast<unsigned char>(s[i])))
-                Fail("malformed number near \"" + std::string(s.substr(start, i - start + 1)) + "\"");
+                Fail("malformed number near \"" + std::string(s.substr(start, i - start + 1)) +
+                     "\"");
             tokens.push_back({TokenKind::Number, std::string(s.substr(start, i - start))});
         } else if (c == '?') {
             tokens.push_back({TokenKind::Param, "?"});
             ++i;
         } else if (c == '<' || c == '>') {
             std::string op(1, static_cast<char>(c));
-            if (i + 1 < s.size() && (s[i + 1] == '=' || (c == '<' && s[i + 1] == '>'))) op += s[i + 1];
+            if (i + 1 < s.size() && (s[i + 1] == '=' || (c == '<' && s[i + 1] == '>')))
+                op += s[i + 1];
             tokens.push_back({TokenKind::Symbol, op});
             i += op.size();
-        } else if (std::string_view("=(),.*+-/&;").find(static_cast<char>(c)) != std::string_view::npos) {
+        } else if (std::string_view("=(),.*+-/&;").find(static_cast<char>(c)) !=
+                   std::string_view::npos) {
             tokens.push_back({TokenKind::Symbol, std::string(1, static_cast<char>(c))});
             ++i;
         } else {
@@ -123,13 +124,15 @@ bool IsForeignWord(const Token& t) {
                                            "VACUUM", "GLOB",   "REGEXP",  "MATCH",     "COLLATE",
                                            "WITH",   "ESCAPE", "INDEXED", "RETURNING", "REINDEX"};
     const std::string u = Upper(t.text);
-    return std::any_of(std::begin(kForeign), std::end(kForeign), [&](const char* w) { return u == w; });
+    return std::any_of(std::begin(kForeign), std::end(kForeign),
+                       [&](const char* w) { return u == w; });
 }
 
 bool IsPlainIdentifier(std::string_view s) {
     if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
 }
 
 // Appends a piece of SQL, spaced like hand-written SQL.
@@ -154,9 +157,12 @@ size_t MatchingParen(const Tokens& t, size_t open, size_t end) {
 size_t FindTopLevel(const Tokens& t, size_t begin, size_t end, std::string_view upperWord) {
     int depth = 0;
     for (size_t i = begin; i < end; ++i) {
-        if (IsSymbol(t[i], "(")) ++depth;
-        else if (IsSymbol(t[i], ")")) --depth;
-        else if (depth == 0 && IsWord(t[i], upperWord)) return i;
+        if (IsSymbol(t[i], "("))
+            ++depth;
+        else if (IsSymbol(t[i], ")"))
+            --depth;
+        else if (depth == 0 && IsWord(t[i], upperWord))
+            return i;
     }
     return end;
 }
@@ -267,7 +273,8 @@ std::optional<TranslatedStatement::TopWalk> TopWalkOf(const Tokens& t) {
     const size_t end = t.size();
     size_t i = 1;
     if (i < end && IsWord(t[i], "ALL")) ++i;
-    if (i + 1 >= end || !IsWord(t[i], "TOP") || t[i + 1].kind != TokenKind::Number) return std::nullopt;
+    if (i + 1 >= end || !IsWord(t[i], "TOP") || t[i + 1].kind != TokenKind::Number)
+        return std::nullopt;
     const std::string& digits = t[i + 1].text;
     if (digits.find('.') != std::string::npos || digits.size() > 15) return std::nullopt;
     TranslatedStatement::TopWalk walk;
@@ -288,7 +295,8 @@ std::optional<TranslatedStatement::TopWalk> TopWalkOf(const Tokens& t) {
         if (nameEnd + 1 < end && IsSymbol(t[nameEnd], ".") && IsName(t[nameEnd + 1])) nameEnd += 2;
         if (IsWord(t[nameEnd - 1], "ASC") || IsWord(t[nameEnd - 1], "DESC")) return std::nullopt;
         keys += ", " + EmitRange(t, k, nameEnd) + " AS " +
-                QuoteIdentifier(std::string(kHiddenColumnPrefix) + "key" + std::to_string(walk.keyCount));
+                QuoteIdentifier(std::string(kHiddenColumnPrefix) + "key" +
+                                std::to_string(walk.keyCount));
         ++walk.keyCount;
         k = nameEnd;
         if (k < end && (IsWord(t[k], "ASC") || IsWord(t[k], "DESC"))) ++k;
@@ -303,15 +311,15 @@ std::optional<TranslatedStatement::TopWalk> TopWalkOf(const Tokens& t) {
 // Column types of the dialect; text columns compare without regard to case.
 std::string ColumnType(const Token& type) {
     const std::string u = Upper(type.text);
-    static const char* const kText[] = {"STRING",   "TEXT",     "MEMO",  "CHAR",  "VARCHAR",
-                                        "CHARACTER", "LONGTEXT", "LONGCHAR", "NOTE", "NTEXT",
-                                        "NCHAR",    "NVARCHAR", "ALPHANUMERIC"};
+    static const char* const kText[] = {"STRING",    "TEXT",     "MEMO",        "CHAR", "VARCHAR",
+                                        "CHARACTER", "LONGTEXT", "LONGCHAR",    "NOTE", "NTEXT",
+                                        "NCHAR",     "NVARCHAR", "ALPHANUMERIC"};
     static const char* const kDate[] = {"DATE", "DATETIME", "TIME", "TIMESTAMP"};
-    static const char* const kInteger[] = {"INTEGER", "INT",     "LONG",          "SHORT",
-                                           "SMALLINT", "BYTE",   "COUNTER",       "AUTOINCREMENT",
-                                           "BIT",      "YESNO",  "LOGICAL"};
-    static const char* const kReal[] = {"DOUBLE",  "SINGLE",   "FLOAT", "REAL",
-                                        "NUMERIC", "DECIMAL",  "CURRENCY", "MONEY"};
+    static const char* const kInteger[] = {"INTEGER",  "INT",   "LONG",    "SHORT",
+                                           "SMALLINT", "BYTE",  "COUNTER", "AUTOINCREMENT",
+                                           "BIT",      "YESNO", "LOGICAL"};
+    static const char* const kReal[] = {"DOUBLE",  "SINGLE",  "FLOAT",    "REAL",
+                                        "NUMERIC", "DECIMAL", "CURRENCY", "MONEY"};
     auto in = [&](const auto& list) {
         return std::any_of(std::begin(list), std::end(list), [&](const char* w) { return u == w; });
     };
@@ -338,7 +346,8 @@ std::string ColumnDefinition(const Tokens& t, size_t begin, size_t end) {
 
 TranslatedStatement CreateTable(const Tokens& t) {
     // CREATE TABLE name ( item, item, ... )
-    if (t.size() < 5 || !IsName(t[2]) || !IsSymbol(t[3], "(")) Fail("CREATE TABLE name ( columns ) expected");
+    if (t.size() < 5 || !IsName(t[2]) || !IsSymbol(t[3], "("))
+        Fail("CREATE TABLE name ( columns ) expected");
     const size_t close = MatchingParen(t, 3, t.size());
     if (close + 1 != t.size()) Fail("unexpected text after CREATE TABLE");
     std::string sql = "CREATE TABLE " + EmitToken(t[2]) + "(";
@@ -398,10 +407,10 @@ TranslatedStatement AddPrimaryKey(const Tokens& t, const std::string& table, siz
                           "Index or primary key cannot contain a Null value"});
     out.sql.push_back("CREATE UNIQUE INDEX " + QuoteIdentifier(indexName) + " ON " + qTable + "(" +
                       keyList + ")");
-    out.sql.push_back("CREATE TRIGGER " + QuoteIdentifier(indexName + "$insert") + " BEFORE INSERT ON " +
-                      qTable + " WHEN " + nullTestNew + raise);
-    out.sql.push_back("CREATE TRIGGER " + QuoteIdentifier(indexName + "$update") + " BEFORE UPDATE ON " +
-                      qTable + " WHEN " + nullTestNew + raise);
+    out.sql.push_back("CREATE TRIGGER " + QuoteIdentifier(indexName + "$insert") +
+                      " BEFORE INSERT ON " + qTable + " WHEN " + nullTestNew + raise);
+    out.sql.push_back("CREATE TRIGGER " + QuoteIdentifier(indexName + "$update") +
+                      " BEFORE UPDATE ON " + qTable + " WHEN " + nullTestNew + raise);
     return out;
 }
 
@@ -440,7 +449,8 @@ TextImport ParseTextImport(const Tokens& t, size_t select, size_t in) {
     }
     if (close + 1 != select) Fail("SELECT expected after the target columns");
     const size_t from = FindTopLevel(t, select, in, "FROM");
-    if (from + 2 != in || !IsName(t[from + 1])) Fail("FROM name#txt IN \"folder\" \"Text;\" expected");
+    if (from + 2 != in || !IsName(t[from + 1]))
+        Fail("FROM name#txt IN \"folder\" \"Text;\" expected");
     const std::string source = t[from + 1].text;
     for (size_t i = select + 1; i < from; ++i) {
         // [qualifier.]column
@@ -481,7 +491,8 @@ TranslatedStatement Insert(const Tokens& t) {
     }
     // An external source: IN "folder" "connect" after the FROM.
     for (size_t i = select; i + 2 < t.size(); ++i) {
-        if (IsWord(t[i], "IN") && t[i + 1].kind == TokenKind::Text && t[i + 2].kind == TokenKind::Text) {
+        if (IsWord(t[i], "IN") && t[i + 1].kind == TokenKind::Text &&
+            t[i + 2].kind == TokenKind::Text) {
             out.textImport = ParseTextImport(t, select, i);
             return out;
         }
@@ -554,7 +565,9 @@ std::string QuoteLiteral(std::string_view text) {
     return out + "'";
 }
 
-TranslatedStatement TranslateStatement(std::string_view dialect) { return Translate(Tokenize(dialect)); }
+TranslatedStatement TranslateStatement(std::string_view dialect) {
+    return Translate(Tokenize(dialect));
+}
 
 std::optional<SimpleSelect> AnalyseSimpleSelect(std::string_view dialect) {
     const Tokens t = Tokenize(dialect);
@@ -571,8 +584,8 @@ std::optional<SimpleSelect> AnalyseSimpleSelect(std::string_view dialect) {
         return std::nullopt;
     for (const char* w : {"GROUP", "HAVING", "UNION", "JOIN"})
         if (FindTopLevel(t, from, end, w) != end) return std::nullopt;
-    static const char* const kAggregates[] = {"COUNT", "SUM", "MIN", "MAX", "AVG", "TOTAL",
-                                              "GROUP_CONCAT", "FIRST", "LAST"};
+    static const char* const kAggregates[] = {"COUNT", "SUM",          "MIN",   "MAX", "AVG",
+                                              "TOTAL", "GROUP_CONCAT", "FIRST", "LAST"};
     for (size_t i = listBegin; i < from; ++i)
         for (const char* a : kAggregates)
             if (IsWord(t[i], a)) return std::nullopt;
@@ -582,7 +595,8 @@ std::optional<SimpleSelect> AnalyseSimpleSelect(std::string_view dialect) {
     const size_t order = FindTopLevel(t, afterTable, end, "ORDER");
     simple.rowidQuery = "SELECT rowid FROM " + simple.table;
     if (afterTable < order) simple.rowidQuery += " " + EmitRange(t, afterTable, order);
-    simple.rowidQuery += order < end ? " " + EmitRange(t, order, end) + ", rowid" : " ORDER BY rowid";
+    simple.rowidQuery +=
+        order < end ? " " + EmitRange(t, order, end) + ", rowid" : " ORDER BY rowid";
     return simple;
 }
 

@@ -32,8 +32,9 @@ std::string LiteralBody(const std::string& text) {
 }  // namespace
 
 std::string DictionaryFillStatement(const std::string& appDir, const std::string& name) {
-    return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name + "#txt].fld2 " + "FROM " +
-           name + "#txt in " + "\"" + LiteralBody(appDir) + kSourceFolder + "\"" + " " + "\"" + "Text;" + "\"";
+    return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name +
+           "#txt].fld2 " + "FROM " + name + "#txt in " + "\"" + LiteralBody(appDir) +
+           kSourceFolder + "\"" + " " + "\"" + "Text;" + "\"";
 }
 
 namespace {
@@ -64,7 +65,8 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
         report.dictionaries.push_back(d);
     }
 
-    // Step 2: any error stops the whole rebuild; what was deleted stays deleted.
+    // Delete both files with their side files and see which sources are
+    // there: any error stops the whole rebuild; what was deleted stays deleted.
     try {
         files::FileSystemObject fso;
         for (DictionaryOutcome& d : report.dictionaries) {
@@ -79,7 +81,8 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
         return report;
     }
 
-    // Step 3: a file that cannot be created is noted; the other goes on.
+    // Create both files anew: one that cannot be created is noted; the other
+    // goes on.
     {
         Catalog catalog;
         for (DictionaryOutcome& d : report.dictionaries) {
@@ -92,8 +95,9 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
         }
     }
 
-    // Step 4: opening a file just created is not caught: its error goes to
-    // the caller, and the connection is released on the way out.
+    // Give each new file its table and index and fill it from its source.
+    // Opening a file just created is not caught: its error goes to the
+    // caller, and the connection is released on the way out.
     Connection connection;
     for (DictionaryOutcome& d : report.dictionaries) {
         if (!d.fileCreated) continue;
@@ -111,7 +115,8 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
                 connection.Execute(DictionaryFillStatement(appDir, d.name));
                 d.filled = true;
             } catch (const ComponentError& error) {
-                d.error = error.what();  // ignored by the rebuild: the table stays as the load left it
+                d.error =
+                    error.what();  // ignored by the rebuild: the table stays as the load left it
             }
         }
         // Faster idioms; without the word index the lookup reads every row.

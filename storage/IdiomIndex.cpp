@@ -17,9 +17,9 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/Database.h"
+#include "storage/SqliteSupport.h"
 #include "storage/StatementCache.h"
 #include "storage/TopCut.h"
 
@@ -50,10 +50,6 @@ std::string IdiomStatementFor(std::string_view w) {
     s += w;
     s += "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
     return s;
-}
-
-bool Exec(sqlite3* db, const std::string& sql) {
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -215,11 +211,15 @@ bool BuildIdiomIndex(Connection& connection) {
     sqlite3* db = connection.Handle();
     if (!db) return false;
     connection.Statements().Clear();  // the schema changes under them
-    if (!Exec(db, "SAVEPOINT yomitor_idiom_index")) return false;
-    if (CreateIndex(db)) return Exec(db, "RELEASE yomitor_idiom_index");
-    Exec(db, "ROLLBACK TO yomitor_idiom_index");
-    Exec(db, "RELEASE yomitor_idiom_index");
-    return false;
+    try {
+        Savepoint unit(db, "yomitor_idiom_index", "Could not start the word index",
+                       "Could not finish the word index");
+        if (!CreateIndex(db)) return false;
+        unit.Commit();
+        return true;
+    } catch (const ComponentError&) {
+        return false;
+    }
 }
 
 std::optional<std::string> IdiomStatementWord(std::string_view statementUtf8) {
@@ -253,9 +253,7 @@ std::optional<IdiomRows> ReadIdiomRows(sqlite3* db, StatementCache& statements,
         if (result.rows.size() + 1 == kTop) tenth = key;
         result.rows.push_back({ColumnText(rows.get(), 0), ColumnText(rows.get(), 1)});
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw ComponentError("Reading the idioms failed: " +
-                             files::Utf8ToSystem(sqlite3_errmsg(db)));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) FailSqlite(db, "Reading the idioms failed");
     return result;
 }
 

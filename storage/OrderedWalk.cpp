@@ -13,14 +13,11 @@
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/Dialect.h"
+#include "storage/SqliteSupport.h"
 #include "storage/StatementCache.h"
 
 namespace yomitor::storage {
 namespace {
-
-[[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
-    throw ComponentError(context + ": " + files::Utf8ToSystem(sqlite3_errmsg(db)));
-}
 
 void BindKey(sqlite3_stmt* stmt, int index, const KeyValue& key) {
     switch (key.type) {
@@ -145,7 +142,7 @@ std::vector<FieldValue> OrderedWalk::Values(const Row& row,
         PrepareOrFail(connection_, "SELECT " + list + " FROM " + table_ + " WHERE rowid = ?1");
     sqlite3_bind_int64(stmt.get(), 1, row.rowid);
     const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_DONE) throw ComponentError("The current record has been deleted");
+    if (rc == SQLITE_DONE) Fail("The current record has been deleted");
     if (rc != SQLITE_ROW) FailSqlite(connection_.Handle(), "Reading the row failed");
     std::vector<FieldValue> values;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {

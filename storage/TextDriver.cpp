@@ -16,22 +16,12 @@
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/AsciiText.h"
+#include "storage/Dialect.h"
+#include "storage/SqliteSupport.h"
+#include "storage/StatementCache.h"
 
 namespace yomitor::storage {
 namespace {
-
-[[noreturn]] void Fail(const std::string& message) { throw ComponentError(message); }
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
@@ -48,48 +38,23 @@ bool IsKnownCharacterSet(const std::string& iconvName) {
 // CharacterSet values: ANSI and OEM are the system code page (Linux has no
 // separate OEM code page), a number is a Windows code page.
 std::string CharacterSetOf(const std::string& value, const std::string& fileName) {
-    const std::string u = Upper(Trim(value));
+    const std::string u = Upper(Trimmed(value));
     if (u == "ANSI" || u == "OEM") return "";
     if (u == "UTF-8" || u == "UTF8" || u == "65001") return "UTF-8";
     std::string iconvName;
-    if (!u.empty() && std::all_of(u.begin(), u.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (!u.empty() && std::all_of(u.begin(), u.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        }))
         iconvName = u == "20127" ? "ASCII" : u == "28591" ? "ISO-8859-1" : "CP" + u;
     if (iconvName.empty() || !IsKnownCharacterSet(iconvName))
         Fail("schema.ini: unknown CharacterSet \"" + value + "\" for " + fileName);
     return iconvName;
 }
 
-bool IsValidUtf8(const char* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        unsigned min;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000;
-        else return false;
-        if (i + len > n) return false;
-        unsigned cp = c & (0xFF >> (len + 1));
-        for (size_t k = 1; k < len; ++k) {
-            const unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 // Turns a field's bytes into UTF-8; bytes that are no text in the file's
 // character set fail the load instead of being stored as garbage.
 class ToUtf8 {
-public:
+  public:
     explicit ToUtf8(const std::string& iconvName) {
         std::string u = Upper(iconvName);
         utf8_ = u == "UTF-8" || u == "UTF8";
@@ -107,7 +72,7 @@ public:
     // Returns a view of the converted text, valid until the next call.
     std::string_view Convert(const std::string& text, long long line) {
         if (utf8_) {
-            if (!IsValidUtf8(text.data(), text.size())) Fail(BadText(line));
+            if (!files::IsValidUtf8(text)) Fail(BadText(line));
             return text;
         }
         out_.resize(text.size() * 4 + 16);
@@ -122,12 +87,13 @@ public:
         return std::string_view(out_.data(), out_.size() - outLeft);
     }
 
-private:
+  private:
     static std::string BadText(long long line) {
-        return "The text file holds bytes that are not text in its character set (line " + std::to_string(line) + ")";
+        return "The text file holds bytes that are not text in its character set (line " +
+               std::to_string(line) + ")";
     }
     bool utf8_ = true;
-    iconv_t cd_ {};
+    iconv_t cd_{};
     std::string out_;
 };
 
@@ -139,8 +105,9 @@ struct FieldBuffer {
 
 // Streams records from a file: constant memory besides the longest record.
 class RecordReader {
-public:
-    RecordReader(std::FILE* file, char delimiter) : file_(file), delimiter_(delimiter), buffer_(1 << 16) {}
+  public:
+    RecordReader(std::FILE* file, char delimiter)
+        : file_(file), delimiter_(delimiter), buffer_(1 << 16) {}
 
     // Fills fields (count() says how many are used); false at the end.
     bool Next(std::vector<FieldBuffer>& fields, size_t& count) {
@@ -204,7 +171,9 @@ public:
         enum class State { Start, Unquoted, Quoted, AfterQuote } state = State::Start;
         FieldBuffer* field = &NewField(fields, count);
         while (true) {
-            if (c == 0) Fail("The text file holds binary data (a NUL byte on line " + std::to_string(line_) + ")");
+            if (c == 0)
+                Fail("The text file holds binary data (a NUL byte on line " +
+                     std::to_string(line_) + ")");
             switch (state) {
                 case State::Start:
                     if (c == '"') {
@@ -245,7 +214,8 @@ public:
                         field = &NewField(fields, count);
                         state = State::Start;
                     } else if (c != ' ' && c != '\t') {
-                        Fail("Text after a closing quote in the text file (line " + std::to_string(line_) + ")");
+                        Fail("Text after a closing quote in the text file (line " +
+                             std::to_string(line_) + ")");
                     }
                     break;
             }
@@ -265,42 +235,6 @@ public:
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-
-[[noreturn]] void FailSqlite(sqlite3* db, const std::string& context) {
-    Fail(context + ": " + files::Utf8ToSystem(sqlite3_errmsg(db)));
-}
-
-class Savepoint {
-public:
-    explicit Savepoint(sqlite3* db) : db_(db) {
-        if (sqlite3_exec(db_, "SAVEPOINT yomitor_text_import", nullptr, nullptr, nullptr) != SQLITE_OK)
-            FailSqlite(db_, "Could not start the load");
-    }
-    ~Savepoint() {
-        if (done_) return;
-        sqlite3_exec(db_, "ROLLBACK TO yomitor_text_import", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "RELEASE yomitor_text_import", nullptr, nullptr, nullptr);
-    }
-    void Commit() {
-        if (sqlite3_exec(db_, "RELEASE yomitor_text_import", nullptr, nullptr, nullptr) != SQLITE_OK)
-            FailSqlite(db_, "Could not finish the load");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
-
-std::string QuoteName(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
 
 // Columns of a file without header and without ColN entries: F1, F2, ...
 std::string GeneratedName(size_t index) {
@@ -330,7 +264,8 @@ ScopedTextImportObserver::~ScopedTextImportObserver() { currentObserver = std::m
 
 TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName) {
     TextFormat format;
-    std::unique_ptr<std::FILE, FileCloser> ini(std::fopen(JoinPath(folder, "schema.ini").c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> ini(
+        std::fopen(JoinPath(folder, "schema.ini").c_str(), "rb"));
     if (!ini) return format;
     std::string section = Upper(fileName);
     section.insert(section.begin(), '[');
@@ -338,7 +273,7 @@ TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName
     bool inSection = false;
     char lineBuffer[4096];
     while (std::fgets(lineBuffer, sizeof lineBuffer, ini.get())) {
-        const std::string line = Trim(lineBuffer);
+        const std::string line = Trimmed(lineBuffer);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             inSection = Upper(line) == section;
@@ -347,29 +282,36 @@ TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName
         if (!inSection) continue;
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        const std::string key = Upper(Trim(line.substr(0, eq)));
-        const std::string value = Trim(line.substr(eq + 1));
+        const std::string key = Upper(Trimmed(line.substr(0, eq)));
+        const std::string value = Trimmed(line.substr(eq + 1));
         const std::string upperValue = Upper(value);
         if (key == "COLNAMEHEADER") {
             if (upperValue != "TRUE" && upperValue != "FALSE")
                 Fail("schema.ini: ColNameHeader must be True or False for " + fileName);
             format.header = upperValue == "TRUE";
         } else if (key == "FORMAT") {
-            if (upperValue == "CSVDELIMITED") format.delimiter = ',';
-            else if (upperValue == "TABDELIMITED") format.delimiter = '\t';
-            else if (upperValue.rfind("DELIMITED(", 0) == 0 && value.size() == 12 && value.back() == ')' &&
-                     value[10] != '"' && value[10] != '\r' && value[10] != '\n')
+            if (upperValue == "CSVDELIMITED")
+                format.delimiter = ',';
+            else if (upperValue == "TABDELIMITED")
+                format.delimiter = '\t';
+            else if (upperValue.rfind("DELIMITED(", 0) == 0 && value.size() == 12 &&
+                     value.back() == ')' && value[10] != '"' && value[10] != '\r' &&
+                     value[10] != '\n')
                 format.delimiter = value[10];
-            else Fail("schema.ini: unsupported Format \"" + value + "\" for " + fileName);
+            else
+                Fail("schema.ini: unsupported Format \"" + value + "\" for " + fileName);
         } else if (key == "CHARACTERSET") {
             format.characterSet = CharacterSetOf(value, fileName);
         } else if (key.size() > 3 && key.rfind("COL", 0) == 0 &&
-                   std::all_of(key.begin() + 3, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+                   std::all_of(key.begin() + 3, key.end(), [](char c) {
+                       return std::isdigit(static_cast<unsigned char>(c));
+                   })) {
             // Leading zeros aside, more than three digits is beyond 255 (and
             // may be beyond any integer type).
             const size_t firstDigit = std::min(key.find_first_not_of('0', 3), key.size());
             size_t n = key.size() - firstDigit > 3 ? 256 : 0;
-            for (size_t i = firstDigit; n < 256 && i < key.size(); ++i) n = n * 10 + static_cast<size_t>(key[i] - '0');
+            for (size_t i = firstDigit; n < 256 && i < key.size(); ++i)
+                n = n * 10 + static_cast<size_t>(key[i] - '0');
             if (n == 0 || n > 255) Fail("schema.ini: bad column number in " + key);
             std::string name = value;
             if (!name.empty() && (name[0] == '"' || name[0] == '[')) {
@@ -410,13 +352,14 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
             for (size_t i = 0; i < count; ++i) {
                 std::string name(toUtf8.Convert(fields[i].text, reader.RecordLine()));
                 if (i == 0 && name.rfind("\xEF\xBB\xBF", 0) == 0) name.erase(0, 3);  // a UTF-8 mark
-                names.push_back(fields[i].quoted ? name : Trim(name));
+                names.push_back(fields[i].quoted ? name : Trimmed(name));
             }
         }
     } else {
         pendingFirstRecord = reader.Next(fields, count);
         names = format.columns;
-        for (size_t i = names.size(); i < (pendingFirstRecord ? count : 0); ++i) names.push_back(GeneratedName(i));
+        for (size_t i = names.size(); i < (pendingFirstRecord ? count : 0); ++i)
+            names.push_back(GeneratedName(i));
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i].empty()) names[i] = GeneratedName(i);
     }
@@ -429,20 +372,24 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
                 break;
             }
         if (found == names.size())
-            Fail("The text file '" + path + "' has no column '" + files::Utf8ToSystem(wanted) + "'");
+            Fail("The text file '" + path + "' has no column '" + files::Utf8ToSystem(wanted) +
+                 "'");
         sourceIndex.push_back(found);
     }
 
-    std::string sql = "INSERT INTO " + QuoteName(import.table) + " (";
-    for (size_t i = 0; i < import.targetColumns.size(); ++i) sql += (i ? ", " : "") + QuoteName(import.targetColumns[i]);
+    std::string sql = "INSERT INTO " + QuoteIdentifier(import.table) + " (";
+    for (size_t i = 0; i < import.targetColumns.size(); ++i)
+        sql += (i ? ", " : "") + QuoteIdentifier(import.targetColumns[i]);
     sql += ") VALUES (";
     for (size_t i = 0; i < import.targetColumns.size(); ++i) sql += i ? ", ?" : "?";
     sql += ")";
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) FailSqlite(db, "Statement rejected");
-    std::unique_ptr<sqlite3_stmt, StatementCloser> insert(raw);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+        FailSqlite(db, "Statement rejected");
+    Statement insert(raw);
 
-    Savepoint unit(db);
+    Savepoint unit(db, "yomitor_text_import", "Could not start the load",
+                   "Could not finish the load");
     long long rows = 0;
     const auto fileBytes = static_cast<long long>(st.st_size);
     Report(rows, reader, fileBytes);

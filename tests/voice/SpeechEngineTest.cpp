@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "VoiceTestSupport.h"
-#include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "tests/support/CodePageScope.h"
 #include "voice/AudioDevice.h"
 #include "voice/SpeechSink.h"
 #include "voice/WideText.h"
@@ -279,11 +279,10 @@ TEST(VoiceWideText, ConvertsFromTheSystemCodePage) {
         {"UTF-8", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
-        files::SetSystemCodePage(c.codePage);
+        support::CodePageScope codePage(c.codePage);
         EXPECT_EQ(SystemToWide(c.system), c.wide) << c.codePage << " " << c.system;
         EXPECT_EQ(WideToUtf8(c.wide), c.utf8) << c.codePage << " " << c.system;
     }
-    files::SetSystemCodePage("UTF-8");
 }
 
 TEST(VoiceWideText, SurrogatesToUtf8) {

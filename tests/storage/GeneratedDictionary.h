@@ -16,15 +16,13 @@
 
 namespace yomitor::storage::testing {
 
-using support::DictionaryRow;
-
 inline const std::vector<std::string>& GeneratedWords() {
     static const std::vector<std::string> words = {"take", "off", "give", "and",  "turn", "over",
                                                    "make", "up",  "look", "into", "zone", "taken"};
     return words;
 }
 
-inline std::vector<DictionaryRow> GenerateRows(size_t count, unsigned seed) {
+inline std::vector<support::DictionaryRow> GenerateRows(size_t count, unsigned seed) {
     const std::vector<std::string>& words = GeneratedWords();
     static const char* const kJoints[] = {" ", " ", " ",  " ", "  ", "-",  ", ",
                                           "'", ".", "\t", "/", " (", " '", "' "};
@@ -33,7 +31,7 @@ inline std::vector<DictionaryRow> GenerateRows(size_t count, unsigned seed) {
                                          "off take",     "Off Take",  "take-off",  "o'clock take",
                                          "give and take"};
     std::mt19937 random(seed);
-    std::vector<DictionaryRow> rows;
+    std::vector<support::DictionaryRow> rows;
     for (const char* fixed : kFixed) rows.push_back({std::string(fixed), std::string("fixed")});
     rows.push_back({std::string("off take\0tail", 13), std::string("after a NUL")});
     while (rows.size() < count) {

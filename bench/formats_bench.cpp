@@ -15,17 +15,17 @@
 
 #include "BenchLine.h"
 #include "LibreOfficeMaker.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "files/TextFiles.h"
 #include "import/ChildProcess.h"
 #include "import/DocumentOpening.h"
 #include "import/HtmlText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using yomitor::import::testing::TempFolder;
+using yomitor::support::TempFolder;
 
 double BestSeconds(int rounds, const std::function<std::string()>& work, std::string& result) {
     double best = 1e30;
@@ -66,7 +66,7 @@ int Run(const std::string& program, const std::vector<std::string>& args,
         const TempFolder& folder) {
     std::vector<std::string> argv = {yomitor::import::FindExecutable(program)};
     argv.insert(argv.end(), args.begin(), args.end());
-    return yomitor::import::RunChild(argv, folder.Path() + "/" + program + ".log",
+    return yomitor::import::RunChild(argv, folder.Path() + program + ".log",
                                      std::chrono::minutes(5))
         .exitCode;
 }
@@ -81,7 +81,7 @@ int main() {
             return 1;
         }
     TempFolder folder;
-    const std::string appDir = folder.Dir() + "program/";
+    const std::string appDir = folder.Path() + "program/";
     fs::create_directories(appDir);
     // About 290 kB of licence text fill about 100 pages.
     std::string paper = LicenceTexts(2);
@@ -99,7 +99,7 @@ int main() {
     std::string ours, plain;
     const double pdfOurs = BestSeconds(
         5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
-    const std::string plainPath = folder.Path() + "/plain.txt";
+    const std::string plainPath = folder.Path() + "plain.txt";
     const double pdfPlain = BestSeconds(
         5,
         [&] {
@@ -120,7 +120,7 @@ int main() {
 
     const double epubOurs = BestSeconds(
         5, [&] { return yomitor::import::DocumentToText(epub, appDir); }, ours);
-    const std::string unpacked = folder.Path() + "/unpacked";
+    const std::string unpacked = folder.Path() + "unpacked";
     const double epubPlain = BestSeconds(
         5,
         [&] {

@@ -85,10 +85,10 @@ void GenerateSources(const std::string& folder) {
             table.push_back({word, "[n] 見出し " + word + "\r\n1. 訳語の例 " + std::to_string(i)});
         }
         yomitor::dictbuild::SortRows(table);
-        yomitor::dictbuild::testing::WriteBytes(folder + "/qmtDICDATA/" + name,
-                                                yomitor::dictbuild::FormatTable(table));
+        yomitor::support::WriteBytes(folder + "/qmtDICDATA/" + name,
+                                     yomitor::dictbuild::FormatTable(table));
     }
-    yomitor::dictbuild::testing::WriteBytes(
+    yomitor::support::WriteBytes(
         folder + "/qmtDICDATA/schema.ini",
         yomitor::dictbuild::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
 }

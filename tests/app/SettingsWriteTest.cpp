@@ -9,14 +9,15 @@
 #include <filesystem>
 #include <string>
 
-#include "../files/TempFolder.h"
 #include "app/SettingsFile.h"
 #include "files/ComponentError.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::app {
 namespace {
 
 namespace fs = std::filesystem;
+using support::TempFolder;
 
 const char* const kOld = "1\r\n2\r\n600\r\n400\r\n12\r\n0\r\n0\r\n0\r\n0\r\n";
 

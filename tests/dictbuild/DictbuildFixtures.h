@@ -1,56 +1,23 @@
-// Fixtures for the dictionary source builder's tests: a private temporary
-// folder, and small dictd databases and EDICT files written by the tests.
+// Fixtures for the dictionary source builder's tests: small dictd databases
+// and EDICT files written by the tests, and the text driver's reading rules.
 #pragma once
 
 #include <zlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace yomitor::dictbuild::testing {
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dictbuild-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // dictd's base64 number: most significant digit first, "A" is zero.
 inline std::string EncodeDictdNumber(uint64_t value) {
-    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string digits;
     do {
         digits.insert(digits.begin(), kDigits[value % 64]);
@@ -68,13 +35,15 @@ inline void WriteGzip(const std::string& path, const std::string& bytes) {
 
 // Writes base.index and base.dict.dz holding the entries (index headword,
 // entry text) in the given order, as dictfmt does.
-inline void WriteDictd(const std::string& base, const std::vector<std::pair<std::string, std::string>>& entries) {
+inline void WriteDictd(const std::string& base,
+                       const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string data, index;
     for (const auto& [headword, text] : entries) {
-        index += headword + "\t" + EncodeDictdNumber(data.size()) + "\t" + EncodeDictdNumber(text.size()) + "\n";
+        index += headword + "\t" + EncodeDictdNumber(data.size()) + "\t" +
+                 EncodeDictdNumber(text.size()) + "\n";
         data += text;
     }
-    WriteBytes(base + ".index", index);
+    support::WriteBytes(base + ".index", index);
     WriteGzip(base + ".dict.dz", data);
 }
 

@@ -14,7 +14,7 @@
 namespace yomitor::dictbuild {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 const std::vector<std::pair<std::string, std::string>> kEntries = {
     {"00-database-short", "00-database-short\n     Tiny test dictionary\n"},
@@ -52,7 +52,7 @@ TEST(DictbuildDictdDictionary, ReadsThePlainDataFileToo) {
     TempFolder folder;
     testing::WriteDictd(folder / "plain", {{"cat", "cat\n猫\n"}});
     std::filesystem::rename(folder / "plain.dict.dz", folder / "plain.gz");
-    testing::WriteBytes(folder / "plain.dict", "cat\n猫\n");
+    support::WriteBytes(folder / "plain.dict", "cat\n猫\n");
     const UserDictionary dictionary = ReadDictdDictionary(folder / "plain.index");
     ASSERT_EQ(dictionary.rows.size(), 1u);
     EXPECT_EQ(dictionary.rows[0].entryText, "猫");
@@ -68,23 +68,23 @@ TEST(DictbuildDictdDictionary, RefusesBrokenDictionariesNamingTheFile) {
     const Case kCases[] = {
         {"offset past the end",
          [](const std::string& b) {
-             testing::WriteBytes(b + ".index", testing::ReadBytes(b + ".index") + "far\tBAAA\tB\n");
+             support::WriteBytes(b + ".index", support::ReadBytes(b + ".index") + "far\tBAAA\tB\n");
          },
          ".dict.dz", "the entry of \"far\" points past the end"},
         {"malformed index line",
-         [](const std::string& b) { testing::WriteBytes(b + ".index", "run\tA\n"); }, ".index",
+         [](const std::string& b) { support::WriteBytes(b + ".index", "run\tA\n"); }, ".index",
          "line 1"},
         {"not UTF-8",
          [](const std::string& b) {
-             testing::WriteBytes(b + ".index", "cafe\tA\tE\n");
-             testing::WriteBytes(b + ".dict.dz", testing::Dictzip("caf\xe9\n"));
+             support::WriteBytes(b + ".index", "cafe\tA\tE\n");
+             support::WriteBytes(b + ".dict.dz", testing::Dictzip("caf\xe9\n"));
          },
          ".dict.dz", "is not UTF-8"},
         {"invalid chunk table",
          [](const std::string& b) {
-             std::string dz = testing::ReadBytes(b + ".dict.dz");
+             std::string dz = support::ReadBytes(b + ".dict.dz");
              dz[testing::kDictzipChunkCountAt] ^= 1;
-             testing::WriteBytes(b + ".dict.dz", dz);
+             support::WriteBytes(b + ".dict.dz", dz);
          },
          ".dict.dz", "chunk table"},
         {"no data", [](const std::string& b) { std::filesystem::remove(b + ".dict.dz"); }, ".index",

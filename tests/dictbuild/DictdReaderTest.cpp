@@ -1,15 +1,14 @@
 // Tests of the dictd reader: base64 numbers, the index, dictzip data.
-#include "tools/dictbuild/DictdReader.h"
-
 #include <gtest/gtest.h>
 
 #include "DictbuildFixtures.h"
 #include "files/ComponentError.h"
+#include "tools/dictbuild/DictdReader.h"
 
 namespace yomitor::dictbuild {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 TEST(DictbuildDictdNumber, DecodesDictdDigits) {
     struct Case {
@@ -17,8 +16,15 @@ TEST(DictbuildDictdNumber, DecodesDictdDigits) {
         std::optional<uint64_t> value;
     };
     const Case kCases[] = {
-        {"A", 0},     {"B", 1},       {"/", 63},    {"BA", 64},     {"Krbg", 10*64*64*64 + 43*64*64 + 27*64 + 32},
-        {"", std::nullopt}, {"A-B", std::nullopt}, {"AAAAAAAAAAA", std::nullopt}, {"a b", std::nullopt},
+        {"A", 0},
+        {"B", 1},
+        {"/", 63},
+        {"BA", 64},
+        {"Krbg", 10 * 64 * 64 * 64 + 43 * 64 * 64 + 27 * 64 + 32},
+        {"", std::nullopt},
+        {"A-B", std::nullopt},
+        {"AAAAAAAAAAA", std::nullopt},
+        {"a b", std::nullopt},
     };
     for (const auto& c : kCases) EXPECT_EQ(DecodeDictdNumber(c.digits), c.value) << c.digits;
 }
@@ -65,8 +71,8 @@ TEST(DictbuildDictdDatabase, ReadsEntriesFromDictzipAndSkipsDatabaseInfo) {
 TEST(DictbuildDictdDatabase, ReadsAnUncompressedDictFile) {
     TempFolder folder;
     const std::string base = folder / "plain";
-    testing::WriteBytes(base + ".index", "cat\tA\tH\n");  // 7 bytes: "cat", LF, three of 猫
-    testing::WriteBytes(base + ".dict", "cat\n猫\n");
+    support::WriteBytes(base + ".index", "cat\tA\tH\n");  // 7 bytes: "cat", LF, three of 猫
+    support::WriteBytes(base + ".dict", "cat\n猫\n");
     auto entries = ReadDictdDatabase(base);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].text, "cat\n猫");
@@ -77,7 +83,7 @@ TEST(DictbuildDictdDatabase, FailsClearlyOnMissingOrBrokenFiles) {
     const std::string base = folder / "db";
     EXPECT_THROW(ReadDictdDatabase(base), ComponentError);  // nothing there
 
-    testing::WriteBytes(base + ".index", "cat\tA\tE\n");
+    support::WriteBytes(base + ".index", "cat\tA\tE\n");
     EXPECT_THROW(ReadDictdDatabase(base), ComponentError);  // no data file
 
     testing::WriteGzip(base + ".dict.dz", "cat");
@@ -85,9 +91,9 @@ TEST(DictbuildDictdDatabase, FailsClearlyOnMissingOrBrokenFiles) {
 
     // A gzip stream cut short is reported, not read as a shorter text.
     testing::WriteGzip(base + ".dict.dz", std::string(5000, 'x'));
-    std::string gz = testing::ReadBytes(base + ".dict.dz");
-    testing::WriteBytes(base + ".dict.dz", gz.substr(0, gz.size() - 6));
-    testing::WriteBytes(base + ".index", "cat\tA\tE\n");
+    std::string gz = support::ReadBytes(base + ".dict.dz");
+    support::WriteBytes(base + ".dict.dz", gz.substr(0, gz.size() - 6));
+    support::WriteBytes(base + ".index", "cat\tA\tE\n");
     EXPECT_THROW(ReadDictdDatabase(base), ComponentError);
 }
 

@@ -1,11 +1,10 @@
 // Tests of the dictionary table writer: CSV quoting as the text driver reads
 // it back, row order, schema.ini.
-#include "tools/dictbuild/DictionaryTable.h"
-
 #include <gtest/gtest.h>
 
 #include "DictbuildFixtures.h"
 #include "files/ComponentError.h"
+#include "tools/dictbuild/DictionaryTable.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -26,7 +25,8 @@ TEST(DictbuildDictionaryTable, QuotesCommasQuotesAndLineBreaksSoTheyReadBack) {
     ASSERT_EQ(back.size(), rows.size() + 1);
     EXPECT_EQ(back[0], (std::vector<std::string>{"fld1", "fld2"}));
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(back[i + 1], (std::vector<std::string>{rows[i].headword, rows[i].entryText})) << i;
+        EXPECT_EQ(back[i + 1], (std::vector<std::string>{rows[i].headword, rows[i].entryText}))
+            << i;
 }
 
 TEST(DictbuildDictionaryTable, QuoteDoublesInnerQuotes) {
@@ -36,13 +36,15 @@ TEST(DictbuildDictionaryTable, QuoteDoublesInnerQuotes) {
 }
 
 TEST(DictbuildDictionaryTable, SortsByFoldedHeadwordLowerCaseFirst) {
-    std::vector<DictionaryRow> rows = {{"set", "2"}, {"Zoo", "z"}, {"Set", "1"}, {"apple", "a"},
-                                       {"set", "1"}, {"set off", "o"}, {"Apple", "A"}};
+    std::vector<DictionaryRow> rows = {{"set", "2"},   {"Zoo", "z"}, {"Set", "1"},
+                                       {"apple", "a"}, {"set", "1"}, {"set off", "o"},
+                                       {"Apple", "A"}};
     SortRows(rows);
     std::vector<std::string> order;
     for (const auto& row : rows) order.push_back(row.headword + "/" + row.entryText);
     // Lower case before capitals; rows of one headword keep their order.
-    EXPECT_EQ(order, (std::vector<std::string>{"apple/a", "Apple/A", "set/2", "set/1", "Set/1", "set off/o", "Zoo/z"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"apple/a", "Apple/A", "set/2", "set/1", "Set/1",
+                                               "set off/o", "Zoo/z"}));
 }
 
 TEST(DictbuildDictionaryTable, SchemaIniDescribesEachFileAsUtf8Csv) {
@@ -53,11 +55,11 @@ TEST(DictbuildDictionaryTable, SchemaIniDescribesEachFileAsUtf8Csv) {
 }
 
 TEST(DictbuildDictionaryTable, WriteReplacesTheFileAndLeavesNoPart) {
-    testing::TempFolder folder;
+    support::TempFolder folder;
     const std::string path = folder / "t.txt";
-    testing::WriteBytes(path, "old and longer");
+    support::WriteBytes(path, "old and longer");
     WriteFileReplacing(path, "new");
-    EXPECT_EQ(testing::ReadBytes(path), "new");
+    EXPECT_EQ(support::ReadBytes(path), "new");
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     EXPECT_THROW(WriteFileReplacing(folder / "no/such/folder/t.txt", "x"), ComponentError);
 }

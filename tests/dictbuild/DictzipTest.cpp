@@ -42,7 +42,7 @@ TEST(DictbuildDictzip, AgreesWithZlibOnTheInstalledDictionaries) {
     for (const char* path :
          {"/usr/share/dictd/freedict-eng-jpn.dict.dz", "/usr/share/dictd/wn.dict.dz"}) {
         if (!std::filesystem::exists(path)) continue;
-        const DictzipHeader header = ParseDictzipHeader(testing::ReadBytes(path), path);
+        const DictzipHeader header = ParseDictzipHeader(support::ReadBytes(path), path);
         EXPECT_TRUE(header.hasChunkTable) << path;
         EXPECT_GT(header.chunkSizes.size(), 1u) << path;
         EXPECT_EQ(ReadDictzipFile(path), ReadGzipFile(path)) << path;
@@ -115,8 +115,8 @@ TEST(DictbuildDictzip, RefusesChunkTablesThatDoNotFitTheData) {
 }
 
 TEST(DictbuildDictzip, ReadsAFileAndNamesItWhenMissing) {
-    testing::TempFolder folder;
-    testing::WriteBytes(folder / "a.dz", testing::Dictzip("hello", 3));
+    support::TempFolder folder;
+    support::WriteBytes(folder / "a.dz", testing::Dictzip("hello", 3));
     EXPECT_EQ(ReadDictzipFile(folder / "a.dz"), "hello");
     testing::ExpectRefusal([&] { ReadDictzipFile(folder / "none.dz"); }, folder / "none.dz",
                            "not a file", "missing file");

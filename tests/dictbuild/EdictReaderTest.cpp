@@ -1,16 +1,15 @@
 // Tests of the EDICT reader: line parsing and the EUC-JP file.
-#include "tools/dictbuild/EdictReader.h"
-
 #include <gtest/gtest.h>
 
 #include "DictbuildFixtures.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "tools/dictbuild/EdictReader.h"
 
 namespace yomitor::dictbuild {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 TEST(DictbuildEdictLine, SplitsWordReadingSensesTagsAndCommonMark) {
     auto entry = ParseEdictLine(
@@ -22,7 +21,8 @@ TEST(DictbuildEdictLine, SplitsWordReadingSensesTagsAndCommonMark) {
     ASSERT_EQ(entry->senses.size(), 2u);
     EXPECT_EQ(entry->senses[0].tags, (std::vector<std::string>{"v5r", "vi"}));
     EXPECT_EQ(entry->senses[0].glosses, (std::vector<std::string>{"to run"}));
-    EXPECT_EQ(entry->senses[1].glosses, (std::vector<std::string>{"to run (of a vehicle)", "to drive"}));
+    EXPECT_EQ(entry->senses[1].glosses,
+              (std::vector<std::string>{"to run (of a vehicle)", "to drive"}));
 }
 
 TEST(DictbuildEdictLine, KanaWordWithoutReadingAndNotesThatAreNotTags) {
@@ -34,18 +34,21 @@ TEST(DictbuildEdictLine, KanaWordWithoutReadingAndNotesThatAreNotTags) {
     ASSERT_EQ(entry->senses.size(), 1u);
     EXPECT_EQ(entry->senses[0].tags, (std::vector<std::string>{"n", "uk"}));
     // A parenthesis holding a space is part of the gloss.
-    EXPECT_EQ(entry->senses[0].glosses, (std::vector<std::string>{"sushi", "(e.g. a roll) of rice"}));
+    EXPECT_EQ(entry->senses[0].glosses,
+              (std::vector<std::string>{"sushi", "(e.g. a roll) of rice"}));
 }
 
 TEST(DictbuildEdictLine, GivesNothingForLinesThatAreNotEntries) {
-    for (const char* line : {"", "\xE3\x80\x80？？？ /EDICT, EDICT_SUB(P)/Created: 2021-02-03/", "４° [しど] /",
-                             "word without glosses", "語 [ご] /(n)/"})
+    for (const char* line : {"", "\xE3\x80\x80？？？ /EDICT, EDICT_SUB(P)/Created: 2021-02-03/",
+                             "４° [しど] /", "word without glosses", "語 [ご] /(n)/"})
         EXPECT_FALSE(ParseEdictLine(line)) << line;
 }
 
 TEST(DictbuildEdictVerbTags, KnowsVerbsFromOtherTags) {
-    for (const char* tag : {"v1", "v5r", "vs-s", "vt", "vi", "v5k-s", "vz"}) EXPECT_TRUE(IsVerbTag(tag)) << tag;
-    for (const char* tag : {"vulg", "n", "v", "adj-i", "adv", "vs-sXXXX"}) EXPECT_FALSE(IsVerbTag(tag)) << tag;
+    for (const char* tag : {"v1", "v5r", "vs-s", "vt", "vi", "v5k-s", "vz"})
+        EXPECT_TRUE(IsVerbTag(tag)) << tag;
+    for (const char* tag : {"vulg", "n", "v", "adj-i", "adv", "vs-sXXXX"})
+        EXPECT_FALSE(IsVerbTag(tag)) << tag;
 }
 
 TEST(DictbuildEdictFile, ConvertsEucJpToUtf8) {
@@ -56,7 +59,7 @@ TEST(DictbuildEdictFile, ConvertsEucJpToUtf8) {
         "寿司 [すし] /(n) sushi/\n";
     const std::string eucJp = files::ConvertText(utf8, "UTF-8", "EUC-JP");
     ASSERT_NE(eucJp, utf8);  // the fixture really is EUC-JP bytes
-    testing::WriteBytes(folder / "edict", eucJp);
+    support::WriteBytes(folder / "edict", eucJp);
 
     auto entries = ReadEdictFile(folder / "edict");
     ASSERT_EQ(entries.size(), 2u);

@@ -20,7 +20,7 @@
 namespace yomitor::dictbuild {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 // The rows of one headword, headword and text, in table order.
 std::vector<std::string> RowsOf(const std::vector<DictionaryRow>& rows, const std::string& key) {
@@ -34,8 +34,8 @@ std::vector<std::string> RowsOf(const std::vector<DictionaryRow>& rows, const st
 class DictbuildFormRows : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::WriteWordnetFixture(folder_.path().string());
-        lexicon_ = ReadWordnetLexicon(folder_.path().string());
+        testing::WriteWordnetFixture(folder_.Path());
+        lexicon_ = ReadWordnetLexicon(folder_.Path());
     }
     // The dictionary's rows with function words and form rows added.
     std::vector<DictionaryRow> Build(std::vector<DictionaryRow> rows, bool japanese,
@@ -248,30 +248,30 @@ TEST(DictbuildFunctionWords, TableParsesAndHasTheCommonWords) {
 // The whole way: sources built with forms and function words, the real
 // rebuild, and lookups that show the rows in the order the builder chose.
 TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
-    const std::string dict = folder_.path().string();
-    testing::WriteDictd(dict + "/freedict", {{"take", "take <v>\n取る\nto grasp\n"},
-                                             {"it", "it <pron>\nそれ\nthe thing\n"},
-                                             {"it", "IT <n>\n情報技術\ninformation technology\n"},
-                                             {"find", "find <v>\n見つける\nto discover\n"},
-                                             {"found", "found <v>\n設立する\nto establish\n"}});
-    testing::WriteBytes(dict + "/edict", "");
-    testing::WriteDictd(dict + "/wn", {{"take", "take\n    v 1: get into one's hands\n"}});
+    const std::string dict = folder_.Path();
+    testing::WriteDictd(dict + "freedict", {{"take", "take <v>\n取る\nto grasp\n"},
+                                            {"it", "it <pron>\nそれ\nthe thing\n"},
+                                            {"it", "IT <n>\n情報技術\ninformation technology\n"},
+                                            {"find", "find <v>\n見つける\nto discover\n"},
+                                            {"found", "found <v>\n設立する\nto establish\n"}});
+    support::WriteBytes(dict + "edict", "");
+    testing::WriteDictd(dict + "wn", {{"take", "take\n    v 1: get into one's hands\n"}});
     BuildOptions options;
-    options.freedictBase = dict + "/freedict";
-    options.edictPath = dict + "/edict";
-    options.wordnetBase = dict + "/wn";
+    options.freedictBase = dict + "freedict";
+    options.edictPath = dict + "edict";
+    options.wordnetBase = dict + "wn";
     options.wordnetDictFolder = dict;
-    options.outDir = dict + "/app";
+    options.outDir = dict + "app";
     const BuildResult result = BuildDictionarySources(options);
     EXPECT_GT(result.englishJapaneseFormRows, 0u);
 
     // Determinism: a second build gives the same bytes.
-    const std::string first = testing::ReadBytes(dict + "/app/qmtDICDATA/qmtDICEJ.txt");
-    options.outDir = dict + "/again";
+    const std::string first = support::ReadBytes(dict + "app/qmtDICDATA/qmtDICEJ.txt");
+    options.outDir = dict + "again";
     BuildDictionarySources(options);
-    EXPECT_EQ(testing::ReadBytes(dict + "/again/qmtDICDATA/qmtDICEJ.txt"), first);
+    EXPECT_EQ(support::ReadBytes(dict + "again/qmtDICDATA/qmtDICEJ.txt"), first);
 
-    const std::string app = dict + "/app/";
+    const std::string app = dict + "app/";
     const auto report = storage::RebuildDictionaries(app);
     ASSERT_FALSE(report.stoppedEarly) << report.stopReason;
     auto lookUp = [&app](const std::string& word, bool englishEnglish = false) {
@@ -301,7 +301,7 @@ TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
 TEST(DictbuildFormSources, MissingWordnetFolderIsNamed) {
     TempFolder folder;
     testing::WriteDictd(folder / "freedict", {{"take", "take <v>\n取る\nto grasp\n"}});
-    testing::WriteBytes(folder / "edict", "");
+    support::WriteBytes(folder / "edict", "");
     testing::WriteDictd(folder / "wn", {{"take", "take\n    v 1: get\n"}});
     BuildOptions options;
     options.freedictBase = folder / "freedict";

@@ -1,8 +1,6 @@
 // Tests of the whole source build on small FreeDict, EDICT and WordNet
 // fixtures made here: merged entries, headwords, output files, determinism,
 // and the program's handling of missing sources.
-#include "tools/dictbuild/SourceBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,11 +9,12 @@
 #include "DictbuildFixtures.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "tools/dictbuild/SourceBuilder.h"
 
 namespace yomitor::dictbuild {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 const std::vector<std::pair<std::string, std::string>> kFreedict = {
     {"00-database-info", "tiny FreeDict\n"},
@@ -36,7 +35,8 @@ const char* const kEdictUtf8 =
 
 const std::vector<std::pair<std::string, std::string>> kWordnet = {
     {"00-database-short", "     WordNet (r) 3.0 (2006)\n"},
-    {"run", "run\n    v 1: move fast by using one's feet; \"Don't run\" [syn: {scat},\n         {run}]\n"},
+    {"run",
+     "run\n    v 1: move fast by using one's feet; \"Don't run\" [syn: {scat},\n         {run}]\n"},
     {"london", "London\n    n 1: the capital of England, \"big\", old\n"},
 };
 
@@ -45,7 +45,7 @@ struct Fixture {
     BuildOptions options;
     Fixture() {
         testing::WriteDictd(folder / "freedict", kFreedict);
-        testing::WriteBytes(folder / "edict", files::ConvertText(kEdictUtf8, "UTF-8", "EUC-JP"));
+        support::WriteBytes(folder / "edict", files::ConvertText(kEdictUtf8, "UTF-8", "EUC-JP"));
         testing::WriteDictd(folder / "wn", kWordnet);
         options.freedictBase = folder / "freedict";
         options.edictPath = folder / "edict";
@@ -58,7 +58,7 @@ struct Fixture {
 };
 
 std::map<std::string, std::string> Table(const std::string& path) {
-    auto rows = testing::ReadCsv(testing::ReadBytes(path));
+    auto rows = testing::ReadCsv(support::ReadBytes(path));
     EXPECT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), (std::vector<std::string>{"fld1", "fld2"}));
     std::map<std::string, std::string> table;
@@ -106,16 +106,18 @@ TEST(DictbuildDictionarySources, WritesTheFourFilesInTheDriversFormat) {
     auto result = BuildDictionarySources(fixture.options);
     const std::string folder = fixture.folder / "out/qmtDICDATA";
     EXPECT_EQ(result.sourceFolder, folder);
-    const std::string ej = testing::ReadBytes(folder + "/qmtDICEJ.txt");
+    const std::string ej = support::ReadBytes(folder + "/qmtDICEJ.txt");
     EXPECT_EQ(ej.substr(0, 11), "fld1,fld2\r\n");
     EXPECT_TRUE(ej.ends_with("\r\n"));
     EXPECT_TRUE(files::IsValidIn(ej, "UTF-8"));
     EXPECT_EQ(result.englishJapaneseRows, Table(folder + "/qmtDICEJ.txt").size());
-    const std::string schema = testing::ReadBytes(folder + "/schema.ini");
-    EXPECT_NE(schema.find("[qmtDICEJ.txt]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\nCharacterSet=65001"),
-              std::string::npos);
+    const std::string schema = support::ReadBytes(folder + "/schema.ini");
+    EXPECT_NE(
+        schema.find(
+            "[qmtDICEJ.txt]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\nCharacterSet=65001"),
+        std::string::npos);
     EXPECT_NE(schema.find("[qmtDICEE.txt]\r\n"), std::string::npos);
-    const std::string sources = testing::ReadBytes(folder + "/SOURCES.txt");
+    const std::string sources = support::ReadBytes(folder + "/SOURCES.txt");
     EXPECT_EQ(sources, SourcesStatement());
     for (const char* needle : {"FreeDict", "EDICT", "WordNet 3.0", "Attribution-ShareAlike"})
         EXPECT_NE(sources.find(needle), std::string::npos) << needle;
@@ -128,14 +130,17 @@ TEST(DictbuildDictionarySources, SameInputGivesTheSameBytes) {
     again.outDir = fixture.folder / "again";
     BuildDictionarySources(again);
     for (const char* name : {"qmtDICEJ.txt", "qmtDICEE.txt", "schema.ini", "SOURCES.txt"}) {
-        const std::string first = testing::ReadBytes(fixture.folder / ("out/qmtDICDATA/" + std::string(name)));
+        const std::string first =
+            support::ReadBytes(fixture.folder / ("out/qmtDICDATA/" + std::string(name)));
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_EQ(first, testing::ReadBytes(fixture.folder / ("again/qmtDICDATA/" + std::string(name)))) << name;
+        EXPECT_EQ(first,
+                  support::ReadBytes(fixture.folder / ("again/qmtDICDATA/" + std::string(name))))
+            << name;
     }
     // Building over an existing folder replaces it with the same bytes.
-    const std::string before = testing::ReadBytes(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt");
+    const std::string before = support::ReadBytes(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt");
     BuildDictionarySources(fixture.options);
-    EXPECT_EQ(testing::ReadBytes(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt"), before);
+    EXPECT_EQ(support::ReadBytes(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt"), before);
 }
 
 TEST(DictbuildDictionarySources, MissingSourceNamesItAndWritesNothing) {
@@ -153,14 +158,16 @@ TEST(DictbuildDictionarySources, MissingSourceNamesItAndWritesNothing) {
             BuildDictionarySources(fixture.options);
             ADD_FAILURE() << c.what;
         } catch (const ComponentError& error) {
-            EXPECT_NE(std::string(error.what()).find(fixture.folder / "missing"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(fixture.folder / "missing"), std::string::npos)
+                << error.what();
         }
         EXPECT_FALSE(std::filesystem::exists(fixture.folder / "out")) << c.what;
     }
 }
 
 int RunProgram(const std::string& arguments, const std::string& errorFile) {
-    const std::string command = std::string(YOMITOR_DICTBUILD_EXE) + " " + arguments + " >/dev/null 2>" + errorFile;
+    const std::string command =
+        std::string(YOMITOR_DICTBUILD_EXE) + " " + arguments + " >/dev/null 2>" + errorFile;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -169,19 +176,24 @@ TEST(DictbuildProgram, ExitStatusAndMessages) {
     Fixture fixture;
     const std::string errors = fixture.folder / "stderr.txt";
     const std::string sources = " --freedict " + fixture.options.freedictBase + " --edict " +
-                                fixture.options.edictPath + " --wordnet " + fixture.options.wordnetBase;
+                                fixture.options.edictPath + " --wordnet " +
+                                fixture.options.wordnetBase;
 
     EXPECT_EQ(RunProgram("--out " + fixture.options.outDir + sources, errors), 0);
     EXPECT_TRUE(std::filesystem::exists(fixture.folder / "out/qmtDICDATA/qmtDICEJ.txt"));
 
     EXPECT_EQ(RunProgram(sources, errors), 2);
-    EXPECT_NE(testing::ReadBytes(errors).find("--out"), std::string::npos);
+    EXPECT_NE(support::ReadBytes(errors).find("--out"), std::string::npos);
 
     EXPECT_EQ(RunProgram("--out " + (fixture.folder / "x") + " --bogus", errors), 2);
 
-    EXPECT_EQ(RunProgram("--out " + (fixture.folder / "y") + sources + " --edict " + (fixture.folder / "nope"), errors), 1);
-    EXPECT_NE(testing::ReadBytes(errors).find("EDICT file not found: " + (fixture.folder / "nope")), std::string::npos)
-        << testing::ReadBytes(errors);
+    EXPECT_EQ(RunProgram("--out " + (fixture.folder / "y") + sources + " --edict " +
+                             (fixture.folder / "nope"),
+                         errors),
+              1);
+    EXPECT_NE(support::ReadBytes(errors).find("EDICT file not found: " + (fixture.folder / "nope")),
+              std::string::npos)
+        << support::ReadBytes(errors);
     EXPECT_FALSE(std::filesystem::exists(fixture.folder / "y"));
 }
 

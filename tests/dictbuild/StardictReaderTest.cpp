@@ -17,9 +17,9 @@
 namespace yomitor::dictbuild {
 namespace {
 
+using support::TempFolder;
 using testing::StardictEntry;
 using testing::StardictOptions;
-using testing::TempFolder;
 
 const std::vector<std::pair<std::string, std::string>> kTable = {
     {"abandon", "捨てる\n見捨てる"},
@@ -146,31 +146,31 @@ TEST(DictbuildStardict, RefusesBrokenDictionariesNamingTheFileAndTheProblem) {
     const Case kCases[] = {
         {"truncated .idx", same,
          [](const std::string& b) {
-             std::string idx = testing::ReadBytes(b + ".idx");
-             testing::WriteBytes(b + ".idx", idx.substr(0, idx.size() - 3));
+             std::string idx = support::ReadBytes(b + ".idx");
+             support::WriteBytes(b + ".idx", idx.substr(0, idx.size() - 3));
          },
          ".idx", "bytes, the .ifo's idxfilesize says"},
         {"truncated .idx with a matching idxfilesize",
          [](const std::string&, StardictOptions& o) { o.idxFileSizeChange = -3; },
          [](const std::string& b) {
-             std::string idx = testing::ReadBytes(b + ".idx");
-             testing::WriteBytes(b + ".idx", idx.substr(0, idx.size() - 3));
+             std::string idx = support::ReadBytes(b + ".idx");
+             support::WriteBytes(b + ".idx", idx.substr(0, idx.size() - 3));
          },
          ".idx", "cut short in entry 5"},
         {"offset past the end of .dict",
          [](const std::string&, StardictOptions& o) { o.dictzip = false; },
          [](const std::string& b) {
-             std::string dict = testing::ReadBytes(b + ".dict");
-             testing::WriteBytes(b + ".dict", dict.substr(0, dict.size() - 2));
+             std::string dict = support::ReadBytes(b + ".dict");
+             support::WriteBytes(b + ".dict", dict.substr(0, dict.size() - 2));
          },
          ".dict", "points past the end of t.dict"},
         {"wrong word count", [](const std::string&, StardictOptions& o) { o.wordCountChange = 1; },
          nothing, ".ifo", "wordcount is 6 but the .idx holds 5"},
         {"invalid dictzip chunk table", same,
          [](const std::string& b) {
-             std::string dz = testing::ReadBytes(b + ".dict.dz");
+             std::string dz = support::ReadBytes(b + ".dict.dz");
              dz[testing::kDictzipFirstSizeAt] ^= 4;
-             testing::WriteBytes(b + ".dict.dz", dz);
+             support::WriteBytes(b + ".dict.dz", dz);
          },
          ".dict.dz", "dictzip chunk 1"},
         {"synonym of no entry",
@@ -188,7 +188,7 @@ TEST(DictbuildStardict, RefusesBrokenDictionariesNamingTheFileAndTheProblem) {
          nothing, ".ifo", "version \"2.4.8\""},
         {"a binary file for an .ifo", same,
          [](const std::string& b) {
-             testing::WriteBytes(b + ".ifo", std::string("\x7f"
+             support::WriteBytes(b + ".ifo", std::string("\x7f"
                                                          "ELF\x02\x01\0\0",
                                                          8));
          },
@@ -197,9 +197,9 @@ TEST(DictbuildStardict, RefusesBrokenDictionariesNamingTheFileAndTheProblem) {
          "no .idx"},
         {"headword not UTF-8", same,
          [](const std::string& b) {
-             std::string idx = testing::ReadBytes(b + ".idx");
+             std::string idx = support::ReadBytes(b + ".idx");
              idx[0] = '\xff';
-             testing::WriteBytes(b + ".idx", idx);
+             support::WriteBytes(b + ".idx", idx);
          },
          ".idx", "entry 1 of the .idx is not UTF-8"},
     };
@@ -230,10 +230,10 @@ TEST(DictbuildStardict, TheTestWritersDictionariesAreReadBySdcv) {
         testing::WritePlainStardict(folder / "dic/test",
                                     {{"abandon", "捨てる"}, {"London", "ロンドン"}}, options);
         const std::string out = folder / "out.txt";
-        const std::string command = "HOME=" + folder.path().string() + " sdcv -n -e -0 -1 -x -2 " +
+        const std::string command = "HOME=" + folder.Path() + " sdcv -n -e -0 -1 -x -2 " +
                                     (folder / "dic") + " abandon London forsake >" + out + " 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << testing::ReadBytes(out);
-        const std::string printed = testing::ReadBytes(out);
+        ASSERT_EQ(std::system(command.c_str()), 0) << support::ReadBytes(out);
+        const std::string printed = support::ReadBytes(out);
         for (const char* text : {"捨てる", "ロンドン"})
             EXPECT_NE(printed.find(text), std::string::npos) << dictzip << ": " << printed;
         EXPECT_NE(printed.find("similar to forsake.\n-->Test dictionary\n-->abandon\n\n捨てる"),

@@ -16,8 +16,8 @@
 namespace yomitor::dictbuild {
 namespace {
 
+using support::TempFolder;
 using testing::RefusalOf;
-using testing::TempFolder;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 Rows RowsOf(const UserDictionary& dictionary) {
@@ -87,7 +87,7 @@ TEST(DictbuildSquareText, ReadsAShiftJisFileWithJapanese) {
         "◆【語源】ラテン語 polire\r\n"
         "■take off : 離陸する、（服を）脱ぐ\r\n"
         "■abandon : 捨てる\r\n";
-    testing::WriteBytes(folder / "eiji.txt", Sjis(utf8));
+    support::WriteBytes(folder / "eiji.txt", Sjis(utf8));
     const UserDictionary dictionary = ReadSquareTextFile(folder / "eiji.txt");
     const Rows expected = {
         {"abandon",
@@ -125,7 +125,7 @@ TEST(DictbuildSquareText, RefusesFilesItCannotRead) {
         {"", "holds no"},
     };
     for (const auto& c : kCases) {
-        testing::WriteBytes(folder / "bad.txt", c.bytes);
+        support::WriteBytes(folder / "bad.txt", c.bytes);
         const std::string message = RefusalOf([&] { ReadSquareTextFile(folder / "bad.txt"); });
         EXPECT_EQ(message.rfind(folder / "bad.txt: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
@@ -170,7 +170,7 @@ TEST(DictbuildWordTable, ReadsTsvAndCsvWithOrWithoutAHeader) {
         {"g.csv", "run,走る\nlonely\n,no headword\n", {{"run", "走る"}}, "CSV, UTF-8"},
     };
     for (const auto& c : kCases) {
-        testing::WriteBytes(folder / c.file, c.bytes);
+        support::WriteBytes(folder / c.file, c.bytes);
         const UserDictionary dictionary = ReadWordTableFile(folder / c.file);
         EXPECT_EQ(RowsOf(dictionary), c.rows) << c.file;
         EXPECT_EQ(dictionary.format, c.format) << c.file;
@@ -179,10 +179,10 @@ TEST(DictbuildWordTable, ReadsTsvAndCsvWithOrWithoutAHeader) {
 
 TEST(DictbuildWordTable, RefusesAnOpenQuoteAndATableWithoutEntries) {
     TempFolder folder;
-    testing::WriteBytes(folder / "q.csv", "run,走る\nsay,\"never closed\nmore\n");
+    support::WriteBytes(folder / "q.csv", "run,走る\nsay,\"never closed\nmore\n");
     std::string message = RefusalOf([&] { ReadWordTableFile(folder / "q.csv"); });
     EXPECT_EQ(message, folder / "q.csv" + ": the quote opened on line 2 is never closed");
-    testing::WriteBytes(folder / "one.csv", "only\nheadwords\n");
+    support::WriteBytes(folder / "one.csv", "only\nheadwords\n");
     message = RefusalOf([&] { ReadWordTableFile(folder / "one.csv"); });
     EXPECT_NE(message.find("holds no line of a headword and an entry"), std::string::npos)
         << message;

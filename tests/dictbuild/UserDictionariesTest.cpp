@@ -22,9 +22,9 @@ namespace yomitor::dictbuild {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using support::ReadBytes;
+using support::TempFolder;
+using support::WriteBytes;
 
 // Every file under the folder, by relative path, with its bytes; folders
 // as "/" entries.
@@ -321,7 +321,7 @@ TEST(DictbuildStagedChanges, AFailedCommitPutsBackWhatWas) {
     WriteBytes(folder / "b.txt", "old b");
     fs::create_directories(folder / "gone");
     WriteBytes(folder / "gone/x", "x");
-    const auto before = Snapshot(folder.path());
+    const auto before = Snapshot(folder.Path());
     {
         StagedChanges staged;
         staged.WriteFile(folder / "a.txt", "new a");
@@ -331,7 +331,7 @@ TEST(DictbuildStagedChanges, AFailedCommitPutsBackWhatWas) {
         staged.Move(folder / "missing", folder / "c.txt");  // fails: nothing to move
         EXPECT_THROW(staged.Commit(), ComponentError);
     }
-    EXPECT_EQ(Snapshot(folder.path()), before);
+    EXPECT_EQ(Snapshot(folder.Path()), before);
 
     {
         StagedChanges staged;
@@ -340,14 +340,14 @@ TEST(DictbuildStagedChanges, AFailedCommitPutsBackWhatWas) {
         staged.Remove(folder / "gone");
         staged.Commit();
     }
-    EXPECT_EQ(Snapshot(folder.path()),
+    EXPECT_EQ(Snapshot(folder.Path()),
               (std::map<std::string, std::string>{{"a.txt", "new a"}, {"b.txt", "new b"}}));
 
     {
         StagedChanges staged;
         staged.WriteFile(folder / "a.txt", "never");
     }  // not committed: the staged file goes
-    EXPECT_EQ(Snapshot(folder.path()),
+    EXPECT_EQ(Snapshot(folder.Path()),
               (std::map<std::string, std::string>{{"a.txt", "new a"}, {"b.txt", "new b"}}));
 }
 

@@ -149,22 +149,23 @@ inline void WriteStardict(const std::string& base, const std::vector<StardictEnt
             syn += '\0';
             PutBig(syn, entry, 4);
         }
-        WriteBytes(base + ".syn", syn);
+        support::WriteBytes(base + ".syn", syn);
         ifo += "synwordcount=" + std::to_string(options.synonyms.size()) + "\n";
     }
     ifo += options.ifoExtra;
-    WriteBytes(base + ".ifo", ifo);
+    support::WriteBytes(base + ".ifo", ifo);
     if (options.gzipIdx) {
-        WriteBytes(base + ".idx.gz", Gzip(idx));
+        support::WriteBytes(base + ".idx.gz", Gzip(idx));
     } else {
-        WriteBytes(base + ".idx", idx);
+        support::WriteBytes(base + ".idx", idx);
     }
     if (options.dictzip) {
         // Small chunks give small dictionaries several; large ones take
         // dictzip's own chunk length.
-        WriteBytes(base + ".dict.dz", Dictzip(dict, dict.size() <= 64 * 1000 ? 64 : 58315));
+        support::WriteBytes(base + ".dict.dz",
+                            Dictzip(dict, dict.size() <= 64 * 1000 ? 64 : 58315));
     } else {
-        WriteBytes(base + ".dict", dict);
+        support::WriteBytes(base + ".dict", dict);
     }
 }
 
@@ -188,8 +189,8 @@ inline void WriteDictdDictzip(const std::string& base,
                  EncodeDictdNumber(text.size()) + "\n";
         data += text;
     }
-    WriteBytes(base + ".index", index);
-    WriteBytes(base + ".dict.dz", Dictzip(data, 50));
+    support::WriteBytes(base + ".index", index);
+    support::WriteBytes(base + ".dict.dz", Dictzip(data, 50));
 }
 
 }  // namespace yomitor::dictbuild::testing

@@ -1,90 +1,23 @@
-// Shared pieces of the fault tests: a private program folder, small
-// dictionaries made on the spot, a forked child under a file-size limit or
-// another user, and the checks that a database file is sound.
+// Shared pieces of the fault tests: a forked child under a file-size limit
+// or another user, a hot journal left by a killed writer, and the checks
+// that a database file is sound.
 #pragma once
 
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 
 namespace yomitor::faults {
-
-// A private folder standing for the program's folder, removed afterwards.
-class ProgramFolder {
-  public:
-    // Under base, or the temporary folder when base is empty.
-    explicit ProgramFolder(const std::string& base = "") {
-        std::string pattern =
-            ((base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base)) /
-             "yomitor-faults-XXXXXX")
-                .string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern + "/";
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        ::chmod(path_.c_str(), 0755);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-    // The folder with its trailing '/', as AppDir is.
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + name; }
-
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(std::filesystem::path(path_ + name).parent_path());
-        std::ofstream out(path_ + name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path_ + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    std::string path_;
-};
-
-// A dictionary file as the rebuild makes it, holding the given rows.
-inline void MakeDictionary(const std::string& path,
-                           const std::vector<std::pair<std::string, std::string>>& rows) {
-    storage::Catalog().Create(storage::ConnectionString(path));
-    storage::Connection connection;
-    connection.Open(storage::ConnectionString(path));
-    connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
-    connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
-    connection.BeginTrans();
-    for (const auto& [headword, entry] : rows)
-        connection.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)", {headword, entry});
-    connection.CommitTrans();
-    connection.Close();
-}
 
 // "absent", "sound", or what is wrong with the database file at path: it
 // must open through the database component and pass SQLite's own

@@ -13,9 +13,14 @@
 #include "storage/DictionaryRebuild.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
 namespace {
+
+using support::MakeDictionary;
+using support::TempFolder;
 
 // File-size limits from nothing at all up to a few database pages; every
 // one of them is far below what the writes below need.
@@ -33,7 +38,7 @@ std::string Source(const std::string& tag) {
 TEST(FullDisk, RebuildFailsPerDictionaryAndLeavesSoundFiles) {
     for (long long limit : kLimits) {
         SCOPED_TRACE("limit " + std::to_string(limit));
-        ProgramFolder app;
+        TempFolder app;
         app.Write("qmtDICDATA/qmtDICEE.txt", Source("ee"));
         app.Write("qmtDICDATA/qmtDICEJ.txt", Source("ej"));
         MakeDictionary(app / "qmtDICEE", {{"old", "entry"}});
@@ -92,7 +97,7 @@ TEST(FullDisk, HistoryStoreKeepsTheHistoryAndReportsTheError) {
         for (long long limit : kLimits) {
             SCOPED_TRACE(std::string(existing ? "existing history" : "no history") + ", limit " +
                          std::to_string(limit));
-            ProgramFolder app;
+            TempFolder app;
             if (existing) StoreHistory(app.Path(), 20);
             const std::vector<std::string> before =
                 existing ? history::testing::Words(history::testing::ReadRows(app.Path()))
@@ -146,7 +151,7 @@ TEST(FullDisk, SettingsWriteFailsAndKeepsTheOldFile) {
         for (long long limit : {0LL, 1LL, 10LL, static_cast<long long>(written.size()) - 1}) {
             SCOPED_TRACE(std::string(existing ? "old file" : "no file") + ", limit " +
                          std::to_string(limit));
-            ProgramFolder app;
+            TempFolder app;
             if (existing) app.Write("APPST.txt", old);
             const ChildResult child = RunInChild({limit, false}, [&] {
                 try {
@@ -168,7 +173,7 @@ TEST(FullDisk, SettingsWriteFailsAndKeepsTheOldFile) {
         }
     }
     // With room for the nine lines, they replace the old file exactly.
-    ProgramFolder app;
+    TempFolder app;
     app.Write("APPST.txt", old);
     const ChildResult child = RunInChild({static_cast<long long>(written.size()), false}, [&] {
         app::WriteSettingsFile(app / "APPST.txt", settings);

@@ -16,6 +16,7 @@
 #include "history/HistoryStore.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
 namespace {
@@ -23,10 +24,11 @@ namespace {
 using history::testing::FakeWindow;
 using history::testing::ReadRows;
 using history::testing::Words;
+using support::TempFolder;
 
 const std::vector<std::string> kEntries = {"cat", "dog", "fish"};
 
-void StoreEntries(const ProgramFolder& app) {
+void StoreEntries(const TempFolder& app) {
     FakeWindow window;
     for (const std::string& word : kEntries) history::AddToHistory(window, app.Path(), word, "r");
     ASSERT_TRUE(window.messages.empty() && window.errors.empty());
@@ -34,7 +36,7 @@ void StoreEntries(const ProgramFolder& app) {
 
 // One store in a child as the program's user would make it: "boxes:N
 // errors:M" of its window, then "|" and each error's text.
-std::string StoreInChild(const ProgramFolder& app) {
+std::string StoreInChild(const TempFolder& app) {
     const bool root = ::geteuid() == 0;
     const ChildResult child = RunInChild({-1, root}, [&] {
         FakeWindow window;
@@ -50,7 +52,7 @@ std::string StoreInChild(const ProgramFolder& app) {
 }
 
 // The folder and the file, as "nobody" (or this user) finds them.
-void SetModes(const ProgramFolder& app, mode_t folder, mode_t file) {
+void SetModes(const TempFolder& app, mode_t folder, mode_t file) {
     ::chmod(app.Path().c_str(), folder);
     ::chmod((app / "shdic").c_str(), file);
 }
@@ -65,7 +67,7 @@ TEST(HistoryTrouble, AStoreThatCannotWriteKeepsTheHistory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramFolder app;
+        TempFolder app;
         StoreEntries(app);
         SetModes(app, c.folder, c.file);
         EXPECT_EQ(StoreInChild(app).substr(0, 17), "boxes:0 errors:1|");
@@ -78,7 +80,7 @@ TEST(HistoryTrouble, AStoreThatCannotWriteKeepsTheHistory) {
 // Another process holds the history locked longer than the store waits
 // (five seconds): the store gives up with the error box, the file stays.
 TEST(HistoryTrouble, AHistoryLockedElsewhereIsKept) {
-    ProgramFolder app;
+    TempFolder app;
     StoreEntries(app);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

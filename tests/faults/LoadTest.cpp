@@ -21,6 +21,8 @@
 #include "storage/ConnectionPool.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -30,6 +32,9 @@ constexpr bool kSanitized = false;
 
 namespace yomitor::faults {
 namespace {
+
+using support::MakeDictionary;
+using support::TempFolder;
 
 // The words of the licence texts on this machine, lower case, in order.
 std::vector<std::string> RealWords() {
@@ -81,11 +86,11 @@ TEST(Load, LookupsWithHistoryLeaveNoHandleAndFlatMemory) {
     // In memory where the machine has it: the disk's flushes at every
     // commit would make the run long without telling anything here.
     std::error_code error;
-    ProgramFolder app(std::filesystem::is_directory("/dev/shm", error) &&
-                              ::access("/dev/shm", W_OK) == 0
-                          ? "/dev/shm"
-                          : "");
-    std::vector<std::pair<std::string, std::string>> ej, ee;
+    TempFolder app(std::filesystem::is_directory("/dev/shm", error) &&
+                           ::access("/dev/shm", W_OK) == 0
+                       ? "/dev/shm"
+                       : "");
+    std::vector<support::DictionaryRow> ej, ee;
     int n = 0;
     for (const std::string& word : std::set<std::string>(words.begin(), words.end())) {
         if (n++ % 4 != 0) continue;

@@ -12,9 +12,12 @@
 
 #include "storage/DictionaryRebuild.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
 namespace {
+
+using support::TempFolder;
 
 constexpr int kRows = 4000;
 
@@ -50,7 +53,7 @@ std::string ExpectedRows(const std::string& tag) {
 
 // Names a crash may leave beside the dictionaries: journals and the
 // scratch files of a creation.
-std::vector<std::string> Leftovers(const ProgramFolder& app) {
+std::vector<std::string> Leftovers(const TempFolder& app) {
     std::vector<std::string> leftovers;
     for (const std::string& name : app.Names())
         if (name.find("-journal") != std::string::npos ||
@@ -59,7 +62,7 @@ std::vector<std::string> Leftovers(const ProgramFolder& app) {
     return leftovers;
 }
 
-void WriteSources(const ProgramFolder& app, const std::string& tag) {
+void WriteSources(const TempFolder& app, const std::string& tag) {
     app.Write("qmtDICDATA/qmtDICEE.txt", Source("ee" + tag));
     app.Write("qmtDICDATA/qmtDICEJ.txt", Source("ej" + tag));
 }
@@ -70,7 +73,7 @@ void WriteSources(const ProgramFolder& app, const std::string& tag) {
 // rebuild after it gives exactly the new sources' rows and leaves nothing.
 TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
     constexpr int kTrials = 150;
-    ProgramFolder app;
+    TempFolder app;
     WriteSources(app, "old");
 
     // Kills spread over one whole rebuild on this build, sanitized or not.
@@ -111,7 +114,9 @@ TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
         }
         EXPECT_EQ(Rows(app / "qmtDICEE"), ExpectedRows("eenew"));
         EXPECT_EQ(Rows(app / "qmtDICEJ"), ExpectedRows("ejnew"));
-        EXPECT_EQ(Leftovers(app), std::vector<std::string>{});
+        // Beside the sources only the two dictionaries: no journal, no
+        // creation's scratch file, nothing else a kill or the rebuild left.
+        EXPECT_EQ(app.Names(), (std::vector<std::string>{"qmtDICDATA", "qmtDICEE", "qmtDICEJ"}));
         if (HasFailure()) break;
     }
     // Some kills must land between a deletion and the new file, and some

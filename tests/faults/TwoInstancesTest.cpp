@@ -21,9 +21,12 @@
 #include "storage/JetFiles.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
 namespace {
+
+using support::TempFolder;
 
 constexpr int kStores = 250;
 constexpr int kMinimumCloses = 50;
@@ -113,7 +116,7 @@ struct Outcome {
     std::set<std::string> stored;  // words in the history afterwards
 };
 
-Outcome RunTwoInstances(const ProgramFolder& app, bool storerHoldsInstanceLock) {
+Outcome RunTwoInstances(const TempFolder& app, bool storerHoldsInstanceLock) {
     int reports[2], started[2], stops[2], ready[2], closeReports[2];
     for (int* fds : {reports, started, stops, ready, closeReports})
         if (::pipe(fds) != 0) std::abort();
@@ -200,7 +203,7 @@ void Print(const char* what, int trial, const Outcome& outcome) {
 TEST(TwoInstances, AnotherInstancesClosesLoseNoStore) {
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        ProgramFolder app;
+        TempFolder app;
         StoreEarlierEntries(app.Path());
         const Outcome outcome = RunTwoInstances(app, true);
         Print("two instances", trial, outcome);
@@ -224,7 +227,7 @@ TEST(TwoInstances, CompactionUnderAnUnlockedStorerLosesNoStore) {
     int compactions = 0;
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        ProgramFolder app;
+        TempFolder app;
         StoreEarlierEntries(app.Path());
         const Outcome outcome = RunTwoInstances(app, false);
         Print("unlocked storer", trial, outcome);

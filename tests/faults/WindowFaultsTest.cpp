@@ -23,9 +23,14 @@
 #include "files/CodePage.h"
 #include "import/DocumentOpening.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
 namespace {
+
+using support::MakeDictionary;
+using support::TempFolder;
 
 std::vector<app::MessageBoxRequest> boxes;
 
@@ -78,7 +83,7 @@ const char* const kOldSettings = "5\r\n6\r\n700\r\n480\r\n13\r\n1\r\n0\r\n0\r\n0
 // Root writes anywhere, so as root the program runs as "nobody".
 TEST(WindowFaults, ReadOnlyProgramFolderKeepsLookupsAndReportsTheClose) {
     const bool root = ::geteuid() == 0;
-    ProgramFolder app;
+    TempFolder app;
     MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}, {"run", "走る"}});
     MakeDictionary(app / "qmtDICEE", {{"cat", "a small feline"}});
     app.Write("APPST.txt", kOldSettings);
@@ -140,7 +145,7 @@ void MakeSparseFile(const std::string& path, unsigned long long size) {
 }
 
 TEST(WindowFaults, DocumentSizeLimitIsExact) {
-    ProgramFolder app;
+    TempFolder app;
     MakeSparseFile(app / "limit.txt", import::kMaxDocumentBytes);
     MakeSparseFile(app / "over.txt", import::kMaxDocumentBytes + 1);
     EXPECT_NO_THROW(import::RequireOpenableDocument(app / "limit.txt"));
@@ -153,7 +158,7 @@ TEST(WindowFaults, DocumentSizeLimitIsExact) {
 // boxes shown, the memo, the caption and the cursor afterwards, then what
 // `more` adds. An alarm ends the child should the open hang.
 ChildResult OpenThroughTheDialog(
-    const ProgramFolder& app, const std::string& document,
+    const TempFolder& app, const std::string& document,
     const std::function<std::string(app::TForm1&, app::TForm2&)>& more) {
     return RunInChild({}, [&] {
         ::alarm(120);
@@ -176,7 +181,7 @@ ChildResult OpenThroughTheDialog(
 // A document of 1 GB is refused with a message that says why; the memo and
 // the caption stay, the hourglass goes, and the window goes on working.
 TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
-    ProgramFolder app;
+    TempFolder app;
     MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
     MakeSparseFile(app / "huge.txt", 1ull << 30);
     const ChildResult child =
@@ -206,7 +211,7 @@ TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
 // refused at once with the standard box, the memo and the caption stay, and
 // the window goes on working.
 TEST(WindowFaults, FifosAndDevicesAreRefusedAndTheProgramGoesOn) {
-    ProgramFolder app;
+    TempFolder app;
     MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
     ASSERT_EQ(::mkfifo((app / "pipe.txt").c_str(), 0600), 0);
     ::symlink("/dev/zero", (app / "zero.txt").c_str());

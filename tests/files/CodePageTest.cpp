@@ -3,16 +3,12 @@
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "tests/support/CodePageScope.h"
 
 using namespace yomitor::files;
+using yomitor::support::CodePageScope;
 
 namespace {
-// Restores the code page a test changed.
-struct CodePageScope {
-    explicit CodePageScope(const char* name) : saved(SystemCodePage().iconvName) { SetSystemCodePage(name); }
-    ~CodePageScope() { SetSystemCodePage(saved); }
-    std::string saved;
-};
 const std::string kNihongoUtf8 = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
 const std::string kNihongoSjis = "\x93\xFA\x96\x7B";
 const std::string kSoUtf8 = "\xE3\x82\xBD";  // ソ, whose Shift_JIS trail byte is a backslash
@@ -20,7 +16,11 @@ const std::string kSoSjis = "\x83\x5C";
 }  // namespace
 
 TEST(CodePage, NamesMapToKinds) {
-    struct Case { const char* name; CodePageKind kind; const char* iconv; };
+    struct Case {
+        const char* name;
+        CodePageKind kind;
+        const char* iconv;
+    };
     const Case cases[] = {{"UTF-8", CodePageKind::Utf8, "UTF-8"},
                           {"ANSI_X3.4-1968", CodePageKind::Utf8, "UTF-8"},  // the C locale
                           {"SHIFT_JIS", CodePageKind::ShiftJis, "CP932"},
@@ -62,7 +62,10 @@ TEST(CodePage, Utf8ValidityIsStrict) {
 
 TEST(CodePage, InvalidBytesAreReplacedNotFatal) {
     EXPECT_EQ(ConvertText("a\x81", "CP932", "UTF-8"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(ConvertText(kNihongoUtf8 + "\xFF" "b", "UTF-8", "CP932"), kNihongoSjis + "?b");
+    EXPECT_EQ(ConvertText(kNihongoUtf8 + "\xFF"
+                                         "b",
+                          "UTF-8", "CP932"),
+              kNihongoSjis + "?b");
     EXPECT_TRUE(IsValidIn(kNihongoSjis, "CP932"));
     EXPECT_FALSE(IsValidIn("\xFF\xFF", "UTF-8"));
     EXPECT_THROW(ConvertText("x", "NO-SUCH-CHARSET", "UTF-8"), yomitor::ComponentError);

@@ -10,13 +10,14 @@
 #include <fstream>
 #include <functional>
 
-#include "TempFolder.h"
 #include "files/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::files {
 namespace {
 
 namespace fs = std::filesystem;
+using support::TempFolder;
 constexpr uid_t kNobody = 65534;
 
 TEST(ProgramFolder, AWritableExecutableFolderIsTheProgramFolder) {

@@ -5,13 +5,14 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/TextFiles.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using yomitor::ComponentError;
 using yomitor::files::FileSystemObject;
 using yomitor::files::IoMode;
 using yomitor::files::ReadTextFile;
 using yomitor::files::WriteTextFile;
+using yomitor::support::TempFolder;
 
 TEST(ReadTextFile, GivesTheWholeFileOrNothing) {
     TempFolder dir;

@@ -5,11 +5,11 @@
 #include <QCheckBox>
 #include <QtTest>
 
-#include "DictionaryFixture.h"
 #include "GuiFixtures.h"
 #include "app/GuessMarkView.h"
 #include "app/MemoText.h"
 #include "lookup/LookupDriver.h"
+#include "tests/support/Dictionaries.h"
 
 using namespace yomitor::app;
 
@@ -36,7 +36,7 @@ class GuessMarkTest : public QObject {
     void init() {
         gui::RecordMessageBoxes();
         program = std::make_unique<gui::Program>();
-        yomitor::lookup::testing::MakeDictionary(
+        yomitor::support::MakeDictionary(
             program->dir / "qmtDICEJ",
             {{"cat", "猫"}, {"da", "だ"}, {"took", "took → take（過去形）\r\n取る"}});
         program->Start();

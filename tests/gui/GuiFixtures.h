@@ -4,14 +4,13 @@
 
 #include <QApplication>
 #include <QtTest>
-
 #include <memory>
 #include <vector>
 
-#include "TempFolder.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
+#include "tests/support/TempFolder.h"
 
 namespace gui {
 
@@ -29,7 +28,7 @@ inline void RecordMessageBoxes() {
 
 // A main window and its popup over a temporary program folder.
 struct Program {
-    TempFolder dir;
+    yomitor::support::TempFolder dir;
     std::unique_ptr<yomitor::app::TForm1> form1;
     std::unique_ptr<yomitor::app::TForm2> form2;
 

@@ -3,9 +3,9 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "GuiDictionary.h"
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
+#include "tests/support/Dictionaries.h"
 
 using namespace yomitor::app;
 
@@ -37,8 +37,8 @@ class KeyboardTest : public QObject {
     void init() {
         gui::RecordMessageBoxes();
         program = std::make_unique<gui::Program>();
-        gui::MakeDictionary(program->dir / "qmtDICEJ",
-                            {{"cat", std::string("猫")}, {"run", std::string("走る")}});
+        yomitor::support::MakeDictionary(
+            program->dir / "qmtDICEJ", {{"cat", std::string("猫")}, {"run", std::string("走る")}});
         program->dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n0\r\n");
         program->Start();
         program->ShowActive();

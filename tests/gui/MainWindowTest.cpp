@@ -11,14 +11,14 @@
 
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
-#include "files/CodePage.h"
 #include "lookup/WordAtCaret.h"
+#include "tests/support/CodePageScope.h"
 
 using namespace yomitor::app;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { gui::RecordMessageBoxes(); }
     void initTestCase() { InstallCursorHooks(); }
 
@@ -39,7 +39,7 @@ private slots:
     void wordAtCaretUnderShiftJis();
     void wordAtCaretInAHugeDocumentOnlyLooksNearTheCaret();
 
-private:
+  private:
     static void SetCaret(QPlainTextEdit* memo, int position) {
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(position);
@@ -90,9 +90,9 @@ const Designed kMainWindowControls[] = {
 #endif
 };
 
-const char* const kVoiceOnly[] = {"CheckBox5", "Button8",  "Button9", "Button10", "Button11",
-                                  "Button12",  "Button13", "Label3",  "Label4",   "Label5",
-                                  "Label6",    "TextToSpeech1"};
+const char* const kVoiceOnly[] = {"CheckBox5", "Button8",  "Button9",  "Button10",
+                                  "Button11",  "Button12", "Button13", "Label3",
+                                  "Label4",    "Label5",   "Label6",   "TextToSpeech1"};
 
 QString CaptionOf(QWidget* widget) {
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) return b->text();
@@ -124,7 +124,8 @@ void MainWindowTest::controlsHaveTheirDesignedNamesPlacesAndCaptions() {
     QCOMPARE(program.form1->Panel1->palette().color(QPalette::Window), navy);
     QCOMPARE(program.form1->Label1->palette().color(QPalette::Window), QColor(128, 128, 128));
     QCOMPARE(program.form1->Memo1->palette().color(QPalette::Base), QColor(Qt::white));
-    QVERIFY(program.form1->Memo1->hasFocus() || program.form1->focusWidget() == program.form1->Memo1);
+    QVERIFY(program.form1->Memo1->hasFocus() ||
+            program.form1->focusWidget() == program.form1->Memo1);
 }
 
 void MainWindowTest::editionsDifferOnlyInTheVoiceControls() {
@@ -173,7 +174,8 @@ void MainWindowTest::firstStartWithoutSettingsFile() {
     QCOMPARE(program.form1->Memo1->font().pointSize(), 12);
     QCOMPARE(program.form1->Label1->text(), QStringLiteral("12"));
     for (int n = 1; n <= 4; ++n)
-        QVERIFY(!program.form1->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n))->isChecked());
+        QVERIFY(!program.form1->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n))
+                     ->isChecked());
     QVERIFY(program.form1->Memo1->toPlainText().isEmpty());
 }
 
@@ -232,7 +234,12 @@ void MainWindowTest::layoutFollowsTheWindowSize() {
     gui::Program program;
     program.Start();
     program.ShowActive();
-    struct Case { QSize size; QSize memo; int panel1Left; QPoint panel2; };
+    struct Case {
+        QSize size;
+        QSize memo;
+        int panel1Left;
+        QPoint panel2;
+    };
     const Case cases[] = {{{720, 500}, {692, 400}, 272, {250, 445}},
                           {{540, 180}, {512, 80}, 92, {70, 125}}};
     for (const auto& c : cases) {
@@ -347,7 +354,8 @@ void MainWindowTest::memoMousePlacesTheCaretAndSelects() {
     QVERIFY(!memo->textCursor().hasSelection());
     QCOMPARE(clicks.count(), 1);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(19));
-    QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("eta gamma") + QChar(0x2029) + QStringLiteral("de"));
+    QCOMPARE(memo->textCursor().selectedText(),
+             QStringLiteral("eta gamma") + QChar(0x2029) + QStringLiteral("de"));
     // A drag selects from the press to the release.
     QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, pointAt(0));
     QMouseEvent move(QEvent::MouseMove, pointAt(5), memo->viewport()->mapToGlobal(pointAt(5)),
@@ -363,13 +371,18 @@ void MainWindowTest::wordAtCaretCountsBytesWithCrLf() {
     gui::Program program;
     program.Start();
     QPlainTextEdit* memo = program.form1->Memo1;
-    const QString text = QStringLiteral("The cat sat\ninter-\nnational don't\n\nco-\nop is 日本 word");
+    const QString text =
+        QStringLiteral("The cat sat\ninter-\nnational don't\n\nco-\nop is 日本 word");
     memo->setPlainText(text);
-    struct Case { int caret; const char* word; };
+    struct Case {
+        int caret;
+        const char* word;
+    };
     // A joined line break moves the split three bytes right: a click on
     // "op" of "co-" / "op is" gives "is", a click on "co" gives "coop".
-    const Case cases[] = {{0, "the"}, {4, "cat"}, {3, "the"}, {12, "internationa"} /* window end */,
-                          {36, "coop"}, {40, "is"}, {41, "is"}};
+    const Case cases[] = {
+        {0, "the"},   {4, "cat"}, {3, "the"}, {12, "internationa"} /* window end */,
+        {36, "coop"}, {40, "is"}, {41, "is"}};
     for (const auto& c : cases) {
         SetCaret(memo, c.caret);
         QCOMPARE(QString::fromStdString(WordAtCaret(*memo)) + QString::number(c.caret),
@@ -386,21 +399,21 @@ void MainWindowTest::wordAtCaretCountsBytesWithCrLf() {
 }
 
 void MainWindowTest::wordAtCaretUnderShiftJis() {
-    const std::string saved = yomitor::files::SystemCodePage().iconvName;
     gui::Program program;
     program.Start();
     QPlainTextEdit* memo = program.form1->Memo1;
     // ア is 0x83 0x41 in Shift_JIS: its trail byte is an 'A' that joins the word.
     memo->setPlainText(QStringLiteral("アbc 日本word"));
-    yomitor::files::SetSystemCodePage("CP932");
-    SetCaret(memo, 2);
-    QCOMPARE(WordAtCaret(*memo), std::string("abc"));
-    SetCaret(memo, 7);  // 本 is 0x96 0x7B: its trail byte is no letter
-    QCOMPARE(WordAtCaret(*memo), std::string("word"));
-    yomitor::files::SetSystemCodePage("UTF-8");
+    {
+        yomitor::support::CodePageScope shiftJis("CP932");
+        SetCaret(memo, 2);
+        QCOMPARE(WordAtCaret(*memo), std::string("abc"));
+        SetCaret(memo, 7);  // 本 is 0x96 0x7B: its trail byte is no letter
+        QCOMPARE(WordAtCaret(*memo), std::string("word"));
+    }
+    yomitor::support::CodePageScope utf8("UTF-8");
     SetCaret(memo, 2);
     QCOMPARE(WordAtCaret(*memo), std::string("bc"));
-    yomitor::files::SetSystemCodePage(saved);
 }
 
 void MainWindowTest::wordAtCaretInAHugeDocumentOnlyLooksNearTheCaret() {

@@ -2,10 +2,10 @@
 #include <QCheckBox>
 #include <QtTest>
 
-#include "GuiDictionary.h"
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
 #include "files/Hourglass.h"
+#include "tests/support/Dictionaries.h"
 
 using namespace yomitor::app;
 
@@ -41,17 +41,19 @@ std::string PopupText(const TForm2& popup) { return ToSystemText(popup.Memo1->to
 
 class PopupTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         gui::RecordMessageBoxes();
         cursor = {};
         cursor.Install();
         program = std::make_unique<gui::Program>();
-        gui::MakeDictionary(program->dir / "qmtDICEJ", {{"cat", std::string("  ねこ\r\n猫  ")},
-                                                        {"cat", std::string("キャット")},
-                                                        {"run", std::string("走る")},
-                                                        {"broken", std::nullopt}});
-        gui::MakeDictionary(program->dir / "qmtDICEE", {{"cat", std::string("a small feline")}});
+        yomitor::support::MakeDictionary(program->dir / "qmtDICEJ",
+                                         {{"cat", std::string("  ねこ\r\n猫  ")},
+                                          {"cat", std::string("キャット")},
+                                          {"run", std::string("走る")},
+                                          {"broken", std::nullopt}});
+        yomitor::support::MakeDictionary(program->dir / "qmtDICEE",
+                                         {{"cat", std::string("a small feline")}});
         program->Start();
         program->ShowActive();
         program->form1->Memo1->setPlainText(QStringLiteral("A cat, running... zzzq broken"));
@@ -72,7 +74,7 @@ private slots:
     void checkBox3SwitchesTheDictionaryAtTheNextClick();
     void databaseErrorReachesTheReportWithTheCursorRestored();
 
-private:
+  private:
     std::unique_ptr<gui::Program> program;
     CursorLog cursor;
 };
@@ -112,7 +114,7 @@ void PopupTest::clickOffAWordChangesNothingNotEvenTheCursor() {
     ClickAt(program->form1->Memo1, 6);   // between the comma and the space
     ClickAt(program->form1->Memo1, 15);  // between two dots
     program->form1->Memo1->setPlainText(QString());
-    ClickAt(program->form1->Memo1, 0);   // an empty memo
+    ClickAt(program->form1->Memo1, 0);  // an empty memo
     QCOMPARE(cursor.shows, before);
     QVERIFY(gui::Boxes().empty());
 }

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QtTest>
 
-#include "GuiDictionary.h"
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
 #include "files/Hourglass.h"
+#include "tests/support/Dictionaries.h"
 
 using namespace yomitor::app;
 
@@ -39,9 +39,10 @@ class PopupWordFieldTest : public QObject {
         gui::RecordMessageBoxes();
         InstallCursorHooks();
         program = std::make_unique<gui::Program>();
-        gui::MakeDictionary(program->dir / "qmtDICEJ",
-                            {{"cat", std::string("猫")}, {"run", std::string("走る")}});
-        gui::MakeDictionary(program->dir / "qmtDICEE", {{"cat", std::string("a small feline")}});
+        yomitor::support::MakeDictionary(
+            program->dir / "qmtDICEJ", {{"cat", std::string("猫")}, {"run", std::string("走る")}});
+        yomitor::support::MakeDictionary(program->dir / "qmtDICEE",
+                                         {{"cat", std::string("a small feline")}});
         program->dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n1\r\n");
         program->Start();
         program->ShowActive();

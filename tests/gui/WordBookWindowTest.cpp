@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "../lookup/DictionaryFixture.h"
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
 #include "history/WordBook.h"
+#include "tests/support/Dictionaries.h"
 
 using namespace yomitor::app;
 namespace history = yomitor::history;
@@ -60,11 +60,10 @@ class WordBookWindowTest : public QObject {
     void init() {
         gui::RecordMessageBoxes();
         program = std::make_unique<gui::Program>();
-        yomitor::lookup::testing::MakeDictionary(
+        yomitor::support::MakeDictionary(
             program->dir / "qmtDICEJ",
             {{"cat", "ねこ"}, {"mat", "マット"}, {"took", "took → take（過去形）\r\n取る"}});
-        yomitor::lookup::testing::MakeDictionary(program->dir / "qmtDICEE",
-                                                 {{"cat", "a small feline"}});
+        yomitor::support::MakeDictionary(program->dir / "qmtDICEE", {{"cat", "a small feline"}});
     }
     void cleanup() { program.reset(); }
 

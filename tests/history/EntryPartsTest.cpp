@@ -4,6 +4,7 @@
 
 #include "files/CodePage.h"
 #include "history/EntryParts.h"
+#include "tests/support/CodePageScope.h"
 
 namespace yomitor::history {
 namespace {
@@ -22,7 +23,8 @@ TEST(EntryParts, BaseFormComesOnlyFromAFormRowFirst) {
         {"kind with a middle dot", "passed\r\npassed → pass（過去形・過去分詞）\r\n\r\n", "pass"},
         {"headword case differs", "Took\r\ntook → take（過去形）\r\n\r\n", "take"},
         {"two base forms: a row each, the first block's is taken",
-         "better\r\nbetter → good（比較級）\r\n\r\nbetter\r\nbetter → well（比較級）\r\n\r\n", "good"},
+         "better\r\nbetter → good（比較級）\r\n\r\nbetter\r\nbetter → well（比較級）\r\n\r\n",
+         "good"},
         {"an ordinary entry", "take\r\n[v] /teɪk/\r\n1. 取る\r\n\r\n", ""},
         {"arrow naming another word", "took\r\nsee → take（参照）\r\n\r\n", ""},
         {"arrow not on the first line", "take\r\n1. 取る\r\ntook → take（過去形）\r\n\r\n", ""},
@@ -51,13 +53,12 @@ TEST(EntryParts, MeaningIsTheFirstLinesOfTheFirstEntryWithoutTheFormRow) {
 }
 
 TEST(EntryParts, FormRowsAreReadInAShiftJisSystem) {
-    files::SetSystemCodePage("CP932");
+    support::CodePageScope shiftJis("CP932");
     const std::string result =
         files::Utf8ToSystem("took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n");
     EXPECT_EQ(BaseFormFromFormRow(result), "take");
     EXPECT_EQ(FirstEntryLines(result, 3),
               (std::vector<std::string>{files::Utf8ToSystem("1. 取る")}));
-    files::SetSystemCodePage("UTF-8");
 }
 
 }  // namespace

@@ -10,14 +10,15 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "storage/FreePages.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
 using testing::Exists;
 using testing::FakeWindow;
 using testing::ReadRows;
-using testing::TempDir;
 using testing::Words;
 
 ino_t InodeOf(const std::string& path) {
@@ -25,56 +26,56 @@ ino_t InodeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-void Store(const TempDir& dir, int count, size_t resultBytes) {
+void Store(const TempFolder& dir, int count, size_t resultBytes) {
     FakeWindow window;
     for (int i = 0; i < count; ++i)
-        AddToHistory(window, dir.AppDir(), "w" + std::to_string(i),
+        AddToHistory(window, dir.Path(), "w" + std::to_string(i),
                      std::string(resultBytes, static_cast<char>('a' + i % 26)));
     ASSERT_TRUE(window.messages.empty());
 }
 
-void Remove(const TempDir& dir, int count) {
+void Remove(const TempFolder& dir, int count) {
     FakeWindow window;
     for (int i = 0; i < count; ++i) {
         window.word = "w" + std::to_string(i);
-        NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+        NavigateHistory(window, dir.Path(), kRemoveEntry);
     }
 }
 
 TEST(HistoryCompaction, AHistoryWithFewFreePagesIsLeftAsItIs) {
-    TempDir dir;
+    TempFolder dir;
     Store(dir, 60, 2000);
     Remove(dir, 5);
-    const std::string path = HistoryPath(dir.AppDir());
+    const std::string path = HistoryPath(dir.Path());
     ASSERT_LT(storage::FreePageShare(path).value_or(1), 0.25);
     const ino_t before = InodeOf(path);
-    const auto rows = ReadRows(dir.AppDir());
-    EXPECT_FALSE(CompactHistory(dir.AppDir()));
+    const auto rows = ReadRows(dir.Path());
+    EXPECT_FALSE(CompactHistory(dir.Path()));
     EXPECT_EQ(InodeOf(path), before);  // not replaced by a copy
-    EXPECT_FALSE(Exists(HistoryScratchPath(dir.AppDir())));
-    EXPECT_EQ(Words(ReadRows(dir.AppDir())), Words(rows));
+    EXPECT_FALSE(Exists(HistoryScratchPath(dir.Path())));
+    EXPECT_EQ(Words(ReadRows(dir.Path())), Words(rows));
 }
 
 TEST(HistoryCompaction, AHistoryWithManyFreePagesIsCompacted) {
-    TempDir dir;
+    TempFolder dir;
     Store(dir, 60, 2000);
     Remove(dir, 40);
-    const std::string path = HistoryPath(dir.AppDir());
+    const std::string path = HistoryPath(dir.Path());
     ASSERT_GE(storage::FreePageShare(path).value_or(0), 0.25);
     const auto size = std::filesystem::file_size(path);
-    const auto rows = ReadRows(dir.AppDir());
-    EXPECT_TRUE(CompactHistory(dir.AppDir()));
+    const auto rows = ReadRows(dir.Path());
+    EXPECT_TRUE(CompactHistory(dir.Path()));
     EXPECT_LT(std::filesystem::file_size(path), size);
     EXPECT_EQ(storage::FreePageShare(path).value_or(1), 0.0);
-    EXPECT_EQ(Words(ReadRows(dir.AppDir())), Words(rows));
+    EXPECT_EQ(Words(ReadRows(dir.Path())), Words(rows));
 }
 
 TEST(HistoryCompaction, AHistoryThatCannotBeReadIsLeftToTheCompaction) {
-    TempDir dir;
-    testing::WriteBytes(HistoryPath(dir.AppDir()), "not a database\r\n");
-    EXPECT_FALSE(CompactHistory(dir.AppDir()));
-    EXPECT_EQ(std::filesystem::file_size(HistoryPath(dir.AppDir())), 16u);
-    EXPECT_FALSE(Exists(HistoryScratchPath(dir.AppDir())));
+    TempFolder dir;
+    support::WriteBytes(HistoryPath(dir.Path()), "not a database\r\n");
+    EXPECT_FALSE(CompactHistory(dir.Path()));
+    EXPECT_EQ(std::filesystem::file_size(HistoryPath(dir.Path())), 16u);
+    EXPECT_FALSE(Exists(HistoryScratchPath(dir.Path())));
 }
 
 }  // namespace

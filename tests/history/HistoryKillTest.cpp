@@ -20,13 +20,14 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/WordBook.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
 using testing::FakeWindow;
 using testing::ReadRows;
-using testing::TempDir;
 
 constexpr int kWordCount = 40;
 constexpr int32_t kResetReport = -1;
@@ -175,11 +176,11 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
     // sanitized one is several times slower), never less than 15 ms.
     int storeMicros = 0;
     {
-        TempDir probe;
+        TempFolder probe;
         FakeWindow window;
         const auto start = std::chrono::steady_clock::now();
         for (int32_t serial = 0; serial < 10; ++serial)
-            AddToHistory(window, probe.AppDir(), WordOf(serial), ResultOf(serial));
+            AddToHistory(window, probe.Path(), WordOf(serial), ResultOf(serial));
         storeMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
                                            std::chrono::steady_clock::now() - start)
                                            .count() /
@@ -189,14 +190,14 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
     int trialsWithStores = 0;
 
     for (int group = 0; group < kGroups; ++group) {
-        TempDir dir;                               // each group starts without a history
+        TempFolder dir;                            // each group starts without a history
         std::map<std::string, int32_t> confirmed;  // word -> newest serial reported
         int32_t nextSerial = 0;
         for (int trial = 0; trial < kTrialsPerGroup; ++trial) {
             SCOPED_TRACE("group " + std::to_string(group) + " trial " + std::to_string(trial));
             const int reports =
                 RunThenKill(std::chrono::microseconds(delayMicros(random)),
-                            [&](int fd) { StoreForever(dir.AppDir(), nextSerial, fd); });
+                            [&](int fd) { StoreForever(dir.Path(), nextSerial, fd); });
             ASSERT_GE(reports, 0);
 
             int32_t report;
@@ -217,14 +218,14 @@ TEST(HistoryKill, StoredLookupsSurviveKillsAtRandomPoints) {
             if (stores > 0) ++trialsWithStores;
             if (confirmed.empty()) continue;
 
-            const auto stored = StoredSerials(dir.AppDir());
+            const auto stored = StoredSerials(dir.Path());
             ASSERT_TRUE(stored.has_value());
             nextSerial = NextSerialAfter(nextSerial, *stored);
             ExpectConfirmedKept(confirmed, *stored);
-            ExpectWordBookInStep(dir.AppDir());
+            ExpectWordBookInStep(dir.Path());
             // The surviving history still takes new lookups without a box.
             FakeWindow window;
-            AddToHistory(window, dir.AppDir(), WordOf(nextSerial), ResultOf(nextSerial),
+            AddToHistory(window, dir.Path(), WordOf(nextSerial), ResultOf(nextSerial),
                          ContextOf(nextSerial));
             EXPECT_TRUE(window.messages.empty());
             confirmed[WordOf(nextSerial)] = nextSerial;
@@ -271,14 +272,13 @@ TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
     // build (a sanitized one is several times slower), never less than 30 ms.
     int operationMicros = 0;
     {
-        TempDir probe;
+        TempFolder probe;
         FakeWindow window;
         const auto start = std::chrono::steady_clock::now();
         for (int32_t serial = 0; serial < 8; ++serial) {
-            AddToHistory(window, probe.AppDir(), WordOf(serial), ResultOf(serial),
-                         ContextOf(serial));
+            AddToHistory(window, probe.Path(), WordOf(serial), ResultOf(serial), ContextOf(serial));
             window.word = WordOf(serial);
-            NavigateHistory(window, probe.AppDir(), kRemoveEntry);
+            NavigateHistory(window, probe.Path(), kRemoveEntry);
         }
         operationMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
                                                std::chrono::steady_clock::now() - start)
@@ -286,12 +286,12 @@ TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
                                            16);
     }
     std::uniform_int_distribution<int> delayMicros(0, std::max(30000, 60 * operationMicros));
-    TempDir dir;
+    TempFolder dir;
     {
         // Start from a history, so that the child never meets a missing file.
         FakeWindow window;
         for (int32_t serial = 0; serial < kWordCount; ++serial)
-            AddToHistory(window, dir.AppDir(), WordOf(serial), ResultOf(serial), ContextOf(serial));
+            AddToHistory(window, dir.Path(), WordOf(serial), ResultOf(serial), ContextOf(serial));
     }
     std::map<std::string, int32_t> confirmed;  // word -> newest serial stored and not removed since
     for (int32_t serial = 0; serial < kWordCount; ++serial) confirmed[WordOf(serial)] = serial;
@@ -301,7 +301,7 @@ TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         const int reports =
             RunThenKill(std::chrono::microseconds(delayMicros(random)),
-                        [&](int fd) { StoreAndRemoveForever(dir.AppDir(), nextSerial, fd); });
+                        [&](int fd) { StoreAndRemoveForever(dir.Path(), nextSerial, fd); });
         ASSERT_GE(reports, 0);
         Report report;
         while (::read(reports, &report, sizeof report) == sizeof report) {
@@ -314,11 +314,11 @@ TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
         ::close(reports);
         nextSerial += 1;
 
-        const auto stored = StoredSerials(dir.AppDir());
+        const auto stored = StoredSerials(dir.Path());
         ASSERT_TRUE(stored.has_value());
         nextSerial = NextSerialAfter(nextSerial, *stored);
         ExpectConfirmedKept(confirmed, *stored);
-        ExpectWordBookInStep(dir.AppDir());
+        ExpectWordBookInStep(dir.Path());
     }
     EXPECT_GT(removals, kTrials / 2);  // the kills must land among removals, too
 }

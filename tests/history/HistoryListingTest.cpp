@@ -9,21 +9,21 @@
 #include "history/HistoryListing.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
+using support::WriteBytes;
 using testing::FakeWindow;
-using testing::TempDir;
-using testing::WriteBytes;
 
 TEST(HistoryListing, ListsEntriesOldestFirstWithTheirTimes) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    for (const char* word : {"alpha", "beta", "gamma"})
-        AddToHistory(window, dir.AppDir(), word, "r");
-    AddToHistory(window, dir.AppDir(), "alpha", "again");
-    const auto entries = ReadHistoryListing(dir.AppDir());
+    for (const char* word : {"alpha", "beta", "gamma"}) AddToHistory(window, dir.Path(), word, "r");
+    AddToHistory(window, dir.Path(), "alpha", "again");
+    const auto entries = ReadHistoryListing(dir.Path());
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].word, "beta");
     EXPECT_EQ(entries[1].word, "gamma");
@@ -40,19 +40,19 @@ TEST(HistoryListing, ListsEntriesOldestFirstWithTheirTimes) {
 }
 
 TEST(HistoryListing, NoFileAndEmptyTableListNothing) {
-    TempDir dir;
-    EXPECT_TRUE(ReadHistoryListing(dir.AppDir()).empty());
+    TempFolder dir;
+    EXPECT_TRUE(ReadHistoryListing(dir.Path()).empty());
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "only", "r");
+    AddToHistory(window, dir.Path(), "only", "r");
     window.word = "only";
-    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
-    EXPECT_TRUE(ReadHistoryListing(dir.AppDir()).empty());
+    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    EXPECT_TRUE(ReadHistoryListing(dir.Path()).empty());
 }
 
 TEST(HistoryListing, UnreadableFileRaises) {
-    TempDir dir;
-    WriteBytes(HistoryPath(dir.AppDir()), "garbage, not a database");
-    EXPECT_THROW(ReadHistoryListing(dir.AppDir()), ComponentError);
+    TempFolder dir;
+    WriteBytes(HistoryPath(dir.Path()), "garbage, not a database");
+    EXPECT_THROW(ReadHistoryListing(dir.Path()), ComponentError);
 }
 
 TEST(HistoryListing, FormatKeepsEachEntryOnOneLine) {
@@ -72,17 +72,17 @@ RunResult RunCli(const std::string& arguments) {
 }
 
 TEST(HistoryListing, CommandPrintsTheHistory) {
-    TempDir dir;
-    RunResult empty = RunCli("history --dir '" + dir.AppDir() + "'");
+    TempFolder dir;
+    RunResult empty = RunCli("history --dir '" + dir.Path() + "'");
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.output, "");
 
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "first", "r1");
-    AddToHistory(window, dir.AppDir(), "second", "r2");
-    const std::string expected = FormatHistoryListing(ReadHistoryListing(dir.AppDir()));
+    AddToHistory(window, dir.Path(), "first", "r1");
+    AddToHistory(window, dir.Path(), "second", "r2");
+    const std::string expected = FormatHistoryListing(ReadHistoryListing(dir.Path()));
     // The folder given with and without its trailing delimiter.
-    std::string folder = dir.AppDir();
+    std::string folder = dir.Path();
     for (const std::string& arg : {folder, folder.substr(0, folder.size() - 1)}) {
         RunResult listed = RunCli("history --dir '" + arg + "'");
         EXPECT_EQ(listed.status, 0);
@@ -93,11 +93,11 @@ TEST(HistoryListing, CommandPrintsTheHistory) {
 }
 
 TEST(HistoryListing, CommandFailsOnBadArgumentsAndUnreadableFile) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EQ(RunCli("history --bogus 2>/dev/null").status, 2);
     EXPECT_EQ(RunCli("history --dir 2>/dev/null").status, 2);
-    WriteBytes(HistoryPath(dir.AppDir()), "garbage, not a database");
-    RunResult broken = RunCli("history --dir '" + dir.AppDir() + "' 2>/dev/null");
+    WriteBytes(HistoryPath(dir.Path()), "garbage, not a database");
+    RunResult broken = RunCli("history --dir '" + dir.Path() + "' 2>/dev/null");
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.output, "");
 }

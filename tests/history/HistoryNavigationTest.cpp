@@ -7,23 +7,24 @@
 #include "HistoryTestSupport.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
+using support::WriteBytes;
 using testing::CursorCounter;
 using testing::Exists;
 using testing::FakeWindow;
 using testing::ReadRows;
-using testing::TempDir;
 using testing::Words;
-using testing::WriteBytes;
 
 class HistoryNavigation : public ::testing::Test {
   protected:
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    std::string AppDir() const { return dir.AppDir(); }
+    std::string AppDir() const { return dir.Path(); }
 
     // Stores first, second, third, in that order, and shows the popup.
     void StoreThree() {

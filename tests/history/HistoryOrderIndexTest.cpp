@@ -16,13 +16,14 @@
 #include "history/HistoryStore.h"
 #include "storage/Database.h"
 #include "storage/OrderedWalk.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
 using testing::FakeWindow;
 using testing::ReadRows;
-using testing::TempDir;
 
 struct Entry {
     storage::FieldValue word, result, time;
@@ -74,8 +75,8 @@ std::string Shown(const FakeWindow& w) {
 class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        MakeHistory(indexed.AppDir(), Entries(GetParam()), GetParam(), true);
-        MakeHistory(plain.AppDir(), Entries(GetParam()), GetParam(), false);
+        MakeHistory(indexed.Path(), Entries(GetParam()), GetParam(), true);
+        MakeHistory(plain.Path(), Entries(GetParam()), GetParam(), false);
     }
     // The words to start from: every stored one, case variants, words not
     // stored, and the empty word of a cleared popup.
@@ -85,15 +86,15 @@ class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
             if (e.word) words.push_back(*e.word);
         return words;
     }
-    std::string Navigate(const TempDir& dir, const std::string& word, int mode, bool showing) {
+    std::string Navigate(const TempFolder& dir, const std::string& word, int mode, bool showing) {
         FakeWindow w;
         w.word = word;
         w.text = "on display";
         w.showing = showing;
-        NavigateHistory(w, dir.AppDir(), mode);
+        NavigateHistory(w, dir.Path(), mode);
         return Shown(w);
     }
-    TempDir indexed, plain;
+    TempFolder indexed, plain;
 };
 
 TEST_P(HistoryOrderIndexTest, EveryModeShowsWhatTheWalkOverAllRowsShows) {
@@ -108,11 +109,11 @@ TEST_P(HistoryOrderIndexTest, EveryModeShowsWhatTheWalkOverAllRowsShows) {
 TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
     for (int mode : {kShowOlder, kShowNewer}) {
         FakeWindow a, b;
-        NavigateHistory(a, indexed.AppDir(), kShowNewest);
-        NavigateHistory(b, plain.AppDir(), kShowNewest);
+        NavigateHistory(a, indexed.Path(), kShowNewest);
+        NavigateHistory(b, plain.Path(), kShowNewest);
         for (int step = 0; step < 40; ++step) {
-            NavigateHistory(a, indexed.AppDir(), mode);
-            NavigateHistory(b, plain.AppDir(), mode);
+            NavigateHistory(a, indexed.Path(), mode);
+            NavigateHistory(b, plain.Path(), mode);
             ASSERT_EQ(Shown(a), Shown(b)) << "mode " << mode << " step " << step;
         }
     }
@@ -120,13 +121,13 @@ TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
 
 TEST_P(HistoryOrderIndexTest, TheIndexAnswersAndTheRemovalIsLeftToTheWalk) {
     storage::Connection c;
-    c.Open(storage::ConnectionString(HistoryPath(indexed.AppDir())));
+    c.Open(storage::ConnectionString(HistoryPath(indexed.Path())));
     FakeWindow w;
     for (int mode : {kShowNewest, kShowOlder, kShowNewer})
         EXPECT_TRUE(ShowEntryThroughOrderIndex(w, c, "cat0", mode).value_or(false)) << mode;
     EXPECT_FALSE(ShowEntryThroughOrderIndex(w, c, "cat0", kRemoveEntry).has_value());
     storage::Connection p;
-    p.Open(storage::ConnectionString(HistoryPath(plain.AppDir())));
+    p.Open(storage::ConnectionString(HistoryPath(plain.Path())));
     EXPECT_FALSE(ShowEntryThroughOrderIndex(w, p, "cat0", kShowOlder).has_value());
 }
 
@@ -139,18 +140,18 @@ bool HasOrderIndex(const std::string& appDir) {
 }
 
 TEST(HistoryOrderIndexStore, NewAndOlderHistoriesGetTheIndexWithTheirNextStore) {
-    TempDir fresh;
+    TempFolder fresh;
     FakeWindow window;
-    AddToHistory(window, fresh.AppDir(), "cat", "猫");
-    EXPECT_TRUE(HasOrderIndex(fresh.AppDir()));
+    AddToHistory(window, fresh.Path(), "cat", "猫");
+    EXPECT_TRUE(HasOrderIndex(fresh.Path()));
 
-    TempDir older;
-    MakeHistory(older.AppDir(), Entries(true), true, false);
-    const auto before = ReadRows(older.AppDir());
-    ASSERT_FALSE(HasOrderIndex(older.AppDir()));
-    AddToHistory(window, older.AppDir(), "newest", "最新");
-    EXPECT_TRUE(HasOrderIndex(older.AppDir()));
-    const auto after = ReadRows(older.AppDir());
+    TempFolder older;
+    MakeHistory(older.Path(), Entries(true), true, false);
+    const auto before = ReadRows(older.Path());
+    ASSERT_FALSE(HasOrderIndex(older.Path()));
+    AddToHistory(window, older.Path(), "newest", "最新");
+    EXPECT_TRUE(HasOrderIndex(older.Path()));
+    const auto after = ReadRows(older.Path());
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after.back().word, "newest");
     EXPECT_TRUE(window.messages.empty());

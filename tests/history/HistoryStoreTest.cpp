@@ -5,16 +5,17 @@
 #include "files/CodePage.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
+using support::WriteBytes;
 using testing::Exists;
 using testing::FakeWindow;
 using testing::ReadRows;
-using testing::TempDir;
 using testing::Words;
-using testing::WriteBytes;
 
 void ExpectResetBoxOnce(const FakeWindow& window) {
     ASSERT_EQ(window.messages.size(), 1u);
@@ -23,12 +24,12 @@ void ExpectResetBoxOnce(const FakeWindow& window) {
 }
 
 TEST(HistoryStore, FirstLookupCreatesFileWithOneRow) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    ASSERT_FALSE(Exists(HistoryPath(dir.AppDir())));
-    AddToHistory(window, dir.AppDir(), "cat", "ねこ\r\n");
+    ASSERT_FALSE(Exists(HistoryPath(dir.Path())));
+    AddToHistory(window, dir.Path(), "cat", "ねこ\r\n");
     EXPECT_TRUE(window.messages.empty());
-    const auto rows = ReadRows(dir.AppDir());
+    const auto rows = ReadRows(dir.Path());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].word, "cat");
     EXPECT_EQ(rows[0].result, "ねこ\r\n");
@@ -36,13 +37,13 @@ TEST(HistoryStore, FirstLookupCreatesFileWithOneRow) {
 }
 
 TEST(HistoryStore, SameWordTwiceKeepsOneRowWithSecondResultAndTime) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "dog", "first result");
-    AddToHistory(window, dir.AppDir(), "cat", "neko");
-    const std::string firstTime = ReadRows(dir.AppDir())[0].time;
-    AddToHistory(window, dir.AppDir(), "dog", "second result");
-    const auto rows = ReadRows(dir.AppDir());
+    AddToHistory(window, dir.Path(), "dog", "first result");
+    AddToHistory(window, dir.Path(), "cat", "neko");
+    const std::string firstTime = ReadRows(dir.Path())[0].time;
+    AddToHistory(window, dir.Path(), "dog", "second result");
+    const auto rows = ReadRows(dir.Path());
     EXPECT_TRUE(window.messages.empty());
     ASSERT_EQ(Words(rows), (std::vector<std::string>{"cat", "dog"}));
     EXPECT_EQ(rows[1].result, "second result");
@@ -51,11 +52,11 @@ TEST(HistoryStore, SameWordTwiceKeepsOneRowWithSecondResultAndTime) {
 }
 
 TEST(HistoryStore, WordsDifferingInCaseAreOneWord) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "Apple", "upper");
-    AddToHistory(window, dir.AppDir(), "apple", "lower");
-    const auto rows = ReadRows(dir.AppDir());
+    AddToHistory(window, dir.Path(), "Apple", "upper");
+    AddToHistory(window, dir.Path(), "apple", "lower");
+    const auto rows = ReadRows(dir.Path());
     EXPECT_TRUE(window.messages.empty());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].word, "apple");
@@ -77,14 +78,14 @@ TEST(HistoryStore, QuotedWordsAreStoredReplacedAndFound) {
     };
     for (const char* word : kWords) {
         SCOPED_TRACE(word);
-        TempDir dir;
+        TempFolder dir;
         FakeWindow window;
-        AddToHistory(window, dir.AppDir(), "before", "b");
-        AddToHistory(window, dir.AppDir(), word, "old");
-        AddToHistory(window, dir.AppDir(), "after", "a");
-        AddToHistory(window, dir.AppDir(), word, "new");
+        AddToHistory(window, dir.Path(), "before", "b");
+        AddToHistory(window, dir.Path(), word, "old");
+        AddToHistory(window, dir.Path(), "after", "a");
+        AddToHistory(window, dir.Path(), word, "new");
         EXPECT_TRUE(window.messages.empty());
-        auto rows = ReadRows(dir.AppDir());
+        auto rows = ReadRows(dir.Path());
         ASSERT_EQ(Words(rows), (std::vector<std::string>{"before", "after", word}));
         EXPECT_EQ(rows[2].result, "new");
         EXPECT_EQ(rows[0].result, "b");
@@ -93,9 +94,9 @@ TEST(HistoryStore, QuotedWordsAreStoredReplacedAndFound) {
         // Found by the walk: "→" from the word wraps to the oldest,
         // "←" from "before" wraps back to the word.
         window.word = word;
-        NavigateHistory(window, dir.AppDir(), kShowNewer);
+        NavigateHistory(window, dir.Path(), kShowNewer);
         EXPECT_EQ(window.word, "before");
-        NavigateHistory(window, dir.AppDir(), kShowOlder);
+        NavigateHistory(window, dir.Path(), kShowOlder);
         EXPECT_EQ(window.word, word);
         EXPECT_EQ(window.text, "new");
     }
@@ -112,23 +113,23 @@ TEST(HistoryStore, BlankWordOrResultStoresNothing) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string("[") + c.word + "] [" + c.result + "]");
-        TempDir dir;
+        TempFolder dir;
         FakeWindow window;
-        AddToHistory(window, dir.AppDir(), c.word, c.result);
-        EXPECT_FALSE(Exists(HistoryPath(dir.AppDir())));
+        AddToHistory(window, dir.Path(), c.word, c.result);
+        EXPECT_FALSE(Exists(HistoryPath(dir.Path())));
         EXPECT_TRUE(window.messages.empty());
         // With a history present, it stays as it was.
-        AddToHistory(window, dir.AppDir(), "kept", "k");
-        AddToHistory(window, dir.AppDir(), c.word, c.result);
-        EXPECT_EQ(Words(ReadRows(dir.AppDir())), std::vector<std::string>{"kept"});
+        AddToHistory(window, dir.Path(), "kept", "k");
+        AddToHistory(window, dir.Path(), c.word, c.result);
+        EXPECT_EQ(Words(ReadRows(dir.Path())), std::vector<std::string>{"kept"});
     }
 }
 
 TEST(HistoryStore, StoresValuesUntrimmed) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), " word\t", "\r\n result \r\n");
-    const auto rows = ReadRows(dir.AppDir());
+    AddToHistory(window, dir.Path(), " word\t", "\r\n result \r\n");
+    const auto rows = ReadRows(dir.Path());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].word, " word\t");
     EXPECT_EQ(rows[0].result, "\r\n result \r\n");
@@ -148,89 +149,89 @@ TEST(HistoryStore, UnusableFileIsThrownAwayAndStartedAfresh) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempFolder dir;
         FakeWindow window;
-        WriteBytes(HistoryPath(dir.AppDir()), c.bytes);
-        WriteBytes(HistoryPath(dir.AppDir()) + "-journal", std::string(1024, '\x5A'));
-        AddToHistory(window, dir.AppDir(), "cat", "neko");
+        WriteBytes(HistoryPath(dir.Path()), c.bytes);
+        WriteBytes(HistoryPath(dir.Path()) + "-journal", std::string(1024, '\x5A'));
+        AddToHistory(window, dir.Path(), "cat", "neko");
         ExpectResetBoxOnce(window);
-        EXPECT_FALSE(Exists(HistoryPath(dir.AppDir())));
-        EXPECT_FALSE(Exists(HistoryPath(dir.AppDir()) + "-journal")) << "thrown away with it";
+        EXPECT_FALSE(Exists(HistoryPath(dir.Path())));
+        EXPECT_FALSE(Exists(HistoryPath(dir.Path()) + "-journal")) << "thrown away with it";
 
-        AddToHistory(window, dir.AppDir(), "dog", "inu");
+        AddToHistory(window, dir.Path(), "dog", "inu");
         EXPECT_EQ(window.messages.size(), 1u);
-        const auto rows = ReadRows(dir.AppDir());
+        const auto rows = ReadRows(dir.Path());
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].word, "dog");
     }
 }
 
 TEST(HistoryStore, DatabaseWithoutTheTableIsThrownAway) {
-    TempDir dir;
+    TempFolder dir;
     {
-        storage::Catalog().Create(storage::ConnectionString(HistoryPath(dir.AppDir())));
+        storage::Catalog().Create(storage::ConnectionString(HistoryPath(dir.Path())));
         storage::Connection connection;
-        connection.Open(storage::ConnectionString(HistoryPath(dir.AppDir())));
+        connection.Open(storage::ConnectionString(HistoryPath(dir.Path())));
         connection.Execute("CREATE TABLE other(fld0 String)");
         connection.Close();
     }
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "cat", "neko");
+    AddToHistory(window, dir.Path(), "cat", "neko");
     ExpectResetBoxOnce(window);
-    EXPECT_FALSE(Exists(HistoryPath(dir.AppDir())));
+    EXPECT_FALSE(Exists(HistoryPath(dir.Path())));
 }
 
 TEST(HistoryStore, ResetHistoryShowsTheBoxAndDeletesTheFile) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    ResetHistory(window, dir.AppDir());
+    ResetHistory(window, dir.Path());
     ExpectResetBoxOnce(window);
 
-    AddToHistory(window, dir.AppDir(), "cat", "neko");
-    ASSERT_TRUE(Exists(HistoryPath(dir.AppDir())));
-    ResetHistory(window, dir.AppDir());
+    AddToHistory(window, dir.Path(), "cat", "neko");
+    ASSERT_TRUE(Exists(HistoryPath(dir.Path())));
+    ResetHistory(window, dir.Path());
     EXPECT_EQ(window.messages.size(), 2u);
-    EXPECT_FALSE(Exists(HistoryPath(dir.AppDir())));
+    EXPECT_FALSE(Exists(HistoryPath(dir.Path())));
 }
 
 TEST(HistoryStore, LookupsWithinOneSecondKeepTheirOrder) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
     const std::vector<std::string> words = {"one", "two", "three", "four", "five", "six"};
-    for (const auto& word : words) AddToHistory(window, dir.AppDir(), word, word + " result");
-    AddToHistory(window, dir.AppDir(), "two", "again");
+    for (const auto& word : words) AddToHistory(window, dir.Path(), word, word + " result");
+    AddToHistory(window, dir.Path(), "two", "again");
     const std::vector<std::string> expected = {"one", "three", "four", "five", "six", "two"};
-    EXPECT_EQ(Words(ReadRows(dir.AppDir())), expected);
+    EXPECT_EQ(Words(ReadRows(dir.Path())), expected);
 
     // The walk sees the same order: "→" from the oldest visits them in turn.
     window.word = "one";
     for (size_t i = 1; i < expected.size(); ++i) {
-        NavigateHistory(window, dir.AppDir(), kShowNewer);
+        NavigateHistory(window, dir.Path(), kShowNewer);
         EXPECT_EQ(window.word, expected[i]);
     }
 }
 
 TEST(HistoryStore, CompactionWithoutHistoryCreatesNothing) {
-    TempDir dir;
-    EXPECT_FALSE(CompactHistory(dir.AppDir()));
-    EXPECT_FALSE(Exists(HistoryScratchPath(dir.AppDir())));
-    EXPECT_FALSE(Exists(HistoryPath(dir.AppDir())));
+    TempFolder dir;
+    EXPECT_FALSE(CompactHistory(dir.Path()));
+    EXPECT_FALSE(Exists(HistoryScratchPath(dir.Path())));
+    EXPECT_FALSE(Exists(HistoryPath(dir.Path())));
 }
 
 TEST(HistoryStore, CompactionKeepsEveryEntryAndLeavesNoScratchFile) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
     for (int i = 0; i < 50; ++i)
-        AddToHistory(window, dir.AppDir(), "w" + std::to_string(i), std::string(500, 'a' + i % 26));
+        AddToHistory(window, dir.Path(), "w" + std::to_string(i), std::string(500, 'a' + i % 26));
     for (int i = 0; i < 40; ++i) {
         window.word = "w" + std::to_string(i);
-        NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+        NavigateHistory(window, dir.Path(), kRemoveEntry);
     }
-    const auto before = ReadRows(dir.AppDir());
+    const auto before = ReadRows(dir.Path());
     ASSERT_EQ(before.size(), 10u);
-    EXPECT_TRUE(CompactHistory(dir.AppDir()));
-    EXPECT_FALSE(Exists(HistoryScratchPath(dir.AppDir())));
-    const auto after = ReadRows(dir.AppDir());
+    EXPECT_TRUE(CompactHistory(dir.Path()));
+    EXPECT_FALSE(Exists(HistoryScratchPath(dir.Path())));
+    const auto after = ReadRows(dir.Path());
     ASSERT_EQ(Words(after), Words(before));
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].result, before[i].result);
 }

@@ -1,15 +1,13 @@
-// Shared pieces of the history tests: a private temporary folder, a fake of
-// the windows that records what the history does to them, cursor counting,
-// and direct reads of the history table.
+// Shared pieces of the history tests: a fake of the windows that records
+// what the history does to them, cursor counting, and direct reads of the
+// history table.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,28 +17,6 @@
 #include "storage/Database.h"
 
 namespace yomitor::history::testing {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "yomitor-history-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    // The folder with its trailing delimiter, as AppDir is.
-    std::string AppDir() const { return path_ + "/"; }
-    std::string File(const std::string& name) const { return AppDir() + name; }
-
-  private:
-    std::string path_;
-};
 
 // The windows as a recorder: state the history reads, calls it makes.
 class FakeWindow : public HistoryWindow {
@@ -121,11 +97,6 @@ inline std::vector<std::string> Words(const std::vector<Row>& rows) {
     std::vector<std::string> words;
     for (const auto& row : rows) words.push_back(row.word);
     return words;
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }

@@ -9,13 +9,15 @@
 #include "files/CodePage.h"
 #include "history/HistoryStore.h"
 #include "history/WordBookExport.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
 using testing::FakeWindow;
 using testing::RunCommand;
-using testing::TempDir;
 
 using Row = std::vector<std::string>;
 
@@ -40,12 +42,12 @@ std::string Unhex(const std::string& hex) {
     return bytes;
 }
 
-std::vector<Row> ReadWithPython(const TempDir& dir, const std::string& bytes,
+std::vector<Row> ReadWithPython(const TempFolder& dir, const std::string& bytes,
                                 const std::string& kind) {
-    testing::WriteBytes(dir.File("reader.py"), kReader);
-    testing::WriteBytes(dir.File("book." + kind), bytes);
-    const auto run = RunCommand(std::string(YOMITOR_PYTHON3) + " '" + dir.File("reader.py") +
-                                "' '" + dir.File("book." + kind) + "' " + kind);
+    dir.Write("reader.py", kReader);
+    const std::string book = dir.Write("book." + kind, bytes);
+    const auto run = RunCommand(std::string(YOMITOR_PYTHON3) + " '" + (dir / "reader.py") + "' '" +
+                                book + "' " + kind);
     EXPECT_EQ(run.status, 0) << "python could not read the " << kind << " file";
     std::vector<Row> rows;
     size_t start = 0;
@@ -113,7 +115,7 @@ std::vector<Row> ExpectedFields(bool tsv) {
 const Row kColumns = {"Word", "Base form", "Meaning", "Entry", "Sentence", "Document", "Date"};
 
 TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
-    TempDir dir;
+    TempFolder dir;
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Tsv);
     EXPECT_TRUE(
         text.starts_with("#separator:tab\n#html:true\n#columns:Word\tBase form\tMeaning\tEntry\t"
@@ -128,7 +130,7 @@ TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
 }
 
 TEST(WordBookExport, CsvFollowsRfc4180AndIsReadBackFieldForField) {
-    TempDir dir;
+    TempFolder dir;
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Csv);
     EXPECT_TRUE(text.starts_with("Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n"))
         << text;
@@ -150,17 +152,20 @@ TEST(WordBookExport, AnEmptyWordBookIsTheHeaderAlone) {
 }
 
 TEST(WordBookExport, FieldsAreUtf8WhateverTheSystemCodePage) {
-    files::SetSystemCodePage("CP932");
-    std::vector<WordBookEntry> entries = AwkwardEntries();
-    for (WordBookEntry& entry : entries) {
-        for (std::string* field :
-             {&entry.word, &entry.result, &entry.baseForm, &entry.sentence, &entry.document})
-            *field = files::Utf8ToSystem(*field);
+    std::string sjisCsv;
+    {
+        support::CodePageScope shiftJis("CP932");
+        std::vector<WordBookEntry> entries = AwkwardEntries();
+        for (WordBookEntry& entry : entries) {
+            for (std::string* field :
+                 {&entry.word, &entry.result, &entry.baseForm, &entry.sentence, &entry.document})
+                *field = files::Utf8ToSystem(*field);
+        }
+        ASSERT_NE(entries[0].result,
+                  AwkwardEntries()[0].result);  // the fixture really is Shift_JIS now
+        sjisCsv = FormatWordBook(entries, WordBookFormat::Csv);
     }
-    ASSERT_NE(entries[0].result,
-              AwkwardEntries()[0].result);  // the fixture really is Shift_JIS now
-    const std::string sjisCsv = FormatWordBook(entries, WordBookFormat::Csv);
-    files::SetSystemCodePage("UTF-8");
+    support::CodePageScope utf8("UTF-8");
     EXPECT_EQ(sjisCsv, FormatWordBook(AwkwardEntries(), WordBookFormat::Csv));
 }
 
@@ -231,16 +236,16 @@ testing::RunResult RunCli(const std::string& arguments) {
 }
 
 TEST(WordBookExport, CommandWritesTheStoredWordBook) {
-    TempDir dir;
-    const std::string folder = "--dir '" + dir.AppDir() + "'";
+    TempFolder dir;
+    const std::string folder = "--dir '" + dir.Path() + "'";
     const auto empty = RunCli("wordbook " + folder);
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.output, FormatWordBook({}, WordBookFormat::Tsv));
 
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "took", "took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n",
+    AddToHistory(window, dir.Path(), "took", "took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n",
                  {"She took the \"last\" train.", "story.txt"});
-    AddToHistory(window, dir.AppDir(), "cat", "cat\r\nねこ\r\n\r\n");
+    AddToHistory(window, dir.Path(), "cat", "cat\r\nねこ\r\n\r\n");
     const auto csv = RunCli("wordbook " + folder + " --format csv");
     EXPECT_EQ(csv.status, 0);
     const auto rows = ReadWithPython(dir, csv.output, "csv");
@@ -262,15 +267,15 @@ TEST(WordBookExport, CommandWritesTheStoredWordBook) {
 }
 
 TEST(WordBookExport, CommandRefusesBadArgumentsAndReportsAnUnreadableHistory) {
-    TempDir dir;
-    const std::string folder = "--dir '" + dir.AppDir() + "'";
+    TempFolder dir;
+    const std::string folder = "--dir '" + dir.Path() + "'";
     for (const char* arguments :
          {"--format xml", "--since yesterday", "--since", "--format", "--bogus x", "extra"}) {
         const auto run = RunCli("wordbook " + folder + " " + arguments + " 2>/dev/null");
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.output, "") << arguments;
     }
-    testing::WriteBytes(HistoryPath(dir.AppDir()), "garbage, not a database");
+    support::WriteBytes(HistoryPath(dir.Path()), "garbage, not a database");
     const auto broken = RunCli("wordbook " + folder + " 2>/dev/null");
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.output, "");

@@ -7,13 +7,14 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/WordBook.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
 namespace {
 
+using support::TempFolder;
 using testing::FakeWindow;
 using testing::ReadRows;
-using testing::TempDir;
 
 const char* const kTookResult = "took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n";
 
@@ -83,14 +84,14 @@ std::string Tbl00Schema(const std::string& appDir) {
 }
 
 TEST(WordBook, ALookupIsStoredWithItsContextAndBaseForm) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took the train.", "story.txt"});
-    AddToHistory(window, dir.AppDir(), "cat", "cat\r\nねこ\r\n\r\n", {"A cat sat.", "story.txt"});
+    AddToHistory(window, dir.Path(), "took", kTookResult, {"She took the train.", "story.txt"});
+    AddToHistory(window, dir.Path(), "cat", "cat\r\nねこ\r\n\r\n", {"A cat sat.", "story.txt"});
     ASSERT_TRUE(window.messages.empty());
 
-    const auto rows = ReadRows(dir.AppDir());
-    const auto entries = ReadWordBook(dir.AppDir());
+    const auto rows = ReadRows(dir.Path());
+    const auto entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].word, "took");
     EXPECT_EQ(entries[0].result, kTookResult);
@@ -102,19 +103,19 @@ TEST(WordBook, ALookupIsStoredWithItsContextAndBaseForm) {
     EXPECT_EQ(entries[1].baseForm, "");
     EXPECT_EQ(entries[1].sentence, "A cat sat.");
     // The context row carries its history row's time.
-    const auto contexts = ReadContextRows(dir.AppDir());
+    const auto contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 2u);
     EXPECT_EQ(contexts[1].word, "took");
     EXPECT_EQ(contexts[1].stored, rows[0].time);
 }
 
 TEST(WordBook, StoringAWordAgainReplacesItsContext) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"First sentence.", "a.txt"});
-    AddToHistory(window, dir.AppDir(), "run", "run\r\n走る\r\n\r\n", {"They run.", "a.txt"});
-    AddToHistory(window, dir.AppDir(), "Took", kTookResult, {"Second sentence.", "b.txt"});
-    auto contexts = ReadContextRows(dir.AppDir());
+    AddToHistory(window, dir.Path(), "took", kTookResult, {"First sentence.", "a.txt"});
+    AddToHistory(window, dir.Path(), "run", "run\r\n走る\r\n\r\n", {"They run.", "a.txt"});
+    AddToHistory(window, dir.Path(), "Took", kTookResult, {"Second sentence.", "b.txt"});
+    auto contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 2u);
     EXPECT_EQ(contexts[0].word, "run");
     EXPECT_EQ(contexts[1].word, "Took");
@@ -122,11 +123,11 @@ TEST(WordBook, StoringAWordAgainReplacesItsContext) {
     EXPECT_EQ(contexts[1].document, "b.txt");
 
     // Stored again with nothing to keep: the old context goes with the old row.
-    AddToHistory(window, dir.AppDir(), "run", "run\r\n走る\r\n\r\n");
-    contexts = ReadContextRows(dir.AppDir());
+    AddToHistory(window, dir.Path(), "run", "run\r\n走る\r\n\r\n");
+    contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 1u);
     EXPECT_EQ(contexts[0].word, "Took");
-    const auto entries = ReadWordBook(dir.AppDir());
+    const auto entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].word, "run");
     EXPECT_EQ(entries[1].sentence, "");
@@ -134,77 +135,77 @@ TEST(WordBook, StoringAWordAgainReplacesItsContext) {
 }
 
 TEST(WordBook, RemovingAnEntryRemovesItsContextOnly) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
     for (const char* word : {"one", "two", "three"})
-        AddToHistory(window, dir.AppDir(), word, std::string(word) + "\r\nr\r\n\r\n",
+        AddToHistory(window, dir.Path(), word, std::string(word) + "\r\nr\r\n\r\n",
                      {std::string("Sentence with ") + word + ".", "doc.txt"});
     window.word = "two";
-    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+    NavigateHistory(window, dir.Path(), kRemoveEntry);
     EXPECT_EQ(window.word, "three");
-    auto contexts = ReadContextRows(dir.AppDir());
+    auto contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 2u);
     EXPECT_EQ(contexts[0].word, "one");
     EXPECT_EQ(contexts[1].word, "three");
 
     // Walking does not touch the word book; a word not in the history
     // removes nothing.
-    NavigateHistory(window, dir.AppDir(), kShowOlder);
+    NavigateHistory(window, dir.Path(), kShowOlder);
     window.word = "absent";
-    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
-    EXPECT_EQ(ReadContextRows(dir.AppDir()).size(), 2u);
+    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    EXPECT_EQ(ReadContextRows(dir.Path()).size(), 2u);
 
     window.word = "THREE";  // the popup's word in another case is the same entry
-    NavigateHistory(window, dir.AppDir(), kRemoveEntry);
-    contexts = ReadContextRows(dir.AppDir());
+    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 1u);
     EXPECT_EQ(contexts[0].word, "one");
 }
 
 TEST(WordBook, AnOlderHistoryFileIsWalkedExportedAndGetsTheTableAtItsFirstStore) {
-    TempDir dir;
-    MakeOlderHistory(dir.AppDir(), {{"alpha", "2026-01-01 10:00:00.000"},
-                                    {"beta", "2026-01-02 10:00:00.000"},
-                                    {"gamma", "2026-01-03 10:00:00.000"}});
-    const std::string designedSchema = Tbl00Schema(dir.AppDir());
+    TempFolder dir;
+    MakeOlderHistory(dir.Path(), {{"alpha", "2026-01-01 10:00:00.000"},
+                                  {"beta", "2026-01-02 10:00:00.000"},
+                                  {"gamma", "2026-01-03 10:00:00.000"}});
+    const std::string designedSchema = Tbl00Schema(dir.Path());
     FakeWindow window;
     window.word = "beta";
-    NavigateHistory(window, dir.AppDir(), kShowOlder);
+    NavigateHistory(window, dir.Path(), kShowOlder);
     EXPECT_EQ(window.word, "alpha");
-    NavigateHistory(window, dir.AppDir(),
+    NavigateHistory(window, dir.Path(),
                     kRemoveEntry);  // no word book table: nothing to remove there
     EXPECT_EQ(window.word, "beta");
 
-    auto entries = ReadWordBook(dir.AppDir());
+    auto entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].word, "beta");
     EXPECT_EQ(entries[0].sentence, "");
     EXPECT_EQ(entries[0].document, "");
     EXPECT_EQ(entries[0].result, "beta result\r\n\r\n");
 
-    AddToHistory(window, dir.AppDir(), "delta", "delta\r\nr\r\n\r\n", {"A delta here.", "d.txt"});
+    AddToHistory(window, dir.Path(), "delta", "delta\r\nr\r\n\r\n", {"A delta here.", "d.txt"});
     EXPECT_TRUE(window.messages.empty());
-    entries = ReadWordBook(dir.AppDir());
+    entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[2].word, "delta");
     EXPECT_EQ(entries[2].sentence, "A delta here.");
     EXPECT_EQ(entries[0].sentence, "");
-    EXPECT_EQ(Tbl00Schema(dir.AppDir()), designedSchema);
+    EXPECT_EQ(Tbl00Schema(dir.Path()), designedSchema);
 }
 
 TEST(WordBook, AnOlderProgramStillReadsAndStoresIntoANewFile) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took it.", "a.txt"});
-    AddToHistory(window, dir.AppDir(), "cat", "cat\r\nねこ\r\n\r\n", {"A cat.", "a.txt"});
-    TempDir designed;
-    MakeOlderHistory(designed.AppDir(), {});
-    EXPECT_EQ(Tbl00Schema(dir.AppDir()), Tbl00Schema(designed.AppDir()));
+    AddToHistory(window, dir.Path(), "took", kTookResult, {"She took it.", "a.txt"});
+    AddToHistory(window, dir.Path(), "cat", "cat\r\nねこ\r\n\r\n", {"A cat.", "a.txt"});
+    TempFolder designed;
+    MakeOlderHistory(designed.Path(), {});
+    EXPECT_EQ(Tbl00Schema(dir.Path()), Tbl00Schema(designed.Path()));
 
     // The older program replaces "took" in tbl00 alone: the context kept
     // for the earlier lookup is not shown for the new one.
-    ReplaceAsAnOlderProgram(dir.AppDir(), "took");
-    const auto entries = ReadWordBook(dir.AppDir());
+    ReplaceAsAnOlderProgram(dir.Path(), "took");
+    const auto entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].word, "cat");
     EXPECT_EQ(entries[0].sentence, "A cat.");
@@ -215,20 +216,20 @@ TEST(WordBook, AnOlderProgramStillReadsAndStoresIntoANewFile) {
 }
 
 TEST(WordBook, CompactionKeepsTheWordBook) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "took", kTookResult, {"She took it.", "a.txt"});
+    AddToHistory(window, dir.Path(), "took", kTookResult, {"She took it.", "a.txt"});
     // Entries stored and removed again leave the free pages that make the
     // close compact the file.
     for (int i = 0; i < 30; ++i)
-        AddToHistory(window, dir.AppDir(), "w" + std::to_string(i), std::string(3000, 'x'), {});
+        AddToHistory(window, dir.Path(), "w" + std::to_string(i), std::string(3000, 'x'), {});
     for (int i = 0; i < 30; ++i) {
         window.word = "w" + std::to_string(i);
-        NavigateHistory(window, dir.AppDir(), kRemoveEntry);
+        NavigateHistory(window, dir.Path(), kRemoveEntry);
     }
-    const auto before = ReadWordBook(dir.AppDir());
-    ASSERT_TRUE(CompactHistory(dir.AppDir()));
-    const auto after = ReadWordBook(dir.AppDir());
+    const auto before = ReadWordBook(dir.Path());
+    ASSERT_TRUE(CompactHistory(dir.Path()));
+    const auto after = ReadWordBook(dir.Path());
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].sentence, before[0].sentence);
     EXPECT_EQ(after[0].baseForm, "take");
@@ -236,13 +237,13 @@ TEST(WordBook, CompactionKeepsTheWordBook) {
 }
 
 TEST(WordBook, SinceLeavesOutOlderLookups) {
-    TempDir dir;
-    MakeOlderHistory(dir.AppDir(), {{"alpha", "2026-01-01 23:59:59.999"},
-                                    {"beta", "2026-01-02 00:00:00.000"},
-                                    {"gamma", "2026-01-02 12:30:00.000"}});
+    TempFolder dir;
+    MakeOlderHistory(dir.Path(), {{"alpha", "2026-01-01 23:59:59.999"},
+                                  {"beta", "2026-01-02 00:00:00.000"},
+                                  {"gamma", "2026-01-02 12:30:00.000"}});
     auto words = [&](const std::string& since) {
         std::vector<std::string> found;
-        for (const auto& entry : ReadWordBook(dir.AppDir(), since)) found.push_back(entry.word);
+        for (const auto& entry : ReadWordBook(dir.Path(), since)) found.push_back(entry.word);
         return found;
     };
     EXPECT_EQ(words(""), (std::vector<std::string>{"alpha", "beta", "gamma"}));
@@ -252,27 +253,26 @@ TEST(WordBook, SinceLeavesOutOlderLookups) {
 }
 
 TEST(WordBook, NoFileGivesNothingAndAnUnreadableFileRaises) {
-    TempDir dir;
-    EXPECT_TRUE(ReadWordBook(dir.AppDir()).empty());
-    testing::WriteBytes(HistoryPath(dir.AppDir()), "not a database at all");
-    EXPECT_THROW(ReadWordBook(dir.AppDir()), ComponentError);
+    TempFolder dir;
+    EXPECT_TRUE(ReadWordBook(dir.Path()).empty());
+    support::WriteBytes(HistoryPath(dir.Path()), "not a database at all");
+    EXPECT_THROW(ReadWordBook(dir.Path()), ComponentError);
 }
 
 TEST(WordBook, AContextThatCannotBeWrittenLeavesTheLookupStored) {
-    TempDir dir;
+    TempFolder dir;
     FakeWindow window;
-    AddToHistory(window, dir.AppDir(), "first", "first\r\nr\r\n\r\n");
+    AddToHistory(window, dir.Path(), "first", "first\r\nr\r\n\r\n");
     {
         // A table of that name that is not the word book's.
         storage::Connection connection;
-        connection.Open(storage::ConnectionString(HistoryPath(dir.AppDir())));
+        connection.Open(storage::ConnectionString(HistoryPath(dir.Path())));
         connection.Execute("CREATE TABLE wordbook(other String)");
         connection.Close();
     }
-    AddToHistory(window, dir.AppDir(), "second", "second\r\nr\r\n\r\n", {"A second one.", "d.txt"});
+    AddToHistory(window, dir.Path(), "second", "second\r\nr\r\n\r\n", {"A second one.", "d.txt"});
     EXPECT_TRUE(window.messages.empty());
-    EXPECT_EQ(testing::Words(ReadRows(dir.AppDir())),
-              (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(testing::Words(ReadRows(dir.Path())), (std::vector<std::string>{"first", "second"}));
 }
 
 }  // namespace

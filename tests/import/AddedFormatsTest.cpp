@@ -10,7 +10,6 @@
 
 #include "FakeWindow.h"
 #include "LibreOfficeMaker.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "files/Hourglass.h"
 #include "import/AddedFormats.h"
@@ -19,14 +18,16 @@
 #include "import/DocumentRefusal.h"
 #include "import/OfficeApplication.h"
 #include "import/PdfText.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
 
 namespace fs = std::filesystem;
+using support::ReadBytes;
+using support::TempFolder;
 using testing::FakeWindow;
-using testing::ReadBytes;
-using testing::TempFolder;
 
 const char* kLines = "Hello reader, this is English.\n日本語の文です。\nA well-\nknown last line\n";
 
@@ -65,7 +66,7 @@ class ImportAdded : public ::testing::Test {
         files::SetSystemCodePage("UTF-8");
         SetOfficeExecutable("");
         SetPdfExecutable("");
-        appDir = root.Dir() + "program/";
+        appDir = root.Path() + "program/";
         fs::create_directories(appDir);
         files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
     }
@@ -74,9 +75,9 @@ class ImportAdded : public ::testing::Test {
     // A copy of a made document under a name of the test's choice.
     std::string Copy(const std::string& kind, const std::string& name) {
         const std::string& source = Made(kind);
-        EXPECT_FALSE(source.empty()) << kind << ": " << ReadBytes(makers->Path() + "/maker.log");
-        const std::string target = root.Path() + "/docs/" + name;
-        fs::create_directories(root.Path() + "/docs");
+        EXPECT_FALSE(source.empty()) << kind << ": " << ReadBytes(makers->Path() + "maker.log");
+        const std::string target = root.Path() + "docs/" + name;
+        fs::create_directories(root.Path() + "docs");
         fs::copy_file(source, target, fs::copy_options::overwrite_existing);
         return target;
     }
@@ -146,11 +147,11 @@ TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
         }
         for (const char* markup : {"<", "{", "PK", "%PDF", "\xEF\xBB\xBF"})
             EXPECT_EQ(window.memo.find(markup), std::string::npos) << c.kind << ": " << markup;
-        EXPECT_EQ(ReadBytes(appDir + "INIDIR.txt"), root.Path() + "/docs");
+        EXPECT_EQ(ReadBytes(appDir + "INIDIR.txt"), root.Path() + "docs");
         EXPECT_FALSE(fs::exists(appDir + "tmp00.txt")) << c.kind;
     }
     // On a Shift_JIS system the Japanese line arrives in Shift_JIS.
-    files::SetSystemCodePage("CP932");
+    support::CodePageScope shiftJis("CP932");
     const std::string sjis = files::ConvertText("日本語の文です。", "UTF-8", "CP932");
     for (const char* kind : {"pdf", "epub", "docx"})
         EXPECT_NE(Opened(Copy(kind, std::string("sjis.") + kind)).memo.find(sjis),
@@ -159,7 +160,7 @@ TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
 }
 
 TEST_F(ImportAdded, BadFilesAreRefusedWithTheirReason) {
-    const std::string docs = root.Path() + "/docs/";
+    const std::string docs = root.Path() + "docs/";
     fs::create_directories(docs);
     for (const char* extension : {".docx", ".odt", ".xlsx", ".ods", ".pdf", ".epub"})
         ExpectRefused(root.Write(std::string("docs/empty") + extension, ""), "空のファイルです");
@@ -212,7 +213,7 @@ TEST_F(ImportAdded, PdfPagesAreSeparatedByABlankLine) {
 // open is refused; a wait hook that gives up abandons it, leaving the
 // window untouched and nothing behind.
 TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
-    const std::string pidFile = root.Path() + "/standin.pid";
+    const std::string pidFile = root.Path() + "standin.pid";
     const std::string script =
         root.Write("pdftotext-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
     ::chmod(script.c_str(), 0755);
@@ -221,7 +222,7 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
     const std::string abandoned = Copy("pdf", "abandoned.pdf");
     const char* previous = std::getenv("TMPDIR");
     const std::string savedTmp = previous ? previous : "";
-    const std::string tmp = root.Path() + "/tmp";
+    const std::string tmp = root.Path() + "tmp";
     fs::create_directories(tmp);
     ::setenv("TMPDIR", tmp.c_str(), 1);
     auto pidGone = [&] {

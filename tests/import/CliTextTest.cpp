@@ -6,16 +6,16 @@
 #include <filesystem>
 
 #include "LibreOfficeMaker.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "import/ChildProcess.h"
 #include "import/DocumentOpening.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
+using support::ReadBytes;
+using support::TempFolder;
 
 struct CliRun {
     int exitCode;
@@ -25,14 +25,14 @@ struct CliRun {
 CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {YOMITOR_CLI_PATH, "text"};
     argv.insert(argv.end(), args.begin(), args.end());
-    const std::string log = folder.Path() + "/cli.out";
+    const std::string log = folder.Path() + "cli.out";
     const ChildResult run = RunChild(argv, log, std::chrono::seconds(60));
     return {run.exitCode, ReadBytes(log)};
 }
 
 TEST(ImportCliText, PrintsWhatTheMemoWouldShow) {
     TempFolder folder;
-    const std::string dir = folder.Path() + "/program";
+    const std::string dir = folder.Path() + "program";
     std::filesystem::create_directories(dir);
     folder.Write("program/tmp00.txt", "leftover");
     struct Case {
@@ -56,7 +56,7 @@ TEST(ImportCliText, PrintsWhatTheMemoWouldShow) {
 
 TEST(ImportCliText, FailuresExitNonZero) {
     TempFolder folder;
-    const CliRun missing = RunCli(folder, {"--dir", folder.Path(), folder.Path() + "/missing.txt"});
+    const CliRun missing = RunCli(folder, {"--dir", folder.Path(), folder.Path() + "missing.txt"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("missing.txt"), std::string::npos) << missing.output;
     EXPECT_EQ(RunCli(folder, {}).exitCode, 2);
@@ -70,7 +70,7 @@ TEST(ImportCliText, AddedKindsPrintWhatTheWindowShows) {
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
     files::SetSystemCodePage("UTF-8");
     TempFolder folder;
-    const std::string dir = folder.Path() + "/program";
+    const std::string dir = folder.Path() + "program";
     std::filesystem::create_directories(dir);
     const char* text = "The cat sat.\n猫が座った。\n";
     for (const char* kind : {"docx", "odt", "pdf", "epub", "xlsx", "ods"}) {
@@ -79,7 +79,7 @@ TEST(ImportCliText, AddedKindsPrintWhatTheWindowShows) {
             sheet ? testing::MakeWithLibreOffice(folder, "cells.csv", "cat,猫\n", kind,
                                                  testing::kCsvFilter)
                   : testing::MakeWithLibreOffice(folder, "story.txt", text, kind);
-        ASSERT_FALSE(made.empty()) << kind << ": " << ReadBytes(folder.Path() + "/maker.log");
+        ASSERT_FALSE(made.empty()) << kind << ": " << ReadBytes(folder.Path() + "maker.log");
         const CliRun run = RunCli(folder, {"--dir", dir, made});
         EXPECT_EQ(run.exitCode, 0) << kind << ": " << run.output;
         EXPECT_FALSE(std::filesystem::exists(dir + "/tmp00.txt")) << kind;
@@ -101,16 +101,15 @@ TEST(ImportCliText, AddedKindsPrintWhatTheWindowShows) {
 // over the size guard.
 TEST(ImportCliText, RefusesWhatTheWindowRefuses) {
     TempFolder folder;
-    ASSERT_EQ(::mkfifo((folder.Path() + "/pipe.txt").c_str(), 0600), 0);
-    ::symlink("/dev/zero", (folder.Path() + "/zero.txt").c_str());
+    ASSERT_EQ(::mkfifo((folder.Path() + "pipe.txt").c_str(), 0600), 0);
+    ::symlink("/dev/zero", (folder.Path() + "zero.txt").c_str());
     const std::string huge = folder.Write("huge.txt", "");
     std::filesystem::resize_file(huge, (256ull << 20) + 1);  // sparse: costs no disk
     for (const char* name : {"pipe.txt", "zero.txt", "huge.txt"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> argv = {YOMITOR_CLI_PATH, "text", "--dir", folder.Path(),
-                                         folder.Path() + "/" + name};
-        const ChildResult run =
-            RunChild(argv, folder.Path() + "/cli.out", std::chrono::seconds(60));
+                                         folder.Path() + name};
+        const ChildResult run = RunChild(argv, folder.Path() + "cli.out", std::chrono::seconds(60));
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.log.find(name), std::string::npos) << run.log;

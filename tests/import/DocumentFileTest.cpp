@@ -10,17 +10,17 @@
 #include <string>
 
 #include "FakeWindow.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "import/DocumentFile.h"
 #include "import/DocumentOpening.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
 
 namespace fs = std::filesystem;
+using support::TempFolder;
 using testing::FakeWindow;
-using testing::TempFolder;
 
 // A folder with one name of each kind a user might pick.
 class DocumentFiles : public ::testing::Test {
@@ -29,13 +29,13 @@ class DocumentFiles : public ::testing::Test {
         files::SetSystemCodePage("UTF-8");
         root.Write("plain.txt", "some text");
         root.Write("empty.txt", "");
-        ::symlink((root.Path() + "/plain.txt").c_str(), (root.Path() + "/link.txt").c_str());
-        ASSERT_EQ(::mkfifo((root.Path() + "/pipe.txt").c_str(), 0600), 0);
-        ::symlink("/dev/zero", (root.Path() + "/zero.txt").c_str());
-        ::symlink((root.Path() + "/pipe.txt").c_str(), (root.Path() + "/pipelink.txt").c_str());
-        fs::create_directory(root.Path() + "/folder.txt");
+        ::symlink((root.Path() + "plain.txt").c_str(), (root.Path() + "link.txt").c_str());
+        ASSERT_EQ(::mkfifo((root.Path() + "pipe.txt").c_str(), 0600), 0);
+        ::symlink("/dev/zero", (root.Path() + "zero.txt").c_str());
+        ::symlink((root.Path() + "pipe.txt").c_str(), (root.Path() + "pipelink.txt").c_str());
+        fs::create_directory(root.Path() + "folder.txt");
     }
-    std::string Path(const std::string& name) const { return root.Path() + "/" + name; }
+    std::string Path(const std::string& name) const { return root.Path() + name; }
 
     TempFolder root;
 };
@@ -93,7 +93,7 @@ TEST_F(DocumentFiles, TheOpenCheckRefusesFifosAndDevices) {
 // Picked in the dialog: the refusal reaches the window's error report, and
 // the memo, the caption and the last folder stay as they were.
 TEST_F(DocumentFiles, PickingAFifoOrADeviceChangesNothing) {
-    const std::string appDir = root.Dir() + "program/";
+    const std::string appDir = root.Path() + "program/";
     fs::create_directories(appDir);
     for (const char* name : kSpecialFiles) {
         SCOPED_TRACE(name);
@@ -103,7 +103,7 @@ TEST_F(DocumentFiles, PickingAFifoOrADeviceChangesNothing) {
         EXPECT_EQ(window.memo, "previous text");
         EXPECT_EQ(window.memoWrites, 0);
         EXPECT_EQ(window.caption, "Form1");
-        EXPECT_EQ(testing::ReadBytes(appDir + "INIDIR.txt"), root.Dir() + "program");
+        EXPECT_EQ(support::ReadBytes(appDir + "INIDIR.txt"), root.Path() + "program");
     }
 }
 

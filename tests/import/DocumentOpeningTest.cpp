@@ -11,21 +11,21 @@
 #include <optional>
 
 #include "FakeWindow.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/Hourglass.h"
 #include "files/PathParts.h"
 #include "import/DocumentOpening.h"
 #include "import/OfficeApplication.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
 
 namespace fs = std::filesystem;
+using support::ReadBytes;
+using support::TempFolder;
 using testing::FakeWindow;
-using testing::ReadBytes;
-using testing::TempFolder;
 
 // True while the process exists and is not a zombie (a killed orphan may wait
 // a moment for its new parent to reap it).
@@ -45,17 +45,17 @@ class ImportOpen : public ::testing::Test {
   protected:
     void SetUp() override {
         files::SetSystemCodePage("UTF-8");
-        appDir = root.Dir() + "program/";
-        docs = root.Path() + "/docs";
+        appDir = root.Path() + "program/";
+        docs = root.Path() + "docs";
         fs::create_directories(appDir);
         fs::create_directories(docs);
         // The private profile folders land here, so the test can see them go.
-        tmp = root.Path() + "/tmp";
+        tmp = root.Path() + "tmp";
         fs::create_directories(tmp);
         const char* previous = std::getenv("TMPDIR");
         savedTmpDir = previous ? std::optional<std::string>(previous) : std::nullopt;
         ::setenv("TMPDIR", tmp.c_str(), 1);
-        SetOfficeExecutable(root.Path() + "/no-such-soffice");
+        SetOfficeExecutable(root.Path() + "no-such-soffice");
         SetOfficeTimeLimit(std::chrono::seconds(60));
         SetOfficeTrace([this](const std::string& call) { calls.push_back(call); });
         files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
@@ -83,11 +83,11 @@ class ImportOpen : public ::testing::Test {
             root.Write("soffice-standin",
                        "#!/bin/sh\n"
                        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
-                           root.Path() + "/standin-args'\n" + body);
+                           root.Path() + "standin-args'\n" + body);
         ::chmod(script.c_str(), 0755);
         SetOfficeExecutable(script);
     }
-    std::string StandInArgs() const { return ReadBytes(root.Path() + "/standin-args"); }
+    std::string StandInArgs() const { return ReadBytes(root.Path() + "standin-args"); }
     bool PrivateFoldersLeft() const { return !fs::is_empty(tmp); }
 
     void Open(FakeWindow& window, const std::string& path) {
@@ -103,7 +103,7 @@ class ImportOpen : public ::testing::Test {
 };
 
 TEST_F(ImportOpen, LoadInitialDirCases) {
-    const std::string existing = root.Path() + "/existing";
+    const std::string existing = root.Path() + "existing";
     fs::create_directories(existing);
     struct Case {
         const char* name;
@@ -113,7 +113,7 @@ TEST_F(ImportOpen, LoadInitialDirCases) {
     };
     const Case kCases[] = {
         {"no file", std::nullopt, "", true},
-        {"deleted folder", root.Path() + "/gone", "", true},
+        {"deleted folder", root.Path() + "gone", "", true},
         {"zero bytes", std::string(), "", true},
         {"empty first line", "\r\n" + existing, "", true},
         {"several lines, first exists", existing + "\r\n/elsewhere\r\n", existing, false},
@@ -256,7 +256,7 @@ TEST_F(ImportOpen, EmptyFilesOfEveryKindOpenAsEmptyText) {
         EXPECT_EQ(window.caption, name);
     }
     // An empty file is no Office document: LibreOffice never ran.
-    EXPECT_FALSE(fs::exists(root.Path() + "/standin-args"));
+    EXPECT_FALSE(fs::exists(root.Path() + "standin-args"));
     EXPECT_FALSE(PrivateFoldersLeft());
 }
 
@@ -266,7 +266,7 @@ TEST_F(ImportOpen, OddPathsAndBinaryFiles) {
     Open(window, root.Write(folder + "/it's a \"test\".txt", "plain 文"));
     EXPECT_EQ(window.memo, "plain 文");
     EXPECT_EQ(window.caption, "it's a \"test\".txt");
-    EXPECT_EQ(Ini(), root.Path() + "/" + folder);
+    EXPECT_EQ(Ini(), root.Path() + folder);
     Open(window, root.Write(folder + "/ページ.html", "<b>頁 &amp; x</b>"));
     EXPECT_EQ(window.memo, "頁 & x");
     std::string binary;
@@ -355,7 +355,7 @@ TEST_F(ImportOpen, DocHoldingHtmlOrTextIsConverted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(root.Path() + "/standin-args");
+        fs::remove(root.Path() + "standin-args");
         FakeWindow window;
         Open(window, Doc(c.name, c.bytes));
         std::string shown = c.handedOver;
@@ -376,7 +376,7 @@ TEST_F(ImportOpen, PlantedLinksAreReplacedNotWrittenThrough) {
         "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
         "stem=$(basename \"$last\"); stem=${stem%.*}\n"
         "printf 'secret text' > \"$out/$stem.txt\"\n");
-    const std::string outside = root.Path() + "/outside";
+    const std::string outside = root.Path() + "outside";
     fs::create_directories(outside);
     root.Write("outside/victim", "keep me");
     fs::create_symlink(outside + "/scratch-copy", appDir + "tmp00.txt");  // leads nowhere yet
@@ -419,7 +419,7 @@ TEST_F(ImportOpen, FailedConversionShowsRawBytes) {
 }
 
 TEST_F(ImportOpen, HangingLibreOfficeIsKilledAfterTheTimeLimit) {
-    const std::string pidFile = root.Path() + "/standin.pid";
+    const std::string pidFile = root.Path() + "standin.pid";
     UseStandIn("echo $$ > '" + pidFile + "'\nsleep 60 &\necho $! >> '" + pidFile + "'\nwait\n");
     SetOfficeTimeLimit(std::chrono::milliseconds(500));
     FakeWindow window;

@@ -1,10 +1,11 @@
 // Decoding a document's bytes into the system code page.
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "import/DocumentText.h"
 #include "import/HtmlText.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
@@ -39,10 +40,9 @@ TEST(ImportDocumentText, DecodesByMarkThenValidity) {
         {"mark only", "UTF-8", "\xEF\xBB\xBF", ""},
     };
     for (const Case& c : kCases) {
-        files::SetSystemCodePage(c.system);
+        support::CodePageScope codePage(c.system);
         EXPECT_EQ(DecodeDocumentText(c.bytes), c.expected) << c.name;
     }
-    files::SetSystemCodePage("UTF-8");
 }
 
 // On a UTF-8 system, exactly the byte strings that iconv takes for UTF-8
@@ -100,13 +100,12 @@ TEST(ImportDocumentText, Windows1252EnglishIsToldFromShiftJis) {
          "a カタカナ word"},
     };
     for (const char* system : {"UTF-8", "CP932"}) {
-        files::SetSystemCodePage(system);
+        support::CodePageScope codePage(system);
         for (const Case& c : kCases) {
             const std::string expected = files::Utf8ToSystem(c.utf8);
             EXPECT_EQ(DecodeDocumentText(c.bytes), expected) << c.name << " on " << system;
         }
     }
-    files::SetSystemCodePage("UTF-8");
 }
 
 // One bad code unit costs one character, not the rest of the document (nor
@@ -116,7 +115,7 @@ TEST(ImportDocumentText, ALoneSurrogateCostsOneCharacter) {
     const std::string page = "\xFF\xFE" + From("<p>before ", "UTF-16LE") +
                              std::string("\x00\xD8", 2) + From(" after</p><b>tag</b>", "UTF-16LE");
     EXPECT_EQ(DecodeDocumentText(page), "<p>before \xEF\xBF\xBD after</p><b>tag</b>");
-    testing::TempFolder folder;
+    support::TempFolder folder;
     EXPECT_EQ(HtmlToText(folder.Write("page.html", page)), "before \xEF\xBF\xBD aftertag");
 }
 

@@ -3,18 +3,19 @@
 // EPUB, damaged, protected, too large when unpacked).
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "ZipWriter.h"
 #include "files/CodePage.h"
 #include "import/DocumentOpening.h"
 #include "import/DocumentRefusal.h"
 #include "import/EpubText.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
 
+using support::TempFolder;
 using testing::MakeEpub;
-using testing::TempFolder;
 using testing::WriteZip;
 using testing::ZipEntries;
 
@@ -50,7 +51,7 @@ class ImportEpub : public ::testing::Test {
   protected:
     void SetUp() override { files::SetSystemCodePage("UTF-8"); }
     std::string Book(const std::string& name, const ZipEntries& entries) {
-        const std::string path = folder.Path() + "/" + name;
+        const std::string path = folder.Path() + name;
         WriteZip(path, entries);
         return path;
     }
@@ -102,7 +103,7 @@ TEST_F(ImportEpub, ChapterPageTakesTheBodyAndEndsBlocksWithLines) {
     // UTF-16 with its mark becomes the system code page too.
     const std::string utf16 = files::ConvertText("<body>日本</body>", "UTF-8", "UTF-16LE");
     EXPECT_EQ(ChapterPage("\xFF\xFE" + utf16), "<body>日本</body>");
-    files::SetSystemCodePage("CP932");
+    support::CodePageScope shiftJis("CP932");
     EXPECT_EQ(ChapterPage("<body>日本</body>"),
               files::ConvertText("<body>日本</body>", "UTF-8", "CP932"));
 }

@@ -6,20 +6,20 @@
 #include <random>
 
 #include "SimpleHtmlScan.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/TextFiles.h"
 #include "import/HtmlNonText.h"
 #include "import/HtmlText.h"
 #include "import/RegExp.h"
+#include "tests/support/TempFolder.h"
 
 using yomitor::import::testing::SimpleHtmlToText;
 
 namespace yomitor::import {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 TEST(ImportRegExp, ExecuteFindsNonOverlappingMatchesLeftToRight) {
     RegExp regExp;
@@ -135,7 +135,7 @@ TEST(ImportHtmlToText, EdgeCases) {
         EXPECT_EQ(HtmlToText(path), c.text) << c.name;
         EXPECT_EQ(SimpleHtmlToText(c.page), c.text) << "simple scan: " << c.name;
     }
-    EXPECT_EQ(HtmlToText(folder.Path() + "/missing.html"), "");
+    EXPECT_EQ(HtmlToText(folder.Path() + "missing.html"), "");
     EXPECT_EQ(HtmlToText(folder.Path()), "");  // a folder reads as nothing
 }
 

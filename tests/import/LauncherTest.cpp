@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
 #include "import/AddedFormats.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
@@ -27,7 +27,7 @@ std::string MimeTypeOf(const std::string& extension) {
 }
 
 TEST(ImportLauncher, ListsEveryKindAndPassesTheFile) {
-    const std::string launcher = testing::ReadBytes(YOMITOR_LAUNCHER_PATH);
+    const std::string launcher = support::ReadBytes(YOMITOR_LAUNCHER_PATH);
     ASSERT_FALSE(launcher.empty());
     EXPECT_NE(launcher.find("\nExec=\"" YOMITOR_EXEC_PATH "\" %f\n"), std::string::npos)
         << launcher;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "import/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import::testing {
 
@@ -19,26 +19,26 @@ inline constexpr const char* kCsvFilter = "Text - txt - csv (StarCalc):44,34,76,
 // "epub", "xlsx", or a format with export options) under folder/docs; the
 // new file's path, or empty when LibreOffice made none (the log is in
 // folder/maker.log).
-inline std::string MakeWithLibreOffice(const TempFolder& folder, const std::string& name,
+inline std::string MakeWithLibreOffice(const support::TempFolder& folder, const std::string& name,
                                        const std::string& text, const std::string& format,
                                        const std::string& inFilter = kTextFilter) {
     namespace fs = std::filesystem;
     const std::string source = folder.Write("src/" + name, text);
     const std::vector<std::string> argv = {
         FindExecutable("soffice"),
-        "-env:UserInstallation=file://" + folder.Path() + "/maker",
+        "-env:UserInstallation=file://" + folder.Path() + "maker",
         "--headless",
         "--norestore",
         "--infilter=" + inFilter,
         "--convert-to",
         format,
         "--outdir",
-        folder.Path() + "/docs",
+        folder.Path() + "docs",
         source};
-    RunChild(argv, folder.Path() + "/maker.log", std::chrono::seconds(180));
+    RunChild(argv, folder.Path() + "maker.log", std::chrono::seconds(180));
     const std::string extension = format.substr(0, format.find(':'));
     const std::string made =
-        folder.Path() + "/docs/" + fs::path(name).stem().string() + "." + extension;
+        folder.Path() + "docs/" + fs::path(name).stem().string() + "." + extension;
     return fs::exists(made) ? made : std::string();
 }
 

@@ -6,19 +6,20 @@
 
 #include "FakeWindow.h"
 #include "LibreOfficeMaker.h"
-#include "TempFolder.h"
 #include "files/CodePage.h"
 #include "import/ChildProcess.h"
 #include "import/DocumentOpening.h"
 #include "import/OfficeApplication.h"
 #include "import/OfficeText.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::import {
 namespace {
 
 namespace fs = std::filesystem;
+using support::TempFolder;
 using testing::FakeWindow;
-using testing::TempFolder;
 
 class ImportOffice : public ::testing::Test {
   protected:
@@ -26,9 +27,9 @@ class ImportOffice : public ::testing::Test {
         if (FindExecutable("soffice").empty()) GTEST_SKIP() << "LibreOffice is not installed";
         files::SetSystemCodePage("UTF-8");
         SetOfficeExecutable("");
-        appDir = root.Dir() + "program/";
+        appDir = root.Path() + "program/";
         fs::create_directories(appDir);
-        fs::create_directories(root.Path() + "/docs");
+        fs::create_directories(root.Path() + "docs");
     }
 
     // Converts a file the test wrote into format ("doc", "rtf", "xls") with
@@ -36,7 +37,7 @@ class ImportOffice : public ::testing::Test {
     std::string Make(const std::string& name, const std::string& text, const std::string& format,
                      const std::string& inFilter) {
         const std::string made = testing::MakeWithLibreOffice(root, name, text, format, inFilter);
-        EXPECT_FALSE(made.empty()) << testing::ReadBytes(root.Path() + "/maker.log");
+        EXPECT_FALSE(made.empty()) << support::ReadBytes(root.Path() + "maker.log");
         return made;
     }
 
@@ -65,9 +66,11 @@ TEST_F(ImportOffice, WordDocumentShowsItsTextInTheSystemCodePage) {
 
     // On a Shift_JIS system the same document arrives in Shift_JIS, and
     // OfficeToText leaves the scratch file for its caller to remove.
-    files::SetSystemCodePage("CP932");
-    const std::string text = OfficeToText(doc, false, appDir);
-    files::SetSystemCodePage("UTF-8");
+    std::string text;
+    {
+        support::CodePageScope shiftJis("CP932");
+        text = OfficeToText(doc, false, appDir);
+    }
     const std::string expected = files::ConvertText("日本語の文です\r\n", "UTF-8", "CP932");
     EXPECT_NE(text.find(expected), std::string::npos);
     EXPECT_TRUE(fs::exists(appDir + "tmp00.txt"));

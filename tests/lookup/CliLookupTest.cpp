@@ -9,15 +9,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "DictionaryFixture.h"
 #include "storage/Database.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::lookup {
 namespace {
 
-using testing::MakeDictionary;
-using testing::RowsFor;
-using testing::TempFolder;
+using support::MakeDictionary;
+using support::RowsFor;
+using support::TempFolder;
 
 struct Outcome {
     int status = -1;
@@ -39,7 +40,7 @@ Outcome RunCli(const TempFolder& folder, const std::vector<std::string>& args,
     const std::string inPath = folder.Path() + "stdin.txt";
     const std::string outPath = folder.Path() + "stdout.txt";
     const std::string errPath = folder.Path() + "stderr.txt";
-    testing::WriteBytes(inPath, input);
+    support::WriteBytes(inPath, input);
 
     std::vector<std::string> argv{YOMITOR_CLI_PATH, "lookup"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -148,7 +149,7 @@ TEST_F(LookupCliTest, MissingOrDamagedDictionaryIsADatabaseFailure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        if (c.bytes) testing::WriteBytes(folder.Path() + "qmtDICEJ", c.bytes);
+        if (c.bytes) support::WriteBytes(folder.Path() + "qmtDICEJ", c.bytes);
         for (const std::string mode : {"", "--batch"}) {
             const Outcome o = mode.empty()
                                   ? RunCli(folder, {"--dir", folder.Path(), "cat"})

@@ -4,21 +4,22 @@
 
 #include <stdexcept>
 
-#include "DictionaryFixture.h"
 #include "files/ComponentError.h"
 #include "lookup/EntryQueries.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::lookup {
 namespace {
 
-using testing::MakeDictionary;
-using testing::Row;
-using testing::RowsFor;
-using testing::TempFolder;
+using support::DictionaryRow;
+using support::MakeDictionary;
+using support::RowsFor;
+using support::TempFolder;
 
 class LookupEntryQueriesTest : public ::testing::Test {
   protected:
-    void Open(const std::vector<Row>& rows) {
+    void Open(const std::vector<DictionaryRow>& rows) {
         path_ = folder_.Path() + "qmtDICEJ";
         MakeDictionary(path_, rows);
         connection_.Open(storage::ConnectionString(path_));
@@ -77,7 +78,7 @@ TEST_F(LookupEntryQueriesTest, PrefixStatementAndNoRows) {
 }
 
 TEST_F(LookupEntryQueriesTest, ExactReturnsEveryRowOfTheHeadword) {
-    std::vector<Row> rows;
+    std::vector<DictionaryRow> rows;
     for (int i = 1; i <= 7; ++i) rows.push_back({"run", "sense " + std::to_string(i)});
     rows.push_back({"runner", "other"});
     rows.push_back({"ru", "other"});

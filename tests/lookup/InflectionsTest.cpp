@@ -2,18 +2,19 @@
 // the fallbacks, and the idiom statement, on real dictionary files.
 #include <gtest/gtest.h>
 
-#include "DictionaryFixture.h"
 #include "files/ComponentError.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/Inflections.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::lookup {
 namespace {
 
-using testing::MakeDictionary;
-using testing::Row;
-using testing::RowsFor;
-using testing::TempFolder;
+using support::DictionaryRow;
+using support::MakeDictionary;
+using support::RowsFor;
+using support::TempFolder;
 
 constexpr std::string_view kExactHead = "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"";
 constexpr std::string_view kExactTail = "\" ORDER BY fld1";
@@ -38,7 +39,7 @@ std::string Tag(const std::string& statement) {
 
 class LookupInflectionsTest : public ::testing::Test {
   protected:
-    void Open(const std::vector<Row>& rows) {
+    void Open(const std::vector<DictionaryRow>& rows) {
         const std::string path = folder_.Path() + "qmtDICEJ";
         MakeDictionary(path, rows);
         connection_.Open(storage::ConnectionString(path));

@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "DictionaryFixture.h"
 #include "files/ComponentError.h"
 #include "lookup/LookupDriver.h"
 #include "storage/Database.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::lookup {
 namespace {
 
-using testing::MakeDictionary;
-using testing::Row;
-using testing::RowsFor;
-using testing::TempFolder;
+using support::MakeDictionary;
+using support::RowsFor;
+using support::TempFolder;
 
 class LookupDriverTest : public ::testing::Test {
   protected:
@@ -90,13 +90,13 @@ TEST_F(LookupDriverTest, UnusableFilesGiveTheEmptyResult) {
     };
     const Case kCases[] = {
         {"missing file", [](const std::string&) {}},
-        {"empty file", [](const std::string& path) { testing::WriteBytes(path, ""); }},
+        {"empty file", [](const std::string& path) { support::WriteBytes(path, ""); }},
         {"not a database",
          [](const std::string& path) {
-             testing::WriteBytes(path, std::string(4096, '\xa5') + "cat neko\r\n");
+             support::WriteBytes(path, std::string(4096, '\xa5') + "cat neko\r\n");
          }},
         {"database without tbl00",
-         [](const std::string& path) { testing::MakeEmptyDatabase(path); }},
+         [](const std::string& path) { support::MakeEmptyDatabase(path); }},
         {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
     };
     for (const auto& c : kCases) {
@@ -121,7 +121,7 @@ TEST_F(LookupDriverTest, NullEntryTextReachesTheCaller) {
 }
 
 TEST_F(LookupDriverTest, TableWithoutTheColumnsReachesTheCaller) {
-    testing::MakeEmptyDatabase(EJ());
+    support::MakeEmptyDatabase(EJ());
     {
         storage::Connection connection;
         connection.Open(storage::ConnectionString(EJ()));

@@ -10,18 +10,18 @@
 #include <fstream>
 #include <string>
 
-#include "DictionaryFixture.h"
 #include "lookup/Inflections.h"
 #include "lookup/LookupDriver.h"
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
 #include "storage/DictionaryRebuild.h"
 #include "storage/IdiomIndex.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::lookup {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 class LookupReuseTest : public ::testing::Test {
   protected:

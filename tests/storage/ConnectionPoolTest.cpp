@@ -17,22 +17,15 @@
 #include "files/ComponentError.h"
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
-
-void MakeDictionary(const std::string& path, const std::vector<std::string>& headwords) {
-    Catalog().Create(ConnectionString(path));
-    Connection c;
-    c.Open(ConnectionString(path));
-    c.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
-    c.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
-    for (const std::string& h : headwords)
-        c.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)", {h, h + " entry"});
-}
+using support::MakeDictionary;
+using support::RowsFor;
+using support::TempFolder;
 
 // The headwords a connection opened for reading finds, "|"-joined.
 std::string ReadHeadwords(const std::string& path) {
@@ -69,7 +62,7 @@ class ConnectionPoolTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionPoolTest, TheHandleIsKeptAndTakenAgain) {
-    MakeDictionary(Path(), {"cat", "dog"});
+    MakeDictionary(Path(), RowsFor({"cat", "dog"}));
     sqlite3* first = nullptr;
     {
         Connection c;
@@ -98,13 +91,13 @@ TEST_F(ConnectionPoolTest, AReplacedOrRewrittenFileIsWhatTheNextConnectionReads)
     const Change kChanges[] = {
         {"made anew under a scratch name and renamed over it",
          [](const TempFolder& scratch, const std::string& path) {
-             MakeDictionary(scratch / "new", {"new"});
+             MakeDictionary(scratch / "new", RowsFor({"new"}));
              ASSERT_EQ(std::rename((scratch / "new").c_str(), path.c_str()), 0);
          }},
         {"deleted and made anew",
          [](const TempFolder&, const std::string& path) {
              std::filesystem::remove(path);
-             MakeDictionary(path, {"new"});
+             MakeDictionary(path, RowsFor({"new"}));
          }},
         {"rewritten in place through SQLite",
          [](const TempFolder&, const std::string& path) {
@@ -117,7 +110,7 @@ TEST_F(ConnectionPoolTest, AReplacedOrRewrittenFileIsWhatTheNextConnectionReads)
          [](const TempFolder& scratch, const std::string& path) {
              // The same history of writes gives the same size and the same
              // change counter: only the file's times tell the two apart.
-             MakeDictionary(scratch / "new", {"new", "dog"});
+             MakeDictionary(scratch / "new", RowsFor({"new", "dog"}));
              CopyBytes(scratch / "new", path);
              const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
              ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
@@ -125,7 +118,7 @@ TEST_F(ConnectionPoolTest, AReplacedOrRewrittenFileIsWhatTheNextConnectionReads)
     };
     for (const Change& change : kChanges) {
         std::filesystem::remove(Path());
-        MakeDictionary(Path(), {"old", "dog"});
+        MakeDictionary(Path(), RowsFor({"old", "dog"}));
         ASSERT_EQ(ReadHeadwords(Path()), "dog|old|") << change.what;
         change.apply(folder, Path());
         EXPECT_NE(ReadHeadwords(Path()).find("new|"), std::string::npos) << change.what;
@@ -133,7 +126,7 @@ TEST_F(ConnectionPoolTest, AReplacedOrRewrittenFileIsWhatTheNextConnectionReads)
 }
 
 TEST_F(ConnectionPoolTest, ADroppedTableIsMissedAtTheNextOpen) {
-    MakeDictionary(Path(), {"cat"});
+    MakeDictionary(Path(), RowsFor({"cat"}));
     ASSERT_EQ(ReadHeadwords(Path()), "cat|");
     {
         Connection c;
@@ -149,7 +142,7 @@ TEST_F(ConnectionPoolTest, ADroppedTableIsMissedAtTheNextOpen) {
 // The table made anew in place with another collation by another
 // connection: statements kept for the old schema must not answer for it.
 TEST_F(ConnectionPoolTest, AChangedSchemaIsSeenByTheKeptStatements) {
-    MakeDictionary(Path(), {"Take", "take", "taken", "tall"});
+    MakeDictionary(Path(), RowsFor({"Take", "take", "taken", "tall"}));
     const std::string prefix =
         "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"tak%\" ORDER BY fld1";
     auto read = [&](const std::string& statement, bool pooled) {
@@ -184,7 +177,7 @@ TEST_F(ConnectionPoolTest, AChangedSchemaIsSeenByTheKeptStatements) {
 }
 
 TEST_F(ConnectionPoolTest, NoLockIsHeldBetweenConnections) {
-    MakeDictionary(Path(), {"cat", "dog", "eel"});
+    MakeDictionary(Path(), RowsFor({"cat", "dog", "eel"}));
     {
         Connection c;
         c.OpenForReading(ConnectionString(Path()));
@@ -201,7 +194,7 @@ TEST_F(ConnectionPoolTest, NoLockIsHeldBetweenConnections) {
 }
 
 TEST_F(ConnectionPoolTest, WritesAreRefused) {
-    MakeDictionary(Path(), {"cat"});
+    MakeDictionary(Path(), RowsFor({"cat"}));
     Connection c;
     c.OpenForReading(ConnectionString(Path()));
     EXPECT_THROW(c.Execute("DELETE FROM tbl00"), ComponentError);
@@ -223,7 +216,7 @@ TEST_F(ConnectionPoolTest, FilesThatAreNoDatabaseFailAsOpenDoesAndAreNotKept) {
 }
 
 TEST_F(ConnectionPoolTest, AChildProcessOpensItsOwnHandle) {
-    MakeDictionary(Path(), {"cat"});
+    MakeDictionary(Path(), RowsFor({"cat"}));
     ASSERT_EQ(ReadHeadwords(Path()), "cat|");
     const pid_t child = ::fork();
     if (child == 0) {

@@ -12,12 +12,13 @@
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 #include "storage/Dialect.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/IdiomStatement.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 using Rows = std::vector<std::vector<std::string>>;
 
 std::string Show(const FieldValue& v) { return v ? "'" + *v + "'" : "<null>"; }
@@ -183,14 +184,7 @@ TEST_F(CursorTest, IdiomStatementStopsAtTenAndItsTies) {
     rows.push_back({"Take J", "e2", "d", "1"});
     rows.push_back({"mistake", "e", "d", "1"});
     Table(rows);
-    const std::string w = "take";
-    const std::string statement =
-        "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, tbl00.fld2 "
-        "FROM tbl00 WHERE "
-        "tbl00.fld1=\"" +
-        w + "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"" + w +
-        " %\") OR (tbl00.fld1 Like \"% " + w + " %\") OR (tbl00.fld1 Like \"% " + w +
-        "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
+    const std::string statement = support::IdiomStatementText("take");
     ASSERT_TRUE(TranslateStatement(statement).topWalk);
     const Rows got = ReadAll(connection, statement, {"fld1", "fld2"}, adOpenForwardOnly);
     EXPECT_EQ(got, Ranked(connection, statement, 2));

@@ -18,14 +18,16 @@
 #include "storage/DictionaryRebuild.h"
 #include "storage/JetFiles.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/Dictionaries.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
 namespace fs = std::filesystem;
 using faults::LeaveHotJournal;
-using faults::MakeDictionary;
-using faults::ProgramFolder;
+using support::MakeDictionary;
+using support::TempFolder;
 
 // The rows of tbl00 as "headword=entry;" in rowid order, or what is wrong.
 std::string Rows(const std::string& path) {
@@ -40,8 +42,8 @@ std::string Rows(const std::string& path) {
     return out;
 }
 
-std::vector<std::pair<std::string, std::string>> OldRows() {
-    std::vector<std::pair<std::string, std::string>> rows = {{"apple", "old"}};
+std::vector<support::DictionaryRow> OldRows() {
+    std::vector<support::DictionaryRow> rows = {{"apple", "old"}};
     for (int i = 0; i < 2000; ++i) rows.push_back({"w" + std::to_string(i), std::string(60, 'o')});
     return rows;
 }
@@ -52,21 +54,20 @@ std::vector<std::pair<std::string, std::string>> OldRows() {
 TEST(DatabaseFiles, ANewDatabaseNeverGetsTheOldOnesJournal) {
     struct Case {
         const char* name;
-        std::function<void(const ProgramFolder&)> replace;
+        std::function<void(const TempFolder&)> replace;
         const char* rows;  // of the new qmtDICEJ
     };
     const Case cases[] = {
         {"the rebuild",
-         [](const ProgramFolder& app) {
+         [](const TempFolder& app) {
              app.Write("qmtDICDATA/qmtDICEJ.txt", "fld1,fld2\napple,new\n");
              RebuildDictionaries(app.Path());
          },
          "apple=new;"},
         {"CreateJetFile",
-         [](const ProgramFolder& app) { ASSERT_TRUE(CreateJetFile(app / "qmtDICEJ")); },
-         "no table"},
+         [](const TempFolder& app) { ASSERT_TRUE(CreateJetFile(app / "qmtDICEJ")); }, "no table"},
         {"Catalog::Create after the file alone was deleted",
-         [](const ProgramFolder& app) {
+         [](const TempFolder& app) {
              fs::remove(app / "qmtDICEJ");
              Catalog().Create(ConnectionString(app / "qmtDICEJ"));
          },
@@ -74,7 +75,7 @@ TEST(DatabaseFiles, ANewDatabaseNeverGetsTheOldOnesJournal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramFolder app;
+        TempFolder app;
         MakeDictionary(app / "qmtDICEJ", OldRows());
         ASSERT_TRUE(LeaveHotJournal(app / "qmtDICEJ"));
         c.replace(app);
@@ -85,7 +86,7 @@ TEST(DatabaseFiles, ANewDatabaseNeverGetsTheOldOnesJournal) {
 }
 
 TEST(DatabaseFiles, RemovingADatabaseTakesItsSideFilesButNeverALinksTarget) {
-    ProgramFolder app;
+    TempFolder app;
     for (const char* name : {"db", "db-journal", "db-wal", "db-shm", "target"})
         app.Write(name, "x");
     ::symlink((app / "target").c_str(), (app / "link").c_str());
@@ -99,7 +100,7 @@ TEST(DatabaseFiles, RemovingADatabaseTakesItsSideFilesButNeverALinksTarget) {
 // digits, with their side files. A living creation's (its lock is held) and
 // other names stay.
 TEST(DatabaseFiles, ACreationClearsTheLeftoversOfCreationsThatDied) {
-    ProgramFolder app;
+    TempFolder app;
     for (const char* name : {"qmtDICEJ.creating-Ab3xYz", "qmtDICEJ.creating-Ab3xYz-journal",
                              "qmtDICEJ.creating-Qq0000", "qmtDICEJ.creating-gone00-journal",
                              "qmtDICEJ.creating-LIVE00", "qmtDICEJ.creating-toolong1",
@@ -121,7 +122,7 @@ TEST(DatabaseFiles, NewDatabasesTakeTheModeTheUmaskGives) {
     } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
     for (const auto& c : cases) {
         SCOPED_TRACE("umask " + std::to_string(c.umask));
-        ProgramFolder app;
+        TempFolder app;
         const mode_t saved = ::umask(c.umask);
         const bool created = CreateJetFile(app / "shdic");
         ::umask(saved);
@@ -139,7 +140,7 @@ TEST(DatabaseFiles, NewDatabasesTakeTheModeTheUmaskGives) {
 // A link planted under the scratch name of the compaction is cleared like
 // any leftover: the copy never goes to the link's target.
 TEST(DatabaseFiles, CompactionNeverWritesThroughALinkAtItsScratchName) {
-    ProgramFolder app;
+    TempFolder app;
     MakeDictionary(app / "shdic", {{"a", "b"}});
     fs::create_directory(app / "elsewhere");
     ::symlink((app / "elsewhere/copy").c_str(), (app / "shdic000").c_str());

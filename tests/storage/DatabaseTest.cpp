@@ -10,22 +10,26 @@
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 #include "storage/Dialect.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/IdiomStatement.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // Reads one column of every row, forward-only, Null as "<null>".
-std::vector<std::string> Column(Connection& c, const std::string& statement, const std::string& column) {
+std::vector<std::string> Column(Connection& c, const std::string& statement,
+                                const std::string& column) {
     Recordset rs;
     rs.Open(statement, c);
     std::vector<std::string> out;
@@ -40,7 +44,7 @@ std::vector<std::string> Column(Connection& c, const std::string& statement, con
 }
 
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Catalog().Create(ConnectionString(Db()));
         connection.Open(ConnectionString(Db()));
@@ -61,7 +65,8 @@ protected:
         int ms = 0;
         for (const auto& w : words) {
             DateTime t{2024, 5, 6, 7, 8, 9, ms++};
-            connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)", {w, "r:" + w, t.ToText()});
+            connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
+                               {w, "r:" + w, t.ToText()});
         }
     }
 
@@ -74,7 +79,8 @@ protected:
 TEST(ConnectionStringTest, DataSourceRoundTrips) {
     for (const std::string path : {"/tmp/a b/qmtDICEJ", "/x;y/shdic", "relative"})
         EXPECT_EQ(DataSourceOf(ConnectionString(path)), path);
-    EXPECT_EQ(DataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/plain/path"), "/plain/path");
+    EXPECT_EQ(DataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/plain/path"),
+              "/plain/path");
     EXPECT_EQ(DataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0"), "");
 }
 
@@ -141,18 +147,24 @@ TEST_F(DatabaseTest, ClosingTheConnectionClosesItsRecordsets) {
 // ------------------------------------------------------------ the lookup's statements
 
 TEST_F(DatabaseTest, TopKeepsEveryRowTiedWithTheLast) {
-    Dictionary({"run", "Run", "run", "RUN", "run", "run", "run", "rung", "happen", "happening", "happier",
-                "happily", "happy", "Happy", "happy", "happys", "hap"});
-    EXPECT_EQ(Column(connection, "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"run\" ORDER BY fld1", "fld1").size(),
+    Dictionary({"run", "Run", "run", "RUN", "run", "run", "run", "rung", "happen", "happening",
+                "happier", "happily", "happy", "Happy", "happy", "happys", "hap"});
+    EXPECT_EQ(Column(connection,
+                     "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"run\" ORDER BY fld1", "fld1")
+                  .size(),
               7u);
-    const auto prefix =
-        Column(connection, "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"happ%\" ORDER BY fld1", "fld1");
+    const auto prefix = Column(
+        connection, "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"happ%\" ORDER BY fld1",
+        "fld1");
     ASSERT_EQ(prefix.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(prefix.begin(), prefix.begin() + 4),
               (std::vector<std::string>{"happen", "happening", "happier", "happily"}));
-    for (size_t i = 4; i < 7; ++i) EXPECT_EQ(files::SystemToUtf8(prefix[i]).size(), 5u) << prefix[i];
+    for (size_t i = 4; i < 7; ++i)
+        EXPECT_EQ(files::SystemToUtf8(prefix[i]).size(), 5u) << prefix[i];
     // Without a tie at the n-th there are exactly n rows.
-    EXPECT_EQ(Column(connection, "SELECT TOP 3 fld1 FROM tbl00 WHERE fld1 Like \"happ%\" ORDER BY fld1", "fld1").size(),
+    EXPECT_EQ(Column(connection,
+                     "SELECT TOP 3 fld1 FROM tbl00 WHERE fld1 Like \"happ%\" ORDER BY fld1", "fld1")
+                  .size(),
               3u);
     // The hidden rank column is not a field.
     Recordset rs;
@@ -170,26 +182,23 @@ TEST_F(DatabaseTest, TextComparisonIgnoresCaseAndLikeWildcardsAreOnlyPercent) {
         {"fld1=\"london\"", {"London"}},
         {"fld1=\"nasa\"", {"NASA"}},
         {"fld1 Like \"LON%\"", {"London"}},
-        {"fld1 Like \"ru\"", {"ru"}},           // no % written: no wildcard
-        {"fld1 Like \"r_n\"", {"r_n"}},         // _ is a letter, not a wildcard
+        {"fld1 Like \"ru\"", {"ru"}},    // no % written: no wildcard
+        {"fld1 Like \"r_n\"", {"r_n"}},  // _ is a letter, not a wildcard
         {"fld1 Like \"r%n\"", {"r_n", "run"}},
         {"fld1 Like \"%\"", {"London", "NASA", "r_n", "ru", "run"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Column(connection, std::string("SELECT fld1 FROM tbl00 WHERE ") + c.where + " ORDER BY fld1", "fld1"),
+        EXPECT_EQ(Column(connection,
+                         std::string("SELECT fld1 FROM tbl00 WHERE ") + c.where + " ORDER BY fld1",
+                         "fld1"),
                   c.headwords)
             << c.where;
 }
 
 TEST_F(DatabaseTest, IdiomStatementListsMultiWordHeadwordsButNotTheWordItself) {
-    Dictionary({"take", "Take", "take off", "give and take", "take it easy", "retake", "take-off", "overtake it",
-                "mistake"});
-    const std::string w = "take";
-    const std::string inner = "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 WHERE tbl00.fld1=\"" + w + "\"";
-    const std::string statement = "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (" + inner +
-                                  ") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"" + w +
-                                  " %\") OR (tbl00.fld1 Like \"% " + w + " %\") OR (tbl00.fld1 Like \"% " + w +
-                                  "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
+    Dictionary({"take", "Take", "take off", "give and take", "take it easy", "retake", "take-off",
+                "overtake it", "mistake"});
+    const std::string statement = support::IdiomStatementText("take");
     EXPECT_EQ(Column(connection, statement, "fld1"),
               (std::vector<std::string>{"give and take", "take it easy", "take off"}));
     EXPECT_EQ(Column(connection, statement, "fld2"),
@@ -212,12 +221,14 @@ TEST_F(DatabaseTest, NullStaysDistinctFromTheEmptyText) {
     EXPECT_EQ(Column(connection, "SELECT fld1 FROM tbl00 ORDER BY fld0", "fld1"),
               (std::vector<std::string>{"", "<null>"}));
     Recordset rs;
-    rs.Open("SELECT fld0, fld1, fld2 FROM tbl00 ORDER BY fld0", connection, adOpenStatic, adLockOptimistic);
+    rs.Open("SELECT fld0, fld1, fld2 FROM tbl00 ORDER BY fld0", connection, adOpenStatic,
+            adLockOptimistic);
     EXPECT_EQ(rs.Fields("fld1").Value(), FieldValue(""));
     EXPECT_EQ(rs.Fields("FLD2").Value(), std::nullopt);  // names ignore case; never set: Null
     rs.MoveNext();
     EXPECT_EQ(rs.Fields("fld1").Value(), std::nullopt);
-    EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00 WHERE fld1 Is Null", "fld0"), std::vector<std::string>{"b"});
+    EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00 WHERE fld1 Is Null", "fld0"),
+              std::vector<std::string>{"b"});
 }
 
 // ------------------------------------------------------------ the static cursor
@@ -225,7 +236,8 @@ TEST_F(DatabaseTest, NullStaysDistinctFromTheEmptyText) {
 TEST_F(DatabaseTest, StaticCursorMovesBothWaysWithBofAndEof) {
     History({"first", "second", "third"});
     Recordset rs;
-    rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic, adLockOptimistic);
+    rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic,
+            adLockOptimistic);
     EXPECT_FALSE(rs.Bof());
     EXPECT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Fields("fld0").Value(), "first");
@@ -248,7 +260,8 @@ TEST_F(DatabaseTest, StaticCursorMovesBothWaysWithBofAndEof) {
     EXPECT_THROW(rs.MoveNext(), ComponentError);
 
     Recordset empty;
-    empty.Open("SELECT fld0 FROM tbl00 WHERE fld0=\"none\"", connection, adOpenStatic, adLockOptimistic);
+    empty.Open("SELECT fld0 FROM tbl00 WHERE fld0=\"none\"", connection, adOpenStatic,
+               adLockOptimistic);
     EXPECT_TRUE(empty.Bof());
     EXPECT_TRUE(empty.Eof());
     EXPECT_THROW(empty.MoveFirst(), ComponentError);
@@ -257,7 +270,8 @@ TEST_F(DatabaseTest, StaticCursorMovesBothWaysWithBofAndEof) {
 TEST_F(DatabaseTest, FindComparesWithoutCaseAndTakesDoubledQuotes) {
     History({"plain", "it's", "rock'n'roll", "Quote\"d"});
     Recordset rs;
-    rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic, adLockOptimistic);
+    rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic,
+            adLockOptimistic);
     struct Case {
         const char* criterion;
         const char* found;  // nullptr: EOF
@@ -297,17 +311,23 @@ TEST_F(DatabaseTest, DeleteLeavesTheNextMoveFromTheDeletedRow) {
     History({"a", "b", "c"});
     for (const Case& c : {Case{true, "c"}, Case{false, "a"}}) {
         Recordset rs;
-        rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic, adLockOptimistic);
+        rs.Open("SELECT fld0, fld1 FROM tbl00 ORDER BY fld2", connection, adOpenStatic,
+                adLockOptimistic);
         rs.Find("fld0 = 'b'");
         rs.Delete();
         EXPECT_THROW(rs.Fields("fld0").Value(), ComponentError);
-        if (c.forward) rs.MoveNext(); else rs.MovePrevious();
+        if (c.forward)
+            rs.MoveNext();
+        else
+            rs.MovePrevious();
         ASSERT_FALSE(rs.Bof() || rs.Eof());
         EXPECT_EQ(rs.Fields("fld0").Value(), c.shown);
         rs.Close();
         EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00 ORDER BY fld2", "fld0"),
                   (std::vector<std::string>{"a", "c"}));
-        connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (\"b\", \"r:b\", \"2024-05-06 07:08:09.001\")");
+        connection.Execute(
+            "INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (\"b\", \"r:b\", \"2024-05-06 "
+            "07:08:09.001\")");
     }
     // Deleting the only row leaves both BOF and EOF.
     connection.Execute("DELETE FROM tbl00 WHERE fld0 <> \"a\"");
@@ -336,7 +356,8 @@ TEST_F(DatabaseTest, AddNewStoresTextsAndDatesThatSortInTimeOrder) {
     rs.Close();
     EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00 ORDER BY fld2", "fld0"),
               (std::vector<std::string>{"early", "late"}));
-    EXPECT_EQ(Column(connection, "SELECT fld2 FROM tbl00 ORDER BY fld2", "fld2")[0], "2024-01-02 03:04:05.998");
+    EXPECT_EQ(Column(connection, "SELECT fld2 FROM tbl00 ORDER BY fld2", "fld2")[0],
+              "2024-01-02 03:04:05.998");
     EXPECT_EQ(Column(connection, "SELECT fld1 FROM tbl00", "fld1")[0], "line 1\r\nline 2");
 
     Recordset readOnly;
@@ -348,8 +369,10 @@ TEST_F(DatabaseTest, AddNewStoresTextsAndDatesThatSortInTimeOrder) {
 
 TEST_F(DatabaseTest, PrimaryKeyRefusesASecondRowDifferingOnlyInCase) {
     History({"Word"});
-    EXPECT_THROW(connection.Execute("INSERT INTO tbl00 (fld0, fld1) VALUES (\"word\", \"x\")"), ComponentError);
-    EXPECT_THROW(connection.Execute("INSERT INTO tbl00 (fld1) VALUES (\"no key\")"), ComponentError);
+    EXPECT_THROW(connection.Execute("INSERT INTO tbl00 (fld0, fld1) VALUES (\"word\", \"x\")"),
+                 ComponentError);
+    EXPECT_THROW(connection.Execute("INSERT INTO tbl00 (fld1) VALUES (\"no key\")"),
+                 ComponentError);
     Recordset rs;
     rs.Open("tbl00", connection, adOpenStatic, adLockOptimistic);
     rs.AddNew();
@@ -357,7 +380,8 @@ TEST_F(DatabaseTest, PrimaryKeyRefusesASecondRowDifferingOnlyInCase) {
     EXPECT_THROW(rs.Update(), ComponentError);
     rs.Close();
     EXPECT_THROW(connection.Execute("ALTER TABLE tbl00 ADD PRIMARY KEY(fld0)"), ComponentError);
-    EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00", "fld0"), std::vector<std::string>{"Word"});
+    EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00", "fld0"),
+              std::vector<std::string>{"Word"});
     // An existing table already holding duplicates cannot take the key.
     connection.Execute("CREATE TABLE t2(a String)");
     connection.Execute("INSERT INTO t2 (a) VALUES (\"x\")");
@@ -367,7 +391,8 @@ TEST_F(DatabaseTest, PrimaryKeyRefusesASecondRowDifferingOnlyInCase) {
 
 TEST_F(DatabaseTest, TableErrorsLeaveTheConnectionUsable) {
     History({"a"});
-    EXPECT_THROW(connection.Execute("CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)"), ComponentError);
+    EXPECT_THROW(connection.Execute("CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)"),
+                 ComponentError);
     EXPECT_THROW(connection.Execute("DELETE FROM nosuch WHERE fld0=\"a\""), ComponentError);
     Recordset rs;
     EXPECT_THROW(rs.Open("nosuch", connection, adOpenStatic, adLockOptimistic), ComponentError);
@@ -429,11 +454,13 @@ TEST(DialectTest, TranslatesLiteralsNamesAndTypes) {
         const char* sqlite;
     };
     const Case cases[] = {
-        {"SELECT fld1 FROM tbl00 WHERE fld1=\"it's\"", "SELECT fld1 FROM tbl00 WHERE fld1 = 'it''s'"},
+        {"SELECT fld1 FROM tbl00 WHERE fld1=\"it's\"",
+         "SELECT fld1 FROM tbl00 WHERE fld1 = 'it''s'"},
         {"SELECT [my col] FROM [tbl00]", "SELECT \"my col\" FROM \"tbl00\""},
         {"CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)",
          "CREATE TABLE tbl00(fld0 TEXT COLLATE NOCASE, fld1 TEXT COLLATE NOCASE, fld2 TEXT)"},
-        {"CREATE TABLE t (a Text(50) NOT NULL, n Long)", "CREATE TABLE t(a TEXT COLLATE NOCASE NOT NULL, n INTEGER)"},
+        {"CREATE TABLE t (a Text(50) NOT NULL, n Long)",
+         "CREATE TABLE t(a TEXT COLLATE NOCASE NOT NULL, n INTEGER)"},
         {"DELETE * FROM tbl00 WHERE fld0=\"x\"", "DELETE FROM tbl00 WHERE fld0 = 'x'"},
         {"SELECT fld1 & \"!\" FROM tbl00", "SELECT fld1 || '!' FROM tbl00"},
         {"SELECT fld1 FROM tbl00 WHERE fld1 Like \"a_b%\"",
@@ -449,7 +476,8 @@ TEST(DialectTest, TranslatesLiteralsNamesAndTypes) {
 
 TEST(DialectTest, ReadsTheTextDriverStatement) {
     const TranslatedStatement t = TranslateStatement(
-        "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [qmtDICEE#txt].fld1, [qmtDICEE#txt].fld2 FROM qmtDICEE#txt in "
+        "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [qmtDICEE#txt].fld1, [qmtDICEE#txt].fld2 FROM "
+        "qmtDICEE#txt in "
         "\"/app/qmtDICDATA\" \"Text;\"");
     ASSERT_TRUE(t.textImport);
     EXPECT_TRUE(t.sql.empty());
@@ -459,7 +487,8 @@ TEST(DialectTest, ReadsTheTextDriverStatement) {
     EXPECT_EQ(t.textImport->folder, "/app/qmtDICDATA");
     EXPECT_EQ(t.textImport->fileName, "qmtDICEE.txt");
     for (const char* bad : {
-             "INSERT INTO tbl00 ( fld1 ) SELECT [a#txt].fld1, [a#txt].fld2 FROM a#txt in \"/x\" \"Text;\"",
+             "INSERT INTO tbl00 ( fld1 ) SELECT [a#txt].fld1, [a#txt].fld2 FROM a#txt in \"/x\" "
+             "\"Text;\"",
              "INSERT INTO tbl00 SELECT [a#txt].fld1 FROM a#txt in \"/x\" \"Text;\"",
              "INSERT INTO tbl00 ( fld1 ) SELECT [b#txt].fld1 FROM a#txt in \"/x\" \"Text;\"",
              "INSERT INTO tbl00 ( fld1 ) SELECT fld1 FROM a in \"/x\" \"Text;\"",
@@ -476,20 +505,21 @@ TEST_F(DatabaseTest, ObserverSeesEveryStatementAsSent) {
     rs.Close();
     rs.Open("tbl00", connection, adOpenStatic, adLockOptimistic);
     EXPECT_THROW(connection.Execute("NOT A STATEMENT"), ComponentError);
-    EXPECT_EQ(seen, (std::vector<std::string>{"CREATE TABLE tbl00(fld1 String, fld2 Memo)",
-                                               "CREATE INDEX MyIDX ON tbl00(fld1)",
-                                               "INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)",
-                                               "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"run\" ORDER BY fld1",
-                                               "tbl00", "NOT A STATEMENT"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "CREATE TABLE tbl00(fld1 String, fld2 Memo)", "CREATE INDEX MyIDX ON tbl00(fld1)",
+                  "INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)",
+                  "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"run\" ORDER BY fld1", "tbl00",
+                  "NOT A STATEMENT"}));
 }
 
 // Texts are stored as UTF-8 and come back in the system code page.
 TEST_F(DatabaseTest, ConvertsBetweenTheSystemCodePageAndUtf8) {
     History({});
-    files::SetSystemCodePage("CP932");
     const std::string sjis = "\x8E\xAB\x8F\x91";  // 辞書 in Shift_JIS
-    const std::string tricky = "\x83\x5C";          // ソ: its second byte is '\'
-    try {
+    const std::string tricky = "\x83\x5C";        // ソ: its second byte is '\'
+    {
+        support::CodePageScope shiftJis("CP932");
         connection.Execute("INSERT INTO tbl00 (fld0, fld1) VALUES (\"" + sjis + "\", ?)", {tricky});
         EXPECT_EQ(Column(connection, "SELECT fld0 FROM tbl00 WHERE fld0=\"" + sjis + "\"", "fld0"),
                   std::vector<std::string>{sjis});
@@ -498,12 +528,9 @@ TEST_F(DatabaseTest, ConvertsBetweenTheSystemCodePageAndUtf8) {
         rs.Open("tbl00", connection, adOpenStatic, adLockOptimistic);
         rs.Find("fld0 = '" + sjis + "'");
         EXPECT_FALSE(rs.Eof());
-    } catch (...) {
-        files::SetSystemCodePage("UTF-8");
-        throw;
     }
-    files::SetSystemCodePage("UTF-8");
     // Underneath, SQLite holds UTF-8.
+    support::CodePageScope utf8("UTF-8");
     EXPECT_EQ(Column(connection, "tbl00", "fld0"), std::vector<std::string>{"辞書"});
     EXPECT_EQ(Column(connection, "tbl00", "fld1"), std::vector<std::string>{"ソ"});
 }
@@ -524,12 +551,14 @@ TEST(JetEngineTest, CompactsIntoANewFileOnly) {
     EXPECT_EQ(Column(copy, "tbl00", "fld1"), std::vector<std::string>{"kept"});
     copy.Close();
     folder.Write("taken", "x");
-    EXPECT_THROW(engine.CompactDatabase(ConnectionString(folder / "db"), ConnectionString(folder / "taken")),
-                 ComponentError);
+    EXPECT_THROW(
+        engine.CompactDatabase(ConnectionString(folder / "db"), ConnectionString(folder / "taken")),
+        ComponentError);
     EXPECT_EQ(folder.Read("taken"), "x");
     folder.Write("notdb", "hello");
-    EXPECT_THROW(engine.CompactDatabase(ConnectionString(folder / "notdb"), ConnectionString(folder / "c2")),
-                 ComponentError);
+    EXPECT_THROW(
+        engine.CompactDatabase(ConnectionString(folder / "notdb"), ConnectionString(folder / "c2")),
+        ComponentError);
     EXPECT_FALSE(std::filesystem::exists(folder / "c2"));
 }
 

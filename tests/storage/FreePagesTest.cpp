@@ -5,12 +5,12 @@
 
 #include "storage/Database.h"
 #include "storage/FreePages.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 TEST(FreePageShare, GrowsWithDeletedRowsAndIsUnknownForWhatIsNoDatabase) {
     TempFolder folder;

@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "storage/Database.h"
+#include "tests/support/Dictionaries.h"
 
 namespace yomitor::storage::testing {
-
-struct GeneratedRow {
-    FieldValue headword;
-    FieldValue entry;
-};
 
 inline const std::vector<std::string>& GeneratedWords() {
     static const std::vector<std::string> words = {"take", "off", "give", "and",  "turn", "over",
@@ -26,7 +22,7 @@ inline const std::vector<std::string>& GeneratedWords() {
     return words;
 }
 
-inline std::vector<GeneratedRow> GenerateRows(size_t count, unsigned seed) {
+inline std::vector<support::DictionaryRow> GenerateRows(size_t count, unsigned seed) {
     const std::vector<std::string>& words = GeneratedWords();
     static const char* const kJoints[] = {" ", " ", " ",  " ", "  ", "-",  ", ",
                                           "'", ".", "\t", "/", " (", " '", "' "};
@@ -35,7 +31,7 @@ inline std::vector<GeneratedRow> GenerateRows(size_t count, unsigned seed) {
                                          "off take",     "Off Take",  "take-off",  "o'clock take",
                                          "give and take"};
     std::mt19937 random(seed);
-    std::vector<GeneratedRow> rows;
+    std::vector<support::DictionaryRow> rows;
     for (const char* fixed : kFixed) rows.push_back({std::string(fixed), std::string("fixed")});
     rows.push_back({std::string("off take\0tail", 13), std::string("after a NUL")});
     while (rows.size() < count) {
@@ -62,23 +58,6 @@ inline std::vector<GeneratedRow> GenerateRows(size_t count, unsigned seed) {
     return rows;
 }
 
-// A dictionary as the rebuild makes it (table and headword index), filled
-// with the rows in order, so that two files made from the same rows hold
-// them under the same rowids.
-inline void MakeGeneratedDictionary(const std::string& path,
-                                    const std::vector<GeneratedRow>& rows) {
-    Catalog().Create(ConnectionString(path));
-    Connection c;
-    c.Open(ConnectionString(path));
-    c.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
-    c.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
-    c.BeginTrans();
-    for (const GeneratedRow& row : rows)
-        c.Execute("INSERT INTO tbl00 (fld1, fld2) VALUES (?, ?)", {row.headword, row.entry});
-    c.CommitTrans();
-    c.Close();
-}
-
 // Every row a forward-only recordset gives for the statement, fld1 and
 // fld2 by name, Null told apart from the empty text.
 inline std::vector<std::string> RowsOf(Connection& c, const std::string& statement) {
@@ -95,15 +74,6 @@ inline std::vector<std::string> RowsOf(Connection& c, const std::string& stateme
     }
     rs.Close();
     return out;
-}
-
-// The lookup's idiom statement for a word, piece by piece as it is joined.
-inline std::string IdiomStatementText(const std::string& w) {
-    return "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, "
-           "tbl00.fld2 FROM tbl00 WHERE tbl00.fld1=\"" +
-           w + "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"" + w +
-           " %\") OR (tbl00.fld1 Like \"% " + w + " %\") OR (tbl00.fld1 Like \"% " + w +
-           "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
 }
 
 }  // namespace yomitor::storage::testing

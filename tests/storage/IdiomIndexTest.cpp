@@ -15,15 +15,16 @@
 #include "storage/IdiomIndex.h"
 #include "storage/StatementCache.h"
 #include "tests/storage/GeneratedDictionary.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/IdiomStatement.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
+using support::IdiomStatementText;
+using support::TempFolder;
 using testing::GeneratedWords;
-using testing::IdiomStatementText;
 using testing::RowsOf;
-using testing::TempFolder;
 
 // The words asked: every word of the generated headwords, words that occur
 // only inside others or joined by punctuation, and words that never occur.
@@ -62,8 +63,8 @@ class IdiomIndexTest : public ::testing::Test {
   protected:
     void Make(size_t rows, unsigned seed) {
         const auto generated = testing::GenerateRows(rows, seed);
-        testing::MakeGeneratedDictionary(Indexed(), generated);
-        testing::MakeGeneratedDictionary(Plain(), generated);
+        support::MakeDictionary(Indexed(), generated);
+        support::MakeDictionary(Plain(), generated);
         Connection c;
         c.Open(ConnectionString(Indexed()));
         ASSERT_TRUE(BuildIdiomIndex(c));

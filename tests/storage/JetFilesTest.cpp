@@ -14,12 +14,12 @@
 #include "files/ComponentError.h"
 #include "files/Hourglass.h"
 #include "storage/JetFiles.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 namespace fs = std::filesystem;
 
 // A history-like database with `rows` rows, of which every third is then
@@ -141,7 +141,8 @@ TEST(CompactJetFileTest, ReplacesTheFileByItsCompactedCopy) {
     EXPECT_LT(fs::file_size(folder / "shdic"), sizeBefore);
     EXPECT_FALSE(fs::exists(folder / "shdic000"));
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder.Path())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"shdic"});
     EXPECT_EQ(cursor.shown, 1);
     EXPECT_EQ(cursor.restored, 1);
@@ -193,7 +194,8 @@ TEST(CompactJetFileTest, KilledAtRandomPointsTheDatabaseSurvives) {
     int status = 0;
     ::waitpid(probe, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long long> delay(0, span.count() * 12 / 10 + 1);

@@ -11,12 +11,12 @@
 #include "storage/Database.h"
 #include "storage/OrderedWalk.h"
 #include "storage/StatementCache.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 // A table as the history's, with an id column to tell rows apart: times
 // that tie, Null times, blob times, words in several cases and with quotes.

@@ -5,21 +5,21 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
-#include <tuple>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "files/Hourglass.h"
 #include "storage/DictionaryRebuild.h"
 #include "storage/JetFiles.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 namespace fs = std::filesystem;
 
 // What a dictionary file holds: "no file", "no table", "no index" or its
@@ -29,21 +29,23 @@ std::string Contents(const std::string& path) {
     Connection c;
     if (!OpenJetConnection(c, path)) return "not a database";
     Recordset rs;
-    if (!OpenRecordset(c, rs, "SELECT name FROM sqlite_master WHERE name=\"MyIDX\"", false)) return "?";
+    if (!OpenRecordset(c, rs, "SELECT name FROM sqlite_master WHERE name=\"MyIDX\"", false))
+        return "?";
     const bool indexed = !rs.Eof();
     rs.Close();
     if (!OpenRecordset(c, rs, "tbl00", false)) return "no table";
     if (!indexed) return "no index";
     std::string out = "rows:";
     while (!rs.Eof()) {
-        out += rs.Fields("fld1").Value().value_or("<null>") + "=" + rs.Fields("fld2").Value().value_or("<null>") + ";";
+        out += rs.Fields("fld1").Value().value_or("<null>") + "=" +
+               rs.Fields("fld2").Value().value_or("<null>") + ";";
         rs.MoveNext();
     }
     return out;
 }
 
 class RebuildTest : public ::testing::Test {
-public:
+  public:
     void Source(const std::string& name, const std::string& content) {
         fs::create_directories(app / "qmtDICDATA");
         app.Write("qmtDICDATA/" + name + ".txt", content);
@@ -75,7 +77,8 @@ TEST_F(RebuildTest, BothSourcesReplaceBothDictionaries) {
     EXPECT_EQ(report.dictionaries[0].name, "qmtDICEE");
     EXPECT_EQ(report.dictionaries[1].name, "qmtDICEJ");
     for (const auto& d : report.dictionaries) {
-        EXPECT_TRUE(d.sourcePresent && d.fileCreated && d.tableCreated && d.filled) << d.name << ": " << d.error;
+        EXPECT_TRUE(d.sourcePresent && d.fileCreated && d.tableCreated && d.filled)
+            << d.name << ": " << d.error;
     }
     EXPECT_EQ(report.dictionaries[0].rowCount, 2);
     EXPECT_EQ(EE(), "rows:run=to move fast;run=a race;");
@@ -92,8 +95,8 @@ TEST_F(RebuildTest, OutcomeForEachSituation) {
     std::string binary = "fld1,fld2\nok,row\n";
     for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37) % 256);
     const std::vector<Case> cases = {
-        {"EJ source missing", [](RebuildTest& t) { t.Source("qmtDICEE", "fld1,fld2\nrun,x\n"); }, "rows:run=x;",
-         "rows:"},
+        {"EJ source missing", [](RebuildTest& t) { t.Source("qmtDICEE", "fld1,fld2\nrun,x\n"); },
+         "rows:run=x;", "rows:"},
         {"no source folder", [](RebuildTest&) {}, "rows:", "rows:"},
         {"unterminated quote",
          [](RebuildTest& t) {
@@ -114,8 +117,8 @@ TEST_F(RebuildTest, OutcomeForEachSituation) {
              t.app.Write("qmtDICDATA/schema.ini", "[qmtDICEJ.txt]\nCharacterSet=NOSUCH\n");
          },
          "rows:run=x;", "rows:"},
-        {"source without fld2",
-         [](RebuildTest& t) { t.Source("qmtDICEE", "fld1,other\nrun,x\n"); }, "rows:", "rows:"},
+        {"source without fld2", [](RebuildTest& t) { t.Source("qmtDICEE", "fld1,other\nrun,x\n"); },
+         "rows:", "rows:"},
         {"dictionary path is a directory",
          [](RebuildTest& t) {
              fs::create_directories(t.app / "qmtDICEE/sub");
@@ -149,10 +152,12 @@ TEST_F(RebuildTest, RunningTwiceGivesTheSameDictionaries) {
 
 TEST_F(RebuildTest, FillStatementNamesTheSourceFolder) {
     EXPECT_EQ(DictionaryFillStatement("/opt/yomitor/", "qmtDICEJ"),
-              "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [qmtDICEJ#txt].fld1, [qmtDICEJ#txt].fld2 FROM qmtDICEJ#txt in "
+              "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [qmtDICEJ#txt].fld1, [qmtDICEJ#txt].fld2 "
+              "FROM qmtDICEJ#txt in "
               "\"/opt/yomitor/qmtDICDATA\" \"Text;\"");
     // A quote in the folder cannot end the literal.
-    EXPECT_NE(DictionaryFillStatement("/a\"b/", "x").find("\"/a\"\"b/qmtDICDATA\""), std::string::npos);
+    EXPECT_NE(DictionaryFillStatement("/a\"b/", "x").find("\"/a\"\"b/qmtDICDATA\""),
+              std::string::npos);
 }
 
 TEST_F(RebuildTest, TheHourglassCoversTheRebuild) {
@@ -283,7 +288,8 @@ TEST_F(RebuildTest, CommandLineToolReportsRowCounts) {
     Source("qmtDICEJ", "fld1,fld2\n\"open\n");
     std::tie(status, output) = RunCli("rebuild '" + app.Path() + "'");
     EXPECT_NE(status, 0);
-    EXPECT_NE(output.find("qmtDICEJ: 0 rows; the source could not be loaded"), std::string::npos) << output;
+    EXPECT_NE(output.find("qmtDICEJ: 0 rows; the source could not be loaded"), std::string::npos)
+        << output;
 }
 #endif
 

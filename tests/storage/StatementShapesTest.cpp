@@ -14,13 +14,13 @@
 #include "storage/Dialect.h"
 #include "storage/StatementShapes.h"
 #include "tests/storage/GeneratedDictionary.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
+using support::TempFolder;
 using testing::RowsOf;
-using testing::TempFolder;
 
 std::string Exact(const std::string& w) {
     return "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"" + w + "\" ORDER BY fld1";
@@ -88,7 +88,7 @@ TEST(StatementShapes, BoundQueriesGetTheStatementsRowsInItsOrder) {
     for (const char* edge : {"z{", "{z", "Z", "zZ top", "a`", "A`", "_a", "a_", "Zz", "z", "Z~",
                              "a~b", "takeé", "zé", "café"})
         rows.push_back({std::string(edge), std::string("edge")});
-    testing::MakeGeneratedDictionary(folder / "d", rows);
+    support::MakeDictionary(folder / "d", rows);
     Connection c;
     c.Open(ConnectionString(folder / "d"));
     size_t withTies = 0;

@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 #include "storage/TextDriver.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 using Row = std::pair<FieldValue, FieldValue>;
 using Rows = std::vector<Row>;
 
@@ -25,7 +25,7 @@ Row R(const char* a, const char* b) {
 }
 
 class TextDriverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directory(folder / "src");
         Catalog().Create(ConnectionString(folder / "db"));
@@ -33,11 +33,10 @@ protected:
         connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
         connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
     }
-    void TearDown() override { files::SetSystemCodePage("UTF-8"); }
 
     std::string Fill(const std::string& name = "dict") const {
-        return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name + "#txt].fld2 FROM " + name +
-               "#txt in \"" + folder.Path() + "src\" \"Text;\"";
+        return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name +
+               "#txt].fld2 FROM " + name + "#txt in \"" + folder.Path() + "src\" \"Text;\"";
     }
     // Writes src/dict.txt (and schema.ini when given), runs the fill, returns the table.
     Rows Load(const std::string& content, const std::string& schema = "") {
@@ -74,12 +73,13 @@ TEST_F(TextDriverTest, ReadsQuotedFieldsAndBothLineEnds) {
         "short\n"
         "last,no line end");
     EXPECT_EQ(rows, (Rows{R("run", "to move fast"), R("a, b", "say \"hi\""),
-                          R("multi", "line one\r\nline two\nline three"), R("empty", ""), R("null", nullptr),
-                          R("short", nullptr), R("last", "no line end")}));
+                          R("multi", "line one\r\nline two\nline three"), R("empty", ""),
+                          R("null", nullptr), R("short", nullptr), R("last", "no line end")}));
 }
 
 TEST_F(TextDriverTest, TakesColumnsByNameAndIgnoresTheRest) {
-    EXPECT_EQ(Load("extra,FLD2,\"fld1\",more\nx,entry,word,y,z,beyond\n"), (Rows{R("word", "entry")}));
+    EXPECT_EQ(Load("extra,FLD2,\"fld1\",more\nx,entry,word,y,z,beyond\n"),
+              (Rows{R("word", "entry")}));
 }
 
 TEST_F(TextDriverTest, MissingColumnOrFileFails) {
@@ -111,11 +111,13 @@ TEST_F(TextDriverTest, MalformedSourceLeavesTheTableAsItWas) {
 }
 
 TEST_F(TextDriverTest, ReadsTheSystemCodePageByDefault) {
-    files::SetSystemCodePage("CP932");
     const std::string sjis = "\x8E\xAB\x8F\x91";  // 辞書
-    const Rows rows = Load("fld1,fld2\nword," + sjis + "\n");
-    EXPECT_EQ(rows, (Rows{Row{"word", sjis}}));
-    files::SetSystemCodePage("UTF-8");
+    {
+        support::CodePageScope shiftJis("CP932");
+        const Rows rows = Load("fld1,fld2\nword," + sjis + "\n");
+        EXPECT_EQ(rows, (Rows{Row{"word", sjis}}));
+    }
+    support::CodePageScope utf8("UTF-8");
     EXPECT_EQ(Table(), (Rows{R("word", "辞書")}));
 }
 
@@ -127,15 +129,31 @@ TEST_F(TextDriverTest, SchemaIniSetsHeaderFormatAndCharacterSet) {
         Rows expected;
     };
     const Case cases[] = {
-        {"no header, named columns", "run,to move\n",
-         "[dict.txt]\nColNameHeader=False\nCol1=fld1 Text\nCol2=fld2 Memo\n", {R("run", "to move")}},
-        {"tabs", "fld1\tfld2\nrun\tto move, fast\n", "[dict.txt]\nFormat=TabDelimited\n", {R("run", "to move, fast")}},
-        {"own delimiter", "fld1;fld2\nrun;\"a;b\"\n", "[DICT.TXT]\r\nFormat=Delimited(;)\r\n", {R("run", "a;b")}},
-        {"Shift_JIS file", "fld1,fld2\nword,\x8E\xAB\x8F\x91\n", "[dict.txt]\nCharacterSet=932\n", {R("word", "辞書")}},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" "fld1,fld2\nword,辞書\n", "[dict.txt]\nCharacterSet=65001\n",
+        {"no header, named columns",
+         "run,to move\n",
+         "[dict.txt]\nColNameHeader=False\nCol1=fld1 Text\nCol2=fld2 Memo\n",
+         {R("run", "to move")}},
+        {"tabs",
+         "fld1\tfld2\nrun\tto move, fast\n",
+         "[dict.txt]\nFormat=TabDelimited\n",
+         {R("run", "to move, fast")}},
+        {"own delimiter",
+         "fld1;fld2\nrun;\"a;b\"\n",
+         "[DICT.TXT]\r\nFormat=Delimited(;)\r\n",
+         {R("run", "a;b")}},
+        {"Shift_JIS file",
+         "fld1,fld2\nword,\x8E\xAB\x8F\x91\n",
+         "[dict.txt]\nCharacterSet=932\n",
+         {R("word", "辞書")}},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF"
+         "fld1,fld2\nword,辞書\n",
+         "[dict.txt]\nCharacterSet=65001\n",
          {R("word", "辞書")}},
         {"ANSI", "fld1,fld2\nword,辞書\n", "[dict.txt]\nCharacterSet=ANSI\n", {R("word", "辞書")}},
-        {"another file's section", "fld1,fld2\nrun,x\n", "[other.txt]\nColNameHeader=False\nFormat=TabDelimited\n",
+        {"another file's section",
+         "fld1,fld2\nrun,x\n",
+         "[other.txt]\nColNameHeader=False\nFormat=TabDelimited\n",
          {R("run", "x")}},
     };
     for (const Case& c : cases) {
@@ -148,14 +166,16 @@ TEST_F(TextDriverTest, WithoutHeaderColumnsAreNamedF1F2) {
     folder.Write("src/dict.txt", "run,to move\nwalk,slowly\n");
     folder.Write("src/schema.ini", "[dict.txt]\nColNameHeader=False\n");
     EXPECT_THROW(connection.Execute(Fill()), ComponentError);  // no fld1 in the file
-    connection.Execute("INSERT INTO tbl00 ( fld1, fld2 ) SELECT F1, [dict#txt].F2 FROM dict#txt in \"" + folder.Path() +
-                       "src\" \"Text;\"");
+    connection.Execute(
+        "INSERT INTO tbl00 ( fld1, fld2 ) SELECT F1, [dict#txt].F2 FROM dict#txt in \"" +
+        folder.Path() + "src\" \"Text;\"");
     EXPECT_EQ(Table(), (Rows{R("run", "to move"), R("walk", "slowly")}));
 }
 
 TEST_F(TextDriverTest, SchemaIniWithUnknownValuesFails) {
-    for (const char* schema : {"[dict.txt]\nCharacterSet=KLINGON\n", "[dict.txt]\nCharacterSet=99999\n",
-                               "[dict.txt]\nFormat=FixedLength\n", "[dict.txt]\nColNameHeader=Maybe\n"}) {
+    for (const char* schema :
+         {"[dict.txt]\nCharacterSet=KLINGON\n", "[dict.txt]\nCharacterSet=99999\n",
+          "[dict.txt]\nFormat=FixedLength\n", "[dict.txt]\nColNameHeader=Maybe\n"}) {
         EXPECT_THROW(Load("fld1,fld2\nrun,x\n", schema), ComponentError) << schema;
         EXPECT_TRUE(Table().empty()) << schema;
     }

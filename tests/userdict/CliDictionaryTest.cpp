@@ -15,9 +15,9 @@
 namespace yomitor::dictbuild {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using support::ReadBytes;
+using support::TempFolder;
+using support::WriteBytes;
 
 struct Outcome {
     int status = -1;

@@ -50,10 +50,10 @@ class UserDictionaryWindowTest : public QObject {
         gui::RecordMessageBoxes();
         const std::string sources = program.dir / "qmtDICDATA";
         std::filesystem::create_directories(sources);
-        dictbuild::testing::WriteBytes(sources + "/qmtDICEJ.txt",
-                                       dictbuild::FormatTable({{"cat", "猫"}, {"run", "走る"}}));
-        dictbuild::testing::WriteBytes(
-            sources + "/schema.ini", dictbuild::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
+        yomitor::support::WriteBytes(sources + "/qmtDICEJ.txt",
+                                     dictbuild::FormatTable({{"cat", "猫"}, {"run", "走る"}}));
+        yomitor::support::WriteBytes(sources + "/schema.ini",
+                                     dictbuild::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
 
         std::vector<std::pair<std::string, std::string>> table;
         table.reserve(kEntries + 1);
@@ -89,7 +89,7 @@ class UserDictionaryWindowTest : public QObject {
     }
 
   private:
-    dictbuild::testing::TempFolder mine;
+    yomitor::support::TempFolder mine;
     gui::Program program;
 };
 

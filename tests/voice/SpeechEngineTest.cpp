@@ -17,8 +17,9 @@
 #include <thread>
 
 #include "VoiceTestSupport.h"
-#include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "tests/support/CodePageScope.h"
+#include "tests/support/TempFolder.h"
 #include "voice/AudioDevice.h"
 #include "voice/SpeechSink.h"
 #include "voice/WideText.h"
@@ -180,14 +181,11 @@ TEST_F(VoiceEngine, SpeakWhileReadingStartsTheNewText) {
 }
 
 TEST_F(VoiceEngine, SinkWritesEachReadingAsWav) {
-    const auto folder =
-        std::filesystem::path(::testing::TempDir()) / ("voice-wav-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto wav = folder / "reading.wav";
-    UseSpeechSinkForTests({.wavPath = wav.string(), .pace = 0});
+    support::TempFolder folder;
+    const std::string wav = folder / "reading.wav";
+    UseSpeechSinkForTests({.wavPath = wav, .pace = 0});
     const auto audio = ReadWhole(speech, Wide(kShortText));
-    std::ifstream in(wav, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = support::ReadBytes(wav);
     ASSERT_EQ(bytes.size(), 44 + audio.size() * 2);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
@@ -199,7 +197,6 @@ TEST_F(VoiceEngine, SinkWritesEachReadingAsWav) {
     std::int16_t first = 0;
     std::memcpy(&first, bytes.data() + 44, 2);
     EXPECT_EQ(first, audio.front());
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(VoiceEngine, EngineMadeToFailFailsEveryCallUntilRestored) {
@@ -279,11 +276,10 @@ TEST(VoiceWideText, ConvertsFromTheSystemCodePage) {
         {"UTF-8", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
-        files::SetSystemCodePage(c.codePage);
+        support::CodePageScope codePage(c.codePage);
         EXPECT_EQ(SystemToWide(c.system), c.wide) << c.codePage << " " << c.system;
         EXPECT_EQ(WideToUtf8(c.wide), c.utf8) << c.codePage << " " << c.system;
     }
-    files::SetSystemCodePage("UTF-8");
 }
 
 TEST(VoiceWideText, SurrogatesToUtf8) {

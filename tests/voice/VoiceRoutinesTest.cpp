@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "VoiceTestSupport.h"
-#include "files/CodePage.h"
+#include "tests/support/CodePageScope.h"
 #include "voice/SpeechSink.h"
 #include "voice/VoiceRoutines.h"
 
@@ -213,11 +213,12 @@ TEST_F(VoiceRoutines, StartReadsTheMemoFromTheCaret) {
 
 TEST_F(VoiceRoutines, StartConvertsFromTheSystemCodePage) {
     UsePace(0);
-    files::SetSystemCodePage("CP932");
-    panel.memoText = "Tokyo \x93\x8C\x8B\x9E";  // Tokyo in kanji, Shift_JIS
-    StartReading(speech, panel);
-    ASSERT_TRUE(WaitUntilIdle(speech));
-    files::SetSystemCodePage("UTF-8");
+    {
+        support::CodePageScope shiftJis("CP932");
+        panel.memoText = "Tokyo \x93\x8C\x8B\x9E";  // Tokyo in kanji, Shift_JIS
+        StartReading(speech, panel);
+        ASSERT_TRUE(WaitUntilIdle(speech));
+    }
     EXPECT_EQ(TakeSinkTexts(), std::vector<std::string>{"Tokyo \xE6\x9D\xB1\xE4\xBA\xAC"});
 }
 

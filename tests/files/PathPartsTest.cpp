@@ -1,8 +1,8 @@
 // Path parts under the Posix rules and the Windows rules.
 #include <gtest/gtest.h>
 
-#include "files/CodePage.h"
 #include "files/PathParts.h"
+#include "tests/support/CodePageScope.h"
 
 namespace yomitor::files {
 namespace {
@@ -61,7 +61,7 @@ TEST(ImportPathParts, WindowsRules) {
 // In Shift_JIS the second byte of 表 (0x95 0x5C) and ソ (0x83 0x5C) has the
 // backslash's value; it never splits a name.
 TEST(ImportPathParts, WindowsRulesSkipShiftJisTrailBytes) {
-    SetSystemCodePage("CP932");
+    support::CodePageScope shiftJis("CP932");
     const Case kCases[] = {
         {"C:\\\x95\x5C\\a.txt", "a.txt", "C:\\\x95\x5C", ".txt"},
         {"C:\\dir\\\x83\x5C", "\x83\x5C", "C:\\dir", ""},
@@ -73,12 +73,11 @@ TEST(ImportPathParts, WindowsRulesSkipShiftJisTrailBytes) {
     };
     CheckAll(kCases, PathRules::Windows);
     // Under a code page without double-byte characters the same byte splits.
-    SetSystemCodePage("ISO-8859-1");
+    support::CodePageScope latin1("ISO-8859-1");
     EXPECT_EQ(FileNamePart("C:\\\x95\x5C"
                            "a.txt",
                            PathRules::Windows),
               "a.txt");
-    SetSystemCodePage("UTF-8");
 }
 
 }  // namespace

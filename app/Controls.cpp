@@ -55,8 +55,8 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event) {
     if (selecting_ && event->button() == Qt::LeftButton) {
         selecting_ = false;
         if (textCursor().hasSelection() && QGuiApplication::clipboard()->supportsSelection())
-            QGuiApplication::clipboard()->setText(textCursor().selectedText().replace(QChar(0x2029), '\n'),
-                                                  QClipboard::Selection);
+            QGuiApplication::clipboard()->setText(
+                textCursor().selectedText().replace(QChar(0x2029), '\n'), QClipboard::Selection);
         event->accept();
     } else {
         QPlainTextEdit::mouseReleaseEvent(event);

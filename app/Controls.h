@@ -17,19 +17,19 @@ QFont DesignFont(int pixelSize);
 // the caret has moved) is an event of its own.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     using QPlainTextEdit::QPlainTextEdit;
     // The text line (block) at the top of the view.
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
   signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     bool selecting_ = false;  // a plain left press is held: moves extend the selection
 };
 
@@ -37,12 +37,12 @@ private:
 // it does not reach the window behind the panel.
 class TPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     using QFrame::QFrame;
-signals:
+  signals:
     void doubleClicked();
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 

@@ -87,7 +87,8 @@ CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters) {
         const int want = characters - static_cast<int>(left.size()) - 1;
         left = BlockSlice(block, std::max(0, lineLength - want), lineLength) + QChar(0x2029) + left;
     }
-    QString right = BlockSlice(caretBlock, inBlock, std::min(caretBlock.length() - 1, inBlock + characters));
+    QString right =
+        BlockSlice(caretBlock, inBlock, std::min(caretBlock.length() - 1, inBlock + characters));
     for (QTextBlock block = caretBlock; right.size() < characters && block.next().isValid();) {
         block = block.next();
         const int want = characters - static_cast<int>(right.size()) - 1;

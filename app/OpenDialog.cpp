@@ -11,7 +11,8 @@ std::optional<std::string> TOpenDialog::Execute(QWidget* parent, const std::stri
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(initialDir)));
-    if (!FileName.empty()) dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
+    if (!FileName.empty())
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileName = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
     return FileName;

@@ -11,7 +11,7 @@ class QWidget;
 namespace yomitor::app {
 
 class TOpenDialog {
-public:
+  public:
     virtual ~TOpenDialog() = default;
     // Shows the dialog modally, starting in initialDir (system code page);
     // the chosen file's full path, or nullopt when the user cancels.

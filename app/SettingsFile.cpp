@@ -29,7 +29,8 @@ std::array<std::string, kLineCount> FirstLines(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         lines[k] = text.substr(pos, end - pos);
         pos = end;
-        if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+        if (pos < text.size())
+            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
     }
     return lines;
 }
@@ -49,7 +50,9 @@ bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && v
 int64_t LessTen(int bound) { return int64_t{bound} - 10; }
 
 // A default size, as near the bound less ten as an int can hold.
-int DefaultSize(int bound) { return static_cast<int>(std::max<int64_t>(LessTen(bound), INT32_MIN)); }
+int DefaultSize(int bound) {
+    return static_cast<int>(std::max<int64_t>(LessTen(bound), INT32_MIN));
+}
 
 }  // namespace
 
@@ -69,9 +72,10 @@ WindowSettings ParseSettings(const std::string& text, const SettingsBounds& boun
     s.left = Within(v[0], 0, LessTen(bounds.workWidth)) ? static_cast<int>(v[0]) : 0;
     s.top = Within(v[1], 0, LessTen(bounds.workHeight)) ? static_cast<int>(v[1]) : 0;
     s.width = Within(v[2], bounds.minimumWidth, bounds.workWidth) ? static_cast<int>(v[2])
-                                                                   : DefaultSize(bounds.workWidth);
-    s.height = Within(v[3], bounds.minimumHeight, bounds.workHeight) ? static_cast<int>(v[3])
-                                                                      : DefaultSize(bounds.workHeight);
+                                                                  : DefaultSize(bounds.workWidth);
+    s.height = Within(v[3], bounds.minimumHeight, bounds.workHeight)
+                   ? static_cast<int>(v[3])
+                   : DefaultSize(bounds.workHeight);
     s.fontSize = Within(v[4], 6, 36) ? static_cast<int>(v[4]) : 12;
     for (int n = 0; n < 4; ++n) s.checkBoxes[n] = v[5 + n] == 1;
     return s;
@@ -79,7 +83,8 @@ WindowSettings ParseSettings(const std::string& text, const SettingsBounds& boun
 
 std::string FormatSettings(const WindowSettings& s) {
     std::string text;
-    for (int value : {s.left, s.top, s.width, s.height, s.fontSize}) text += std::to_string(value) + "\r\n";
+    for (int value : {s.left, s.top, s.width, s.height, s.fontSize})
+        text += std::to_string(value) + "\r\n";
     for (bool on : s.checkBoxes) text += on ? "1\r\n" : "0\r\n";
     return text;
 }

@@ -94,8 +94,9 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
     palette.setColor(QPalette::Button, kNavy);
     palette.setColor(QPalette::ButtonText, Qt::white);
     box->setPalette(palette);
-    box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"
-                                      "QCheckBox::indicator { width: 11px; height: 11px; }"));
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox { spacing: 2px; }"
+                       "QCheckBox::indicator { width: 11px; height: 11px; }"));
     return box;
 }
 
@@ -107,7 +108,7 @@ std::string ExecutableFolder() {
 
 // The main window as the plain routines of the history see it.
 class MainWindowHistory : public history::HistoryWindow {
-public:
+  public:
     explicit MainWindowHistory(TForm1& form) : form_(form) {}
     bool HistoryEnabled() const override { return form_.CheckBox4->isChecked(); }
     std::string PopupWord() const override { return Form2 ? Form2->Word() : std::string(); }
@@ -124,13 +125,13 @@ public:
         ReportUnhandledError(FromSystemText(text));
     }
 
-private:
+  private:
     TForm1& form_;
 };
 
 // The main window as document opening sees it.
 class MainWindowDocuments : public import::DocumentWindow {
-public:
+  public:
     explicit MainWindowDocuments(TForm1& form) : form_(form) {}
     std::optional<std::string> ChooseDocument(const std::string& initialFolder) override {
         return form_.OpenDialog1->Execute(&form_, initialFolder);
@@ -147,14 +148,14 @@ public:
     // The open document's file name for the word book; empty when none is open.
     std::string documentName;
 
-private:
+  private:
     TForm1& form_;
 };
 
 #ifdef YOMITOR_VOICE
 // The main window's voice controls as the voice routines see them.
 class MainWindowVoice : public voice::VoicePanel {
-public:
+  public:
     explicit MainWindowVoice(TForm1& form) : form_(form) {}
     std::string SpeedCaption() const override { return form_.Label4->text().toStdString(); }
     void SetSpeedCaption(const std::string& caption) override {
@@ -172,7 +173,7 @@ public:
     std::string Memo1TextFromCaret() const override { return TextFromCaret(*form_.Memo1); }
     void FocusEdit0() override { form_.Edit0->setFocus(); }
 
-private:
+  private:
     TForm1& form_;
 };
 #endif
@@ -254,7 +255,8 @@ void TForm1::CreateControls() {
     Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("12"), 7, 12, 16, 15, 15, kGray);
     Button4 = MakeButton(Panel1, "Button4", QStringLiteral("↑"), 23, 12, 15, 16, 11);
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("↓"), 38, 12, 15, 16, 11);
-    CheckBox1 = MakeCheckBox(Panel1, "CheckBox1", QStringLiteral("右端\n折返し"), 68, 2, 50, 24, 11);
+    CheckBox1 =
+        MakeCheckBox(Panel1, "CheckBox1", QStringLiteral("右端\n折返し"), 68, 2, 50, 24, 11);
 #ifdef YOMITOR_VOICE
     CheckBox5 = MakeCheckBox(Panel1, "CheckBox5", QStringLiteral(" Voice"), 132, 2, 55, 25, 12);
     PaintDisabledLook(*CheckBox5);
@@ -269,9 +271,9 @@ void TForm1::CreateControls() {
     Label6->setAlignment(Qt::AlignCenter);
     Button12 = MakeButton(Panel1, "Button12", QStringLiteral("↑"), 333, 12, 18, 16, 11);
     Button13 = MakeButton(Panel1, "Button13", QStringLiteral("↓"), 351, 12, 18, 16, 11);
-    for (QWidget* control : std::initializer_list<QWidget*>{Button8, Button9, Button10, Button11,
-                                                            Button12, Button13, Label3, Label4,
-                                                            Label5, Label6})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Button8, Button9, Button10, Button11, Button12, Button13,
+                                         Label3, Label4, Label5, Label6})
         control->hide();
 #endif
     Button2 = MakeButton(Panel1, "Button2", QStringLiteral("終了"), 389, 1, 40, 27, 15);
@@ -280,9 +282,11 @@ void TForm1::CreateControls() {
     Panel2->setFrameShape(QFrame::NoFrame);
     Paint(Panel2, kNavy);
     Button7 = MakeButton(Panel2, "Button7", QStringLiteral("辞書修復"), 0, 2, 53, 19, 12);
-    CheckBox4 = MakeCheckBox(Panel2, "CheckBox4", QStringLiteral("検索履歴を残す"), 76, 2, 98, 17, 12);
+    CheckBox4 =
+        MakeCheckBox(Panel2, "CheckBox4", QStringLiteral("検索履歴を残す"), 76, 2, 98, 17, 12);
     CheckBox2 = MakeCheckBox(Panel2, "CheckBox2", QStringLiteral("熟語も検索"), 180, 2, 75, 17, 12);
-    CheckBox3 = MakeCheckBox(Panel2, "CheckBox3", QStringLiteral("英英辞典使用"), 260, 2, 94, 17, 12);
+    CheckBox3 =
+        MakeCheckBox(Panel2, "CheckBox3", QStringLiteral("英英辞典使用"), 260, 2, 94, 17, 12);
     Button5 = MakeButton(Panel2, "Button5", QStringLiteral("↑前頁"), 358, 2, 44, 19, 12);
     Button6 = MakeButton(Panel2, "Button6", QStringLiteral("次頁↓"), 408, 2, 44, 19, 12);
 
@@ -365,8 +369,9 @@ void TForm1::FormClose() {
 void TForm1::Button2Click() { close(); }
 
 void TForm1::LoadSettings(int workWidth, int workHeight, int minimumWidth, int minimumHeight) {
-    const WindowSettings settings = ParseSettings(files::ReadTextFile(appDir_ + "APPST.txt"),
-                                                  {workWidth, workHeight, minimumWidth, minimumHeight});
+    const WindowSettings settings =
+        ParseSettings(files::ReadTextFile(appDir_ + "APPST.txt"),
+                      {workWidth, workHeight, minimumWidth, minimumHeight});
     move(settings.left, settings.top);
     resize(settings.width, settings.height);
     if (!isVisible()) FormResize();  // a hidden window gets its resize event only when shown
@@ -570,10 +575,18 @@ void TForm1::CheckBox5Click() {
 }
 void TForm1::Button8Click() { voice::StartReading(services_->speech, services_->voicePanel); }
 void TForm1::Button9Click() { voice::StopReading(services_->speech, services_->voicePanel); }
-void TForm1::Button10Click() { voice::StepVoiceSpeed(services_->speech, services_->voicePanel, true); }
-void TForm1::Button11Click() { voice::StepVoiceSpeed(services_->speech, services_->voicePanel, false); }
-void TForm1::Button12Click() { voice::StepVoiceMode(services_->speech, services_->voicePanel, true); }
-void TForm1::Button13Click() { voice::StepVoiceMode(services_->speech, services_->voicePanel, false); }
+void TForm1::Button10Click() {
+    voice::StepVoiceSpeed(services_->speech, services_->voicePanel, true);
+}
+void TForm1::Button11Click() {
+    voice::StepVoiceSpeed(services_->speech, services_->voicePanel, false);
+}
+void TForm1::Button12Click() {
+    voice::StepVoiceMode(services_->speech, services_->voicePanel, true);
+}
+void TForm1::Button13Click() {
+    voice::StepVoiceMode(services_->speech, services_->voicePanel, false);
+}
 void TForm1::ReadAloud(const std::string& word) { voice::ReadPopupWord(services_->speech, word); }
 #endif
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 
@@ -25,7 +24,7 @@ class TForm2;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // appDir: the folder every file of the program lies in, with a trailing
     // '/'; empty means the running executable's folder (tests pass their own).
     explicit TForm1(const std::string& appDir = {});
@@ -128,13 +127,13 @@ public:
     // The desktop work area's size, as the creation step measured it.
     QSize WorkArea() const { return workArea_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void ConnectHandlers();
     void FormCreate();

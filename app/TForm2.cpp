@@ -3,7 +3,6 @@
 
 #include <QMenu>
 #include <QMouseEvent>
-
 #include <memory>
 
 #include "app/GuessMarkView.h"

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
-
 #include <string>
 
 #include "app/Controls.h"
@@ -19,17 +18,17 @@ class TForm1;
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm2(TForm1& mainWindow);
     ~TForm2() override;
 
     // Controls, in declaration order.
-    QPushButton* Button0;  // "X": remove the shown history entry
-    QPushButton* Button1;  // "閉じる"
-    QPushButton* Button2;  // "←"
-    QPushButton* Button3;  // "→"
-    QLineEdit* Edit1;      // the word
-    TMemo* Memo1;          // its result text
+    QPushButton* Button0;     // "X": remove the shown history entry
+    QPushButton* Button1;     // "閉じる"
+    QPushButton* Button2;     // "←"
+    QPushButton* Button3;     // "→"
+    QLineEdit* Edit1;         // the word
+    TMemo* Memo1;             // its result text
     QAction* WordBookAction;  // "単語帳を保存…", in Memo1's context menu
 
     // The word and result text as system code page bytes.
@@ -59,12 +58,12 @@ public:
     void FormClick();
 #endif
 
-protected:
+  protected:
 #ifdef YOMITOR_VOICE
     void mouseReleaseEvent(QMouseEvent* event) override;
 #endif
 
-private:
+  private:
     void CreateControls();
     void ConnectHandlers();
     void LookUpInPopup(const std::string& word);

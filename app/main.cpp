@@ -2,7 +2,6 @@
 // runs as it is built), the hidden popup, the document named on the command
 // line if any, and the message loop.
 #include <QApplication>
-
 #include <cstdio>
 #include <cstring>
 
@@ -30,13 +29,14 @@ int AnswerInformationOptions(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("usage: %s [--version] [--help] [FILE]\n"
-                        "Yomitor (%s): read English text and click a word to see its entries\n"
-                        "in the English-Japanese or English-English dictionary. FILE is opened\n"
-                        "at start-up as the open button would open it.\n"
-                        "Its settings, history and dictionaries lie beside the program, or in\n"
-                        "~/.local/share/yomitor/ when the program's folder is not writable.\n",
-                        kProgramName, kEdition);
+            std::printf(
+                "usage: %s [--version] [--help] [FILE]\n"
+                "Yomitor (%s): read English text and click a word to see its entries\n"
+                "in the English-Japanese or English-English dictionary. FILE is opened\n"
+                "at start-up as the open button would open it.\n"
+                "Its settings, history and dictionaries lie beside the program, or in\n"
+                "~/.local/share/yomitor/ when the program's folder is not writable.\n",
+                kProgramName, kEdition);
             return 0;
         }
     }
@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
     const yomitor::app::StartArguments arguments =
         yomitor::app::ParseStartArguments({argv + 1, argv + argc});
     if (!arguments.error.empty()) {
-        std::fprintf(stderr, "yomitor: %s\n%s", arguments.error.c_str(),
-                     yomitor::app::kStartUsage);
+        std::fprintf(stderr, "yomitor: %s\n%s", arguments.error.c_str(), yomitor::app::kStartUsage);
         return 2;
     }
     yomitor::app::InstallCursorHooks();

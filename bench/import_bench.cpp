@@ -73,8 +73,8 @@ int main() {
         "HtmlToText, 20 MB page: %.3f s; plain scan (baseline): %.3f s; ratio %.2f (target <= "
         "1.5)\n",
         html, scan, html / scan);
-    yomitor::bench::PrintBenchLine("HtmlToText, 20 MB page", html, "s", "plain scan of the rule", scan,
-                                   "<= 1.5");
+    yomitor::bench::PrintBenchLine("HtmlToText, 20 MB page", html, "s", "plain scan of the rule",
+                                   scan, "<= 1.5");
 
     const std::string textPath = folder + "/book.txt";
     {
@@ -98,7 +98,8 @@ int main() {
     std::printf(
         "Open 50 MB plain text to memo text: %.3f s; bare read (baseline): %.3f s; ratio %.2f\n",
         open, read, open / read);
-    yomitor::bench::PrintBenchLine("open 50 MB plain text to memo text", open, "s", "bare read", read);
+    yomitor::bench::PrintBenchLine("open 50 MB plain text to memo text", open, "s", "bare read",
+                                   read);
 
     std::error_code error;
     std::filesystem::remove_all(folder, error);

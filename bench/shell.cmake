@@ -10,6 +10,7 @@ target_link_libraries(bench_shell_window PRIVATE yomitor_forms_voice)
 add_executable(bench_shell_startup ${CMAKE_CURRENT_LIST_DIR}/shell_startup.cpp)
 target_compile_definitions(bench_shell_startup PRIVATE
   WINDOW_PROGRAM="$<TARGET_FILE:bench_shell_window>")
+add_dependencies(bench_shell_startup bench_shell_window)
 
 # The same window program over the plain edition: shows what the speech
 # start-up adds to the voice edition's start.

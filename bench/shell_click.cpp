@@ -8,19 +8,19 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
 
-#include "app/Controls.h"
 #include "BenchLine.h"
+#include "app/Controls.h"
 #include "app/MemoText.h"
 
 namespace {
 QString Document(qsizetype bytes) {
-    const QString line = QStringLiteral("The reader clicks on international words such as running.\n");
+    const QString line =
+        QStringLiteral("The reader clicks on international words such as running.\n");
     QString text;
     text.reserve(bytes + line.size());
     while (text.size() < bytes) text += line;

@@ -26,7 +26,8 @@ double RunOnceMs(std::vector<std::string> args) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 struct Times {
@@ -53,10 +54,11 @@ int main() {
     RunOnceMs({WINDOW_PROGRAM, "yomitor", dir});
     const Times bare = Measure({WINDOW_PROGRAM, "bare"}, 21);
     const Times ours = Measure({WINDOW_PROGRAM, "yomitor", dir}, 21);
-    std::printf("%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f"
-                "  (medians %.1f and %.1f ms)\n",
-                "start-up to first shown window, best of 21", ours.best, bare.best,
-                ours.best / bare.best, ours.median, bare.median);
+    std::printf(
+        "%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f"
+        "  (medians %.1f and %.1f ms)\n",
+        "start-up to first shown window, best of 21", ours.best, bare.best, ours.best / bare.best,
+        ours.median, bare.median);
     yomitor::bench::PrintBenchLine("start-up to first shown window, best of 21", ours.best, "ms",
                                    "bare Qt window", bare.best);
     std::filesystem::remove_all(dir);

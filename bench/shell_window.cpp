@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstring>
 #include <memory>
 

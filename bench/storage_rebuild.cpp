@@ -36,7 +36,7 @@ Run InChild(Work work) {
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(work());
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -54,7 +54,8 @@ void WriteSource(const std::string& path, long rows) {
         word.clear();
         const int length = 3 + static_cast<int>(random() % 9);
         for (int k = 0; k < length; ++k) word += static_cast<char>('a' + random() % 26);
-        entry = "\"(n) a thing, called " + word + " \"\"" + std::to_string(i) + "\"\"; see also " + word + "s\"";
+        entry = "\"(n) a thing, called " + word + " \"\"" + std::to_string(i) + "\"\"; see also " +
+                word + "s\"";
         out << word << ',' << entry << "\r\n";
     }
 }
@@ -66,9 +67,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
 
-    const fs::path root = fs::temp_directory_path() / ("yomitor-bench-" + std::to_string(::getpid()));
-    std::printf("%10s %12s %14s %8s %14s %16s\n", "rows", "rebuild s", "sqlite3 .import", "ratio", "our peak MB",
-                "sqlite3 peak MB");
+    const fs::path root =
+        fs::temp_directory_path() / ("yomitor-bench-" + std::to_string(::getpid()));
+    std::printf("%10s %12s %14s %8s %14s %16s\n", "rows", "rebuild s", "sqlite3 .import", "ratio",
+                "our peak MB", "sqlite3 peak MB");
     for (long rows : sizes) {
         fs::remove_all(root);
         fs::create_directories(root / "app/qmtDICDATA");
@@ -104,8 +106,8 @@ int main(int argc, char** argv) {
         const std::string rowsText = std::to_string(rows) + " rows";
         yomitor::bench::PrintBenchLine("dictionary rebuild, " + rowsText, ours.seconds, "s",
                                        "sqlite3 .import", shell.seconds);
-        yomitor::bench::PrintBenchLine("rebuild peak memory, " + rowsText, ours.peakKb / 1024.0, "MB",
-                                       "sqlite3 .import peak", shell.peakKb / 1024.0);
+        yomitor::bench::PrintBenchLine("rebuild peak memory, " + rowsText, ours.peakKb / 1024.0,
+                                       "MB", "sqlite3 .import peak", shell.peakKb / 1024.0);
     }
     fs::remove_all(root);
     return 0;

@@ -67,8 +67,8 @@ int main() {
     speech.HaltSpeech();
     std::printf("Start on a %zu MB memo: %.3f s; one copy of the text: %.3f s; ratio %.1f\n",
                 memo.size() >> 20, startSeconds, copySeconds, startSeconds / copySeconds);
-    yomitor::bench::PrintBenchLine("voice Start on a 50 MB memo", startSeconds, "s", "one copy of the text",
-                                   copySeconds);
+    yomitor::bench::PrintBenchLine("voice Start on a 50 MB memo", startSeconds, "s",
+                                   "one copy of the text", copySeconds);
 
     yomitor::voice::UseSpeechSinkForTests({.wavPath = {}, .pace = 0});
     std::u16string text;
@@ -82,8 +82,8 @@ int main() {
                                 yomitor::voice::SinkSampleRate();
     std::printf("synthesis: %.1f s of audio in %.3f s; %.0f times real time\n", audioSeconds,
                 workSeconds, audioSeconds / workSeconds);
-    yomitor::bench::PrintBenchLine("speech synthesis, audio made", audioSeconds, "s", "time it took",
-                                   workSeconds, ">= 1");
+    yomitor::bench::PrintBenchLine("speech synthesis, audio made", audioSeconds, "s",
+                                   "time it took", workSeconds, ">= 1");
 
     auto lengthAt = [&](int wordsPerMinute) {
         speech.SetSpeed(wordsPerMinute);
@@ -95,6 +95,7 @@ int main() {
     const double fast = lengthAt(200);
     std::printf("audio length at 80 wpm / at 200 wpm: %.2f (words alone would give 2.50)\n",
                 slow / fast);
-    yomitor::bench::PrintBenchLine("audio length at 80 wpm", slow, "samples", "at 200 wpm", fast, "~2.5");
+    yomitor::bench::PrintBenchLine("audio length at 80 wpm", slow, "samples", "at 200 wpm", fast,
+                                   "~2.5");
     return copy.size() == memo.size() ? 0 : 1;
 }

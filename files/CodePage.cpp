@@ -5,8 +5,8 @@
 #include <langinfo.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>

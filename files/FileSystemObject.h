@@ -11,7 +11,7 @@ namespace yomitor::files {
 
 // A text stream over one open file, for reading or for writing.
 class TextStream {
-public:
+  public:
     TextStream(std::FILE* file, std::string path, bool forWriting);
     ~TextStream();
     TextStream(const TextStream&) = delete;
@@ -31,7 +31,7 @@ public:
     // Flushes and closes; a failed flush is an error. Closing twice is harmless.
     void Close();
 
-private:
+  private:
     void RequireOpen(const char* operation) const;
     std::FILE* file_;
     std::string path_;
@@ -41,7 +41,7 @@ private:
 enum class IoMode { ForReading = 1, ForWriting = 2, ForAppending = 8 };
 
 class FileSystemObject {
-public:
+  public:
     bool FileExists(const std::string& path) const;
     bool FolderExists(const std::string& path) const;
     // Removes the file; an error when it cannot be removed.
@@ -53,7 +53,8 @@ public:
     // by a new one of the mode the umask gives. A link at path is replaced
     // too, never written through, so a link planted under a scratch name
     // cannot carry the text elsewhere.
-    std::unique_ptr<TextStream> CreateTextFile(const std::string& path, bool overwrite = true) const;
+    std::unique_ptr<TextStream> CreateTextFile(const std::string& path,
+                                               bool overwrite = true) const;
 };
 
 }  // namespace yomitor::files

@@ -20,7 +20,7 @@ void RestoreDefaultCursor();
 // Shows the hourglass for the life of the object and restores the default
 // cursor on every way out of the scope.
 class Hourglass {
-public:
+  public:
     Hourglass() { ShowHourglass(); }
     ~Hourglass() { RestoreDefaultCursor(); }
     Hourglass(const Hourglass&) = delete;
@@ -30,7 +30,7 @@ public:
 // Restores the default cursor when the scope ends, however it ends; for
 // handlers that show the hourglass themselves at a chosen moment.
 class DefaultCursorOnExit {
-public:
+  public:
     DefaultCursorOnExit() = default;
     ~DefaultCursorOnExit() { RestoreDefaultCursor(); }
     DefaultCursorOnExit(const DefaultCursorOnExit&) = delete;

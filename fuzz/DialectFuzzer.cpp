@@ -72,8 +72,8 @@ sqlite3* DictionaryDb() {
     return db;
 }
 sqlite3* HistoryDb() {
-    static sqlite3* db =
-        OpenSchema("CREATE TABLE tbl00(fld0 TEXT COLLATE NOCASE, fld1 TEXT COLLATE NOCASE, fld2 TEXT);");
+    static sqlite3* db = OpenSchema(
+        "CREATE TABLE tbl00(fld0 TEXT COLLATE NOCASE, fld1 TEXT COLLATE NOCASE, fld2 TEXT);");
     return db;
 }
 
@@ -107,7 +107,8 @@ void RunTranslation(sqlite3* db, const TranslatedStatement& t) {
     Check(sqlite3_exec(db, "SAVEPOINT fuzz", nullptr, nullptr, nullptr) == SQLITE_OK);
     for (const auto& guard : t.guards) PrepareAndRun(db, guard.query, true);
     for (const std::string& sql : t.sql) PrepareAndRun(db, sql, t.isSelect);
-    Check(sqlite3_exec(db, "ROLLBACK TO fuzz; RELEASE fuzz", nullptr, nullptr, nullptr) == SQLITE_OK);
+    Check(sqlite3_exec(db, "ROLLBACK TO fuzz; RELEASE fuzz", nullptr, nullptr, nullptr) ==
+          SQLITE_OK);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // that starts like gzip is read as gzip).
             size_t k = 0;
             for (const auto& item : index) {
-                if (item.headword.rfind("00-database-", 0) == 0 || item.headword.rfind("00database", 0) == 0)
+                if (item.headword.rfind("00-database-", 0) == 0 ||
+                    item.headword.rfind("00database", 0) == 0)
                     continue;
                 Check(k < entries.size() && entries[k].indexHeadword == item.headword);
                 Check(entries[k].text == dataBytes.substr(item.offset, item.length));

@@ -18,9 +18,12 @@ void Check(bool condition) {
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
 
 // True when byte i of the path is the second byte of a double-byte character.
 bool IsTrailByte(const std::string& path, size_t index) {
@@ -45,7 +48,8 @@ void CheckPath(const std::string& path, PathRules rules) {
     Check(extension.empty() || extension[0] == '.');
     // folder + (a dropped delimiter) + name is the path.
     Check(folder.size() + name.size() <= path.size());
-    const std::string between = path.substr(folder.size(), path.size() - folder.size() - name.size());
+    const std::string between =
+        path.substr(folder.size(), path.size() - folder.size() - name.size());
     if (rules == PathRules::Posix) {
         // Only the root keeps its slash; "a//b" drops the run of slashes.
         Check(folder.empty() == (path.find('/') == std::string::npos));

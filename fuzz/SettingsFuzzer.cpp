@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Check(s.fontSize >= 6 && s.fontSize <= 36);
     const bool sane = bounds.workWidth >= 10 && bounds.workHeight >= 10 &&
-                      bounds.minimumWidth <= bounds.workWidth - 10 && bounds.minimumHeight <= bounds.workHeight - 10 &&
-                      bounds.minimumWidth >= 0 && bounds.minimumHeight >= 0;
+                      bounds.minimumWidth <= bounds.workWidth - 10 &&
+                      bounds.minimumHeight <= bounds.workHeight - 10 && bounds.minimumWidth >= 0 &&
+                      bounds.minimumHeight >= 0;
     if (sane) {
         // A real screen: every place and size lies on it.
         Check(s.left >= 0 && s.left <= bounds.workWidth - 10);

@@ -29,7 +29,11 @@ bool IsValidUtf8(const unsigned char* s, int n) {
     // Only the shape SQLite needs: lead and continuation bytes agree.
     for (int i = 0; i < n;) {
         const unsigned char c = s[i];
-        const int len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        const int len = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
         if (len == 0 || i + len > n) return false;
         for (int k = 1; k < len; ++k)
             if ((s[i + k] & 0xC0) != 0x80) return false;
@@ -59,7 +63,8 @@ long long CountRows(sqlite3* db) {
         for (int column = 0; column < 2; ++column) {
             if (sqlite3_column_type(stmt, column) == SQLITE_NULL) continue;
             Check(sqlite3_column_type(stmt, column) == SQLITE_TEXT);
-            Check(IsValidUtf8(sqlite3_column_text(stmt, column), sqlite3_column_bytes(stmt, column)));
+            Check(
+                IsValidUtf8(sqlite3_column_text(stmt, column), sqlite3_column_bytes(stmt, column)));
         }
         ++rows;
     }

@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             caret = provider.ConsumeIntegral<std::int64_t>();
             break;
         case 1:
-            caret = provider.PickValueInArray<std::int64_t>({std::numeric_limits<std::int64_t>::min(),
-                                                             std::numeric_limits<std::int64_t>::max(), -1, 0});
+            caret = provider.PickValueInArray<std::int64_t>(
+                {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                 -1, 0});
             break;
         default:
             caret = provider.ConsumeIntegralInRange<std::int64_t>(-20, 4200);
@@ -73,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(cut.splitIndex >= 0 && cut.splitIndex <= kCaretWindowSide);
     Check(cut.window.size() <= static_cast<size_t>(2 * kCaretWindowSide));
     Check(static_cast<size_t>(cut.splitIndex) <= cut.window.size());
-    const auto clamped = caret < 0 ? 0 : caret > static_cast<std::int64_t>(text.size()) ? text.size() : caret;
+    const auto clamped = caret < 0                                        ? 0
+                         : caret > static_cast<std::int64_t>(text.size()) ? text.size()
+                                                                          : caret;
     const size_t from = static_cast<size_t>(clamped) - static_cast<size_t>(cut.splitIndex);
     for (size_t i = 0; i < cut.window.size(); ++i) Check(cut.window[i] == Lower(text[from + i]));
 

@@ -45,7 +45,7 @@ struct DateTime {
 class Recordset;
 
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -90,7 +90,7 @@ public:
     void SetStatementObserver(StatementObserver observer);
     const StatementObserver& Observer() const;
 
-private:
+  private:
     friend class Recordset;
     std::unique_ptr<DatabaseHandle> handle_;
     sqlite3* db_ = nullptr;  // handle_'s, while open
@@ -104,7 +104,7 @@ class Recordset;
 
 // One field of the current row, by name.
 class Field {
-public:
+  public:
     Field(Recordset& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
     FieldValue Value() const;
     void SetValue(const FieldValue& value);
@@ -112,13 +112,13 @@ public:
     void SetValue(const char* text) { SetValue(FieldValue(std::string(text))); }
     void SetValue(const std::string& text) { SetValue(FieldValue(text)); }
 
-private:
+  private:
     Recordset& owner_;
     std::string name_;
 };
 
 class Recordset {
-public:
+  public:
     Recordset();
     ~Recordset();
     Recordset(const Recordset&) = delete;
@@ -127,8 +127,8 @@ public:
     // Opens on a statement or a table name (the whole table). Forward-only
     // by default; adOpenStatic with adLockOptimistic gives a cursor that
     // moves both ways and allows Find, Delete, AddNew and Update.
-    void Open(const std::string& source, Connection& connection,
-              int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly);
+    void Open(const std::string& source, Connection& connection, int cursorType = adOpenForwardOnly,
+              int lockType = adLockReadOnly);
     bool IsOpen() const;
     // BOF and EOF of the designed component; spelled Bof/Eof because EOF is
     // a macro of the C library.
@@ -150,20 +150,20 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class Field;
     std::unique_ptr<Impl> impl_;
 };
 
 class Catalog {
-public:
+  public:
     // Creates a new empty database file; it exists on disk when this returns.
     // Fails when a file of that name exists already.
     void Create(const std::string& connectionString);
 };
 
 class JetEngine {
-public:
+  public:
     // Writes a compacted copy of the source database to the destination,
     // which must not exist yet.
     void CompactDatabase(const std::string& sourceConnectionString,

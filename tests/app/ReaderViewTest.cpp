@@ -7,13 +7,19 @@ using yomitor::app::ComputeReaderLayout;
 using yomitor::app::StepNumericText;
 
 TEST(StepNumericText, StepsAndClampsAtTheBounds) {
-    struct Case { const char* text; bool up; const char* result; };
-    const Case cases[] = {{"12", true, "13"}, {"12", false, "11"}, {"36", true, "36"},
-                          {"6", false, "6"},  {"5", true, "6"},     {"40", false, "36"},
-                          {"", true, "0"},    {"-3", true, "0"},    {"1x", false, "0"},
-                          {"99999999999999999999999", true, "36"}};
+    struct Case {
+        const char* text;
+        bool up;
+        const char* result;
+    };
+    const Case cases[] = {{"12", true, "13"}, {"12", false, "11"},
+                          {"36", true, "36"}, {"6", false, "6"},
+                          {"5", true, "6"},   {"40", false, "36"},
+                          {"", true, "0"},    {"-3", true, "0"},
+                          {"1x", false, "0"}, {"99999999999999999999999", true, "36"}};
     for (const auto& c : cases)
-        EXPECT_EQ(StepNumericText(c.text, c.up, 1, 36, 6), c.result) << c.text << (c.up ? " up" : " down");
+        EXPECT_EQ(StepNumericText(c.text, c.up, 1, 36, 6), c.result)
+            << c.text << (c.up ? " up" : " down");
 }
 
 TEST(ComputeReaderLayout, ReproducesTheDesignedLayoutAndTheMinimum) {

@@ -32,17 +32,21 @@ void ExpectDefaults(const WindowSettings& s) {
 }  // namespace
 
 TEST(IsDigitsOnly, AcceptsOnlyAsciiDigits) {
-    struct Case { const char* text; bool digits; };
-    const Case cases[] = {{"", false},   {"0", true},    {"007", true}, {"-1", false},
-                          {"1.5", false}, {"+1", false}, {" 1", false}, {"1 ", false},
-                          {"\xEF\xBC\x91", false} /* full-width 1 */};
+    struct Case {
+        const char* text;
+        bool digits;
+    };
+    const Case cases[] = {
+        {"", false},   {"0", true},   {"007", true}, {"-1", false},          {"1.5", false},
+        {"+1", false}, {" 1", false}, {"1 ", false}, {"\xEF\xBC\x91", false} /* full-width 1 */};
     for (const auto& c : cases) EXPECT_EQ(IsDigitsOnly(c.text), c.digits) << '"' << c.text << '"';
 }
 
 TEST(ParseSettings, NoFileGivesDefaults) { ExpectDefaults(ParseSettings("", kBounds)); }
 
 TEST(ParseSettings, GoodValuesAreKept) {
-    const auto s = ParseSettings(Lines({"10", "20", "800", "600", "14", "1", "0", "1", "1"}), kBounds);
+    const auto s =
+        ParseSettings(Lines({"10", "20", "800", "600", "14", "1", "0", "1", "1"}), kBounds);
     EXPECT_EQ(s.left, 10);
     EXPECT_EQ(s.top, 20);
     EXPECT_EQ(s.width, 800);
@@ -52,15 +56,19 @@ TEST(ParseSettings, GoodValuesAreKept) {
 }
 
 TEST(ParseSettings, EachBoundaryIsReplacedNotClamped) {
-    struct Case { int line; const char* value; int expected; };
+    struct Case {
+        int line;
+        const char* value;
+        int expected;
+    };
     const Case cases[] = {
-        {0, "1270", 1270}, {0, "1271", 0},      // left: up to work width - 10
-        {1, "1014", 1014}, {1, "1015", 0},      // top
-        {2, "1280", 1280}, {2, "1281", 1270},   // width: up to the work width
-        {2, "540", 540},   {2, "539", 1270},    // width: at least the minimum
+        {0, "1270", 1270}, {0, "1271", 0},     // left: up to work width - 10
+        {1, "1014", 1014}, {1, "1015", 0},     // top
+        {2, "1280", 1280}, {2, "1281", 1270},  // width: up to the work width
+        {2, "540", 540},   {2, "539", 1270},   // width: at least the minimum
         {3, "1024", 1024}, {3, "1025", 1014}, {3, "180", 180}, {3, "179", 1014},
-        {4, "6", 6},       {4, "36", 36},       {4, "5", 12}, {4, "37", 12},
-        {5, "1", 1},       {5, "2", 0},         {5, "01", 1},
+        {4, "6", 6},       {4, "36", 36},     {4, "5", 12},    {4, "37", 12},
+        {5, "1", 1},       {5, "2", 0},       {5, "01", 1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> values = {"0", "0", "800", "600", "12", "0", "0", "0", "0"};
@@ -68,15 +76,16 @@ TEST(ParseSettings, EachBoundaryIsReplacedNotClamped) {
         std::string text;
         for (const auto& v : values) text += v + "\r\n";
         const auto s = ParseSettings(text, kBounds);
-        const int got = std::array<int, 6>{s.left, s.top, s.width, s.height, s.fontSize,
-                                           s.checkBoxes[0]}[c.line];
+        const int got = std::array<int, 6>{s.left,   s.top,      s.width,
+                                           s.height, s.fontSize, s.checkBoxes[0]}[c.line];
         EXPECT_EQ(got, c.expected) << "line " << c.line + 1 << " = " << c.value;
     }
 }
 
 TEST(ParseSettings, LinesThatAreNotDigitsCountAsZero) {
     // A window saved while maximised: small negative place, oversized width.
-    const auto s = ParseSettings(Lines({"-8", "-8", "1296", "1040", "+12", " 1", "1 ", "", "x"}), kBounds);
+    const auto s =
+        ParseSettings(Lines({"-8", "-8", "1296", "1040", "+12", " 1", "1 ", "", "x"}), kBounds);
     ExpectDefaults(s);
 }
 
@@ -105,14 +114,15 @@ TEST(ParseSettings, FewerLinesLeaveTheRestAtDefaultsAndExtraLinesAreIgnored) {
     EXPECT_EQ(s.left, 30);
     EXPECT_EQ(s.top, 40);
     EXPECT_EQ(s.width, 1270);
-    s = ParseSettings(Lines({"1", "2", "800", "600", "12", "0", "0", "0", "1", "1", "garbage"}), kBounds);
+    s = ParseSettings(Lines({"1", "2", "800", "600", "12", "0", "0", "0", "1", "1", "garbage"}),
+                      kBounds);
     EXPECT_TRUE(s.checkBoxes[3]);
 }
 
 TEST(ParseSettings, OverlongDigitLinesAreInvalidValues) {
     const std::string huge(400, '9');
-    const auto s = ParseSettings(Lines({huge.c_str(), "4294967297", huge.c_str(), "2147483648", huge.c_str(),
-                                        huge.c_str(), "4294967297", "0", "0"}),
+    const auto s = ParseSettings(Lines({huge.c_str(), "4294967297", huge.c_str(), "2147483648",
+                                        huge.c_str(), huge.c_str(), "4294967297", "0", "0"}),
                                  kBounds);
     ExpectDefaults(s);
 }
@@ -131,7 +141,8 @@ TEST(ParseSettings, ExtremeWorkAreasDoNotOverflow) {
     EXPECT_EQ(s.top, 0);
     EXPECT_EQ(s.width, INT_MIN);
     EXPECT_EQ(s.height, INT_MIN);
-    const auto big = ParseSettings(Lines({"2147483637", "5", "2147483647"}), {INT_MAX, INT_MAX, 0, 0});
+    const auto big =
+        ParseSettings(Lines({"2147483637", "5", "2147483647"}), {INT_MAX, INT_MAX, 0, 0});
     EXPECT_EQ(big.left, 2147483637);
     EXPECT_EQ(big.width, INT_MAX);
 }

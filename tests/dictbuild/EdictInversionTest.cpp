@@ -1,8 +1,8 @@
 // Tests of EDICT turned round: headwords from glosses and the ranking of
 // Japanese equivalents.
-#include "tools/dictbuild/EdictInversion.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/dictbuild/EdictInversion.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -20,12 +20,12 @@ TEST(DictbuildGlossHeadword, TakesOffVerbToNotesAndArticles) {
         {"to run (cable)", true, "run", "cable", false},
         {"to run (through; e.g. of pain)", true, "run", "through; e.g. of pain", false},
         {"(one's) house", false, "house", "one's", false},
-        {"to take off", true, "take off", "", true},       // multi-word kept
+        {"to take off", true, "take off", "", true},  // multi-word kept
         {"to be happy", true, "be happy", "", true},
-        {"to and fro", false, "to and fro", "", true},     // not a verb: "to" stays
+        {"to and fro", false, "to and fro", "", true},  // not a verb: "to" stays
         {"the sun", false, "sun", "", true},
-        {"London", false, "London", "", true},             // case kept
-        {"a", false, "a", "", true},                       // an article alone stays
+        {"London", false, "London", "", true},               // case kept
+        {"a", false, "a", "", true},                         // an article alone stays
         {"to (sing) along with", true, nullptr, "", false},  // note in the middle
         {"rock, paper, scissors", false, nullptr, "", false},
         {"one two three four five", false, nullptr, "", false},
@@ -92,7 +92,8 @@ TEST(DictbuildEdictEquivalents, OneEntryPerReadingAndCapped) {
         "牽く [ひく] /(v5k,vt) to pull/",
         "曳く [えいく] /(v5k,vt) to pull/",
     });
-    EXPECT_EQ(Shown(entries, "pull"), (std::vector<std::string>{"引っ張る [ひっぱる]", "引く [ひく]", "曳く [えいく]"}));
+    EXPECT_EQ(Shown(entries, "pull"),
+              (std::vector<std::string>{"引っ張る [ひっぱる]", "引く [ひく]", "曳く [えいく]"}));
     EXPECT_EQ(Shown(entries, "pull", false, 2).size(), 2u);
 
     // Kana spellings of one word have no reading of their own but the same glosses.
@@ -102,7 +103,8 @@ TEST(DictbuildEdictEquivalents, OneEntryPerReadingAndCapped) {
         "ざあとらしい /(adj-i) unnatural/studied/",
         "凝った [こった] /(adj-f) elaborate/studied/",
     });
-    EXPECT_EQ(Shown(spellings, "studied"), (std::vector<std::string>{"態とらしい [わざとらしい]", "凝った [こった]"}));
+    EXPECT_EQ(Shown(spellings, "studied"),
+              (std::vector<std::string>{"態とらしい [わざとらしい]", "凝った [こった]"}));
 }
 
 TEST(DictbuildEdictEquivalents, NoiseDroppedWhenAnythingElseIsThere) {
@@ -129,11 +131,13 @@ TEST(DictbuildEdictEquivalents, OneEntryCountsOnceForAHeadword) {
 }
 
 TEST(DictbuildEdictEquivalents, MultiWordGlossesBecomeHeadwords) {
-    auto entries = Entries({"諦める [あきらめる] /(v1,vt) to give up/to abandon (hope, plans)/(P)/"});
+    auto entries =
+        Entries({"諦める [あきらめる] /(v1,vt) to give up/to abandon (hope, plans)/(P)/"});
     auto inversion = InvertEdict(entries);
     EXPECT_TRUE(inversion.contains("give up"));
     EXPECT_TRUE(inversion.contains("abandon"));
-    EXPECT_EQ(Shown(entries, "abandon"), (std::vector<std::string>{"諦める [あきらめる] (hope, plans)"}));
+    EXPECT_EQ(Shown(entries, "abandon"),
+              (std::vector<std::string>{"諦める [あきらめる] (hope, plans)"}));
 }
 
 }  // namespace

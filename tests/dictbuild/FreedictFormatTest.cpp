@@ -1,7 +1,7 @@
 // Tests of the FreeDict English-Japanese entry parser and its popup text.
-#include "tools/dictbuild/FreedictFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/dictbuild/FreedictFormat.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -39,13 +39,16 @@ TEST(DictbuildFreedictEntry, KeepsNumberedSensesAndDropsStraySubNumbers) {
     ASSERT_TRUE(entry);
     ASSERT_EQ(entry->senses.size(), 3u);
     EXPECT_EQ(entry->senses[0].japanese, "作動, 動く");
-    EXPECT_EQ(entry->senses[0].english, (std::vector<std::string>{"of a machine, to be operating normally"}));
+    EXPECT_EQ(entry->senses[0].english,
+              (std::vector<std::string>{"of a machine, to be operating normally"}));
     EXPECT_EQ(entry->senses[2].japanese, "走る");
-    EXPECT_EQ(entry->senses[2].english, (std::vector<std::string>{"to move quickly on two feet", "to move quickly"}));
+    EXPECT_EQ(entry->senses[2].english,
+              (std::vector<std::string>{"to move quickly on two feet", "to move quickly"}));
 }
 
 TEST(DictbuildFreedictEntry, UnnumberedEntryAndEntriesWithoutJapanese) {
-    auto entry = ParseFreedictEntry("able //ə.bl̩// <suffix>\nれる 2.\nable to be done\n 3.\nfit to be done\n");
+    auto entry = ParseFreedictEntry(
+        "able //ə.bl̩// <suffix>\nれる 2.\nable to be done\n 3.\nfit to be done\n");
     ASSERT_TRUE(entry);
     ASSERT_EQ(entry->senses.size(), 1u);
     EXPECT_EQ(entry->senses[0].japanese, "れる");
@@ -71,7 +74,8 @@ TEST(DictbuildFreedictFormat, OneHeadingPerPartOfSpeechAndShortSenses) {
 
 TEST(DictbuildFreedictFormat, CapsLinesJapaneseListsAndEnglish) {
     std::string text = "go <v>\n";
-    for (int i = 1; i <= 12; ++i) text += std::to_string(i) + ". 行く\nsense " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 12; ++i)
+        text += std::to_string(i) + ". 行く\nsense " + std::to_string(i) + "\n";
     std::vector<FreedictEntry> entries = {*ParseFreedictEntry(text),
                                           *ParseFreedictEntry("go <n>\n碁\nboard game\n")};
     auto lines = FormatFreedictEntries(entries, 8);
@@ -89,7 +93,8 @@ TEST(DictbuildFreedictFormat, CapsLinesJapaneseListsAndEnglish) {
 }
 
 TEST(DictbuildFreedictFormat, LongPronunciationIsLeftOut) {
-    auto entry = *ParseFreedictEntry("transistor radio /tɹanzˈɪstə ɹˈeɪdɪˌəʊ tɹanzˈɪstə/ <n>\nラジオ\n");
+    auto entry =
+        *ParseFreedictEntry("transistor radio /tɹanzˈɪstə ɹˈeɪdɪˌəʊ tɹanzˈɪstə/ <n>\nラジオ\n");
     EXPECT_EQ(FormatFreedictEntries({entry}, 8).front(), "[n]");
 }
 

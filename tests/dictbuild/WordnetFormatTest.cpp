@@ -1,7 +1,7 @@
 // Tests of the WordNet entry formatter.
-#include "tools/dictbuild/WordnetFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/dictbuild/WordnetFormat.h"
 
 namespace yomitor::dictbuild {
 namespace {
@@ -19,7 +19,8 @@ TEST(DictbuildWordnetEntry, OneLinePerSenseWithoutBracesAndWithShortLists) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->headword, "take off");
     EXPECT_EQ(entry->text,
-              "v 1: leave; \"The family took off for Florida\" [syn: depart, part, start, start out, set forth, ...]\r\n"
+              "v 1: leave; \"The family took off for Florida\" [syn: depart, part, start, start "
+              "out, set forth, ...]\r\n"
               "2: take away or remove\r\n"
               "n 1: the initial ascent of an airplane [syn: takeoff] [ant: landing]");
 }
@@ -43,7 +44,8 @@ TEST(DictbuildWordnetEntry, JoinsWordsBrokenAtAHyphenAndKeepsHeadwordCase) {
 
 TEST(DictbuildWordnetEntry, AdjectiveMarkersAndBracesInDefinitions) {
     auto entry = FormatWordnetEntry(
-        "so-so\n    adj 1: neither good nor bad; see {fair} [syn: {indifferent}, {so-so(p)}, {middling(a)}]\n");
+        "so-so\n    adj 1: neither good nor bad; see {fair} [syn: {indifferent}, {so-so(p)}, "
+        "{middling(a)}]\n");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text, "adj 1: neither good nor bad; see fair [syn: indifferent, middling]");
 }

@@ -12,7 +12,7 @@ using namespace yomitor::app;
 namespace {
 // An open dialog that answers with the path it was given, or cancels.
 class AnsweringDialog : public TOpenDialog {
-public:
+  public:
     explicit AnsweringDialog(std::optional<std::string> answer) : answer_(std::move(answer)) {}
     std::optional<std::string> Execute(QWidget*, const std::string& initialDir) override {
         asked.push_back(initialDir);
@@ -20,14 +20,14 @@ public:
     }
     std::vector<std::string> asked;
 
-private:
+  private:
     std::optional<std::string> answer_;
 };
 }  // namespace
 
 class DocumentAndHistoryTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         gui::RecordMessageBoxes();
         program = std::make_unique<gui::Program>();
@@ -42,7 +42,7 @@ private slots:
     void aPanelDoubleClickWalksTheHistoryOnceAndPanel2None();
     void turningHistoryOnStoresTheEntryOnViewAndHidesThePopup();
 
-private:
+  private:
     AnsweringDialog* Answer(std::optional<std::string> path) {
         auto dialog = std::make_unique<AnsweringDialog>(std::move(path));
         AnsweringDialog* raw = dialog.get();
@@ -115,7 +115,11 @@ void DocumentAndHistoryTest::popupButtonsWalkAndRemoveHistoryEntries() {
     TForm2& popup = *program->form2;
     popup.SetWord("second");
     popup.ShowPopup();
-    struct Step { QPushButton* button; const char* word; const char* text; };
+    struct Step {
+        QPushButton* button;
+        const char* word;
+        const char* text;
+    };
     const Step steps[] = {{popup.Button2, "first", "1st\n\n"},
                           {popup.Button2, "third", "3rd\n\n"},
                           {popup.Button3, "first", "1st\n\n"}};

@@ -11,14 +11,14 @@ using namespace yomitor::app;
 namespace voice = yomitor::voice;
 
 namespace {
-const char* const kVoiceControls[] = {"Button8", "Button9", "Button10", "Button11", "Button12",
+const char* const kVoiceControls[] = {"Button8",  "Button9", "Button10", "Button11", "Button12",
                                       "Button13", "Label3",  "Label4",   "Label5",   "Label6"};
 
 }  // namespace
 
 class VoiceWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         gui::RecordMessageBoxes();
         voice::MakeSpeechEngineFailForTests(false);
@@ -36,7 +36,7 @@ private slots:
     void popupBackgroundClickReadsItsWordEvenWithVoiceOff();
     void anEngineThatFailsDisablesVoiceAndShowsTheFallbacks();
 
-private:
+  private:
     std::unique_ptr<gui::Program> program;
 };
 

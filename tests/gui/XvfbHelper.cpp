@@ -3,7 +3,6 @@
 //   xvfb_helper clipboard
 #include <QApplication>
 #include <QClipboard>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {

@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
     const auto runs = {
-        RunMainWindowTest,     RunPopupTest,      RunDocumentAndHistoryTest, RunVoiceWindowTest,
+        RunMainWindowTest,      RunPopupTest,     RunDocumentAndHistoryTest, RunVoiceWindowTest,
         RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest,     RunPopupPlaceTest,
-        RunPopupWordFieldTest, RunKeyboardTest,   RunReadingPlaceTest,       RunCaptionFitTest,
+        RunPopupWordFieldTest,  RunKeyboardTest,  RunReadingPlaceTest,       RunCaptionFitTest,
         RunStatesTest,
     };
     for (auto run : runs) failures += run(argc, argv);

@@ -1,10 +1,10 @@
 // yomitor-cli: the program's routines from the shell, for scripts and tests.
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <limits.h>
 
 #include "files/ProgramFolder.h"
 #include "tools/cli/Command.h"

@@ -65,7 +65,8 @@ std::vector<DictdIndexEntry> ParseDictdIndex(std::string_view indexText) {
             length = DecodeDictdNumber(fields[2]);
         }
         if (!offset || !length || fields[0].empty())
-            throw ComponentError("dictd index line " + std::to_string(lineNumber) + " is malformed");
+            throw ComponentError("dictd index line " + std::to_string(lineNumber) +
+                                 " is malformed");
         entries.push_back({std::string(fields[0]), *offset, *length});
     }
     return entries;
@@ -99,7 +100,8 @@ std::vector<DictdEntry> ReadDictdDatabase(const std::string& basePath) {
     std::string dataPath = basePath + ".dict.dz";
     if (!fs::is_regular_file(dataPath) && fs::is_regular_file(basePath + ".dict"))
         dataPath = basePath + ".dict";
-    if (!fs::is_regular_file(indexPath)) throw ComponentError("dictd index not found: " + indexPath);
+    if (!fs::is_regular_file(indexPath))
+        throw ComponentError("dictd index not found: " + indexPath);
     if (!fs::is_regular_file(dataPath)) throw ComponentError("dictd data not found: " + dataPath);
 
     const std::vector<DictdIndexEntry> index = ParseDictdIndex(ReadWholeFile(indexPath));
@@ -109,7 +111,8 @@ std::vector<DictdEntry> ReadDictdDatabase(const std::string& basePath) {
     for (const DictdIndexEntry& item : index) {
         if (IsDatabaseInfo(item.headword)) continue;
         if (item.offset > data.size() || item.length > data.size() - item.offset)
-            throw ComponentError("dictd index entry '" + item.headword + "' points outside " + dataPath);
+            throw ComponentError("dictd index entry '" + item.headword + "' points outside " +
+                                 dataPath);
         entries.push_back({item.headword, data.substr(item.offset, item.length)});
     }
     return entries;

@@ -52,8 +52,9 @@ void AddNote(std::string& notes, std::string_view note) {
 // onomatopoeia, archaic, obscure, slang and vulgar words, dialects ("ksb:"),
 // and irregular or outdated spellings.
 bool IsNoiseTag(std::string_view tag) {
-    static const std::set<std::string_view> kNoise = {"chn", "on-mim", "arch", "obs",    "obsc", "rare", "sl",
-                                                      "m-sl", "net-sl", "vulg", "iK", "oK", "io", "ik", "ok"};
+    static const std::set<std::string_view> kNoise = {"chn",  "on-mim", "arch", "obs",    "obsc",
+                                                      "rare", "sl",     "m-sl", "net-sl", "vulg",
+                                                      "iK",   "oK",     "io",   "ik",     "ok"};
     return kNoise.contains(tag) || EndsWith(tag, ":");
 }
 
@@ -108,7 +109,8 @@ std::optional<GlossHeadword> GlossToHeadword(std::string_view gloss, bool verb) 
         }
     if (text.empty() || text.size() > kMaxHeadwordBytes) return std::nullopt;
     if (!std::all_of(text.begin(), text.end(), IsHeadwordByte)) return std::nullopt;
-    if (!IsAsciiLetter(text.front()) && !(text.front() >= '0' && text.front() <= '9')) return std::nullopt;
+    if (!IsAsciiLetter(text.front()) && !(text.front() >= '0' && text.front() <= '9'))
+        return std::nullopt;
     if (std::none_of(text.begin(), text.end(), IsAsciiLetter)) return std::nullopt;
     if (static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) + 1 > kMaxHeadwordWords)
         return std::nullopt;
@@ -126,7 +128,8 @@ EdictInversion InvertEdict(const std::vector<EdictEntry>& entries) {
         for (size_t s = 0; s < entry.senses.size(); ++s) {
             const EdictSense& sense = entry.senses[s];
             // A sense without tags of its own goes on as the one before it.
-            if (!sense.tags.empty()) verb = std::any_of(sense.tags.begin(), sense.tags.end(), IsVerbTag);
+            if (!sense.tags.empty())
+                verb = std::any_of(sense.tags.begin(), sense.tags.end(), IsVerbTag);
             const bool noise = HasNoiseTag(entry, sense);
             for (size_t g = 0; g < sense.glosses.size(); ++g) {
                 auto headword = GlossToHeadword(sense.glosses[g], verb);
@@ -149,7 +152,8 @@ EdictInversion InvertEdict(const std::vector<EdictEntry>& entries) {
                 item.kanji = kanji;
                 item.sense = static_cast<uint16_t>(std::min<size_t>(s, 0xFFFF));
                 item.position = static_cast<uint16_t>(std::min<size_t>(g, 0xFFFF));
-                item.senseGlosses = static_cast<uint16_t>(std::min<size_t>(sense.glosses.size(), 0xFFFF));
+                item.senseGlosses =
+                    static_cast<uint16_t>(std::min<size_t>(sense.glosses.size(), 0xFFFF));
                 list.push_back(std::move(item));
             }
         }
@@ -188,7 +192,8 @@ std::vector<JapaneseEquivalent> ChooseEquivalents(std::vector<JapaneseEquivalent
         for (const auto& gloss : entry.senses[candidate.sense].glosses) meaning += gloss + "/";
         // A kana spelling of a word already shown glosses its sense alike
         // (different words often share one short gloss, so only kana).
-        if (readings.contains(reading) || (entry.reading.empty() && meanings.contains(meaning))) continue;
+        if (readings.contains(reading) || (entry.reading.empty() && meanings.contains(meaning)))
+            continue;
         readings.insert(reading);
         meanings.insert(std::move(meaning));
         chosen.push_back(std::move(candidate));
@@ -196,7 +201,8 @@ std::vector<JapaneseEquivalent> ChooseEquivalents(std::vector<JapaneseEquivalent
     return chosen;
 }
 
-std::string FormatEquivalent(const JapaneseEquivalent& equivalent, const std::vector<EdictEntry>& entries) {
+std::string FormatEquivalent(const JapaneseEquivalent& equivalent,
+                             const std::vector<EdictEntry>& entries) {
     const EdictEntry& entry = entries[equivalent.entry];
     std::string line = entry.word;
     if (!entry.reading.empty()) line += " [" + entry.reading + "]";

@@ -33,9 +33,9 @@ struct JapaneseEquivalent {
     bool common = false;
     bool noise = false;  // child language, onomatopoeia, archaic, dialect, odd spelling
     bool exact = false;
-    bool kanji = false;  // the written form holds more than kana
-    uint16_t sense = 0;  // 0 for the first sense
-    uint16_t position = 0;  // the gloss's place within its sense
+    bool kanji = false;         // the written form holds more than kana
+    uint16_t sense = 0;         // 0 for the first sense
+    uint16_t position = 0;      // the gloss's place within its sense
     uint16_t senseGlosses = 0;  // how many glosses that sense has
 };
 
@@ -57,6 +57,7 @@ std::vector<JapaneseEquivalent> ChooseEquivalents(std::vector<JapaneseEquivalent
                                                   bool otherSourceHasHeadword, size_t cap);
 
 // "走る [はしる]", "すし", "引っ張る [ひっぱる] (cable)".
-std::string FormatEquivalent(const JapaneseEquivalent& equivalent, const std::vector<EdictEntry>& entries);
+std::string FormatEquivalent(const JapaneseEquivalent& equivalent,
+                             const std::vector<EdictEntry>& entries);
 
 }  // namespace yomitor::dictbuild

@@ -100,7 +100,8 @@ std::vector<EdictEntry> ParseEdict(std::string_view utf8Text) {
 }
 
 std::vector<EdictEntry> ReadEdictFile(const std::string& path) {
-    if (!std::filesystem::is_regular_file(path)) throw ComponentError("EDICT file not found: " + path);
+    if (!std::filesystem::is_regular_file(path))
+        throw ComponentError("EDICT file not found: " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ComponentError("cannot open " + path);
     std::ostringstream bytes;

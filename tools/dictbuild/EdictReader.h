@@ -20,7 +20,7 @@ struct EdictEntry {
     std::string reading;  // kana; empty when the word is itself in kana
     bool common = false;  // marked (P)
     std::vector<EdictSense> senses;
-    size_t order = 0;     // position in the file, for stable ordering
+    size_t order = 0;  // position in the file, for stable ordering
 };
 
 // One UTF-8 line. Lines that are not entries (the file's header line, empty

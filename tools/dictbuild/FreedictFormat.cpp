@@ -56,9 +56,15 @@ std::string FirstPronunciation(std::string_view rest) {
 
 std::string ShortPartOfSpeech(const std::string& pos) {
     static const std::map<std::string, std::string> kShort = {
-        {"phraseologicalUnit", "phrase"}, {"interjection", "interj"}, {"preposition", "prep"},
-        {"conjunction", "conj"},          {"determiner", "det"},      {"numeral", "num"},
-        {"pronoun", "pron"},              {"postposition", "postp"},  {"particle", "part"},
+        {"phraseologicalUnit", "phrase"},
+        {"interjection", "interj"},
+        {"preposition", "prep"},
+        {"conjunction", "conj"},
+        {"determiner", "det"},
+        {"numeral", "num"},
+        {"pronoun", "pron"},
+        {"postposition", "postp"},
+        {"particle", "part"},
     };
     auto it = kShort.find(pos);
     return it == kShort.end() ? pos : it->second;
@@ -141,7 +147,8 @@ std::optional<FreedictEntry> ParseFreedictEntry(std::string_view text) {
     return entry;
 }
 
-std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>& entries, size_t maxLines) {
+std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>& entries,
+                                               size_t maxLines) {
     std::vector<std::string> lines;
     bool pronunciationShown = false;
     for (const FreedictEntry& entry : entries) {

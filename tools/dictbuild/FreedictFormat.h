@@ -10,14 +10,14 @@
 namespace yomitor::dictbuild {
 
 struct FreedictSense {
-    std::string japanese;               // "走る", "家, 家屋, お宅"
-    std::vector<std::string> english;   // the glosses that explain it
+    std::string japanese;              // "走る", "家, 家屋, お宅"
+    std::vector<std::string> english;  // the glosses that explain it
 };
 
 struct FreedictEntry {
-    std::string headword;       // as the entry writes it, case kept
-    std::string pronunciation;  // the first one, without slashes; may be empty
-    std::string partOfSpeech;   // "n", "v", "phraseologicalUnit", ...; may be empty
+    std::string headword;               // as the entry writes it, case kept
+    std::string pronunciation;          // the first one, without slashes; may be empty
+    std::string partOfSpeech;           // "n", "v", "phraseologicalUnit", ...; may be empty
     std::vector<FreedictSense> senses;  // only senses that have Japanese
 };
 
@@ -30,6 +30,7 @@ std::optional<FreedictEntry> ParseFreedictEntry(std::string_view text);
 // The entries of one headword as lines: a "[v] /ɹʌn/" line per part of
 // speech, then "1. 走る (to move quickly on two feet)" per sense, the
 // Japanese list capped and the English shortened. At most maxLines lines.
-std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>& entries, size_t maxLines);
+std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>& entries,
+                                               size_t maxLines);
 
 }  // namespace yomitor::dictbuild

@@ -36,7 +36,8 @@ std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& f
     // std::map keeps FreeDict's parts of speech in index order per headword.
     std::map<std::string, std::vector<FreedictEntry>> freedictByHeadword;
     for (const auto& item : freedict)
-        if (auto entry = ParseFreedictEntry(item.text)) freedictByHeadword[entry->headword].push_back(*entry);
+        if (auto entry = ParseFreedictEntry(item.text))
+            freedictByHeadword[entry->headword].push_back(*entry);
 
     EdictInversion inversion = InvertEdict(edict);
 
@@ -46,9 +47,11 @@ std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& f
         std::vector<std::string> lines = FormatFreedictEntries(entries, kMaxFreedictLines);
         auto found = inversion.find(headword);
         if (found != inversion.end()) {
-            auto chosen = ChooseEquivalents(std::move(found->second), edict, true, kMaxEquivalentsBesideFreedict);
+            auto chosen = ChooseEquivalents(std::move(found->second), edict, true,
+                                            kMaxEquivalentsBesideFreedict);
             if (!chosen.empty()) lines.push_back(kEdictHeading);
-            for (const auto& equivalent : chosen) lines.push_back(FormatEquivalent(equivalent, edict));
+            for (const auto& equivalent : chosen)
+                lines.push_back(FormatEquivalent(equivalent, edict));
             inversion.erase(found);
         }
         rows.push_back({headword, JoinLines(lines)});
@@ -67,7 +70,8 @@ std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wo
     std::vector<DictionaryRow> rows;
     rows.reserve(wordnet.size());
     for (const auto& item : wordnet)
-        if (auto entry = FormatWordnetEntry(item.text)) rows.push_back({entry->headword, entry->text});
+        if (auto entry = FormatWordnetEntry(item.text))
+            rows.push_back({entry->headword, entry->text});
     SortRows(rows);
     return rows;
 }
@@ -102,10 +106,11 @@ void AddFunctionWordsAndForms(std::vector<DictionaryRow>& rows,
 BuildResult BuildDictionarySources(const BuildOptions& options) {
     namespace fs = std::filesystem;
     if (options.outDir.empty()) throw ComponentError("no output folder given");
-    CheckSource(fs::is_regular_file(options.freedictBase + ".index"), "FreeDict English-Japanese index",
-                options.freedictBase + ".index");
+    CheckSource(fs::is_regular_file(options.freedictBase + ".index"),
+                "FreeDict English-Japanese index", options.freedictBase + ".index");
     CheckSource(fs::is_regular_file(options.edictPath), "EDICT file", options.edictPath);
-    CheckSource(fs::is_regular_file(options.wordnetBase + ".index"), "WordNet index", options.wordnetBase + ".index");
+    CheckSource(fs::is_regular_file(options.wordnetBase + ".index"), "WordNet index",
+                options.wordnetBase + ".index");
     const bool withForms = !options.wordnetDictFolder.empty();
     if (withForms) {
         const std::string index = (fs::path(options.wordnetDictFolder) / "index.verb").string();
@@ -134,7 +139,8 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     result.sourceFolder = (fs::path(options.outDir) / "qmtDICDATA").string();
     std::error_code error;
     fs::create_directories(result.sourceFolder, error);
-    if (error) throw ComponentError("cannot create " + result.sourceFolder + ": " + error.message());
+    if (error)
+        throw ComponentError("cannot create " + result.sourceFolder + ": " + error.message());
 
     const std::string ej = FormatTable(englishJapanese);
     const std::string ee = FormatTable(englishEnglish);

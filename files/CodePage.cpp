@@ -9,12 +9,33 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ComponentError.h"
 
 namespace yomitor::files {
 namespace {
+
+// What a UTF-8 lead byte asks of the bytes after it: how many bytes the
+// character has, and the range its second byte must lie in (narrower after
+// E0, ED, F0 and F4, which keeps out overlong forms, surrogates and code
+// points beyond U+10FFFF). Nothing for a byte that cannot lead.
+struct Utf8Lead {
+    int length;
+    unsigned char low, high;
+};
+
+std::optional<Utf8Lead> Utf8LeadOf(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return Utf8Lead{2, 0x80, 0xBF};
+    if (c >= 0xE0 && c <= 0xEF)
+        return Utf8Lead{3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
+                        static_cast<unsigned char>(c == 0xED ? 0x9F : 0xBF)};
+    if (c >= 0xF0 && c <= 0xF4)
+        return Utf8Lead{4, static_cast<unsigned char>(c == 0xF0 ? 0x90 : 0x80),
+                        static_cast<unsigned char>(c == 0xF4 ? 0x8F : 0xBF)};
+    return std::nullopt;
+}
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -106,25 +127,12 @@ std::string Substitute(Layout target) {
 std::size_t StuckLength(Layout source, const unsigned char* p, std::size_t left) {
     switch (source) {
         case Layout::Utf8: {
-            const unsigned char c = p[0];
-            std::size_t length;
-            unsigned char low = 0x80, high = 0xBF;
-            if (c >= 0xC2 && c <= 0xDF) {
-                length = 2;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                length = 3;
-                if (c == 0xE0) low = 0xA0;
-                if (c == 0xED) high = 0x9F;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                length = 4;
-                if (c == 0xF0) low = 0x90;
-                if (c == 0xF4) high = 0x8F;
-            } else {
-                return 1;
-            }
+            const std::optional<Utf8Lead> lead = Utf8LeadOf(p[0]);
+            if (!lead) return 1;
+            const auto length = static_cast<std::size_t>(lead->length);
             std::size_t k = 1;
-            while (k < length && k < left && p[k] >= (k == 1 ? low : 0x80) &&
-                   p[k] <= (k == 1 ? high : 0xBF))
+            while (k < length && k < left && p[k] >= (k == 1 ? lead->low : 0x80) &&
+                   p[k] <= (k == 1 ? lead->high : 0xBF))
                 ++k;
             return k;
         }
@@ -247,26 +255,12 @@ bool IsValidUtf8(std::string_view text) {
             ++p;
             continue;
         }
-        int length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < length) return false;
-        if (p[1] < low || p[1] > high) return false;
-        for (int k = 2; k < length; ++k)
+        const std::optional<Utf8Lead> lead = Utf8LeadOf(c);
+        if (!lead || end - p < lead->length) return false;
+        if (p[1] < lead->low || p[1] > lead->high) return false;
+        for (int k = 2; k < lead->length; ++k)
             if ((p[k] & 0xC0) != 0x80) return false;
-        p += length;
+        p += lead->length;
     }
     return true;
 }

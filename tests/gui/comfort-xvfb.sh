@@ -21,13 +21,8 @@ printf 'fld1,fld2\nreading,読むこと\n' >"$app_dir/qmtDICDATA/qmtDICEJ.txt"
 for i in $(seq -w 1 400); do echo "reading line $i of a long text"; done >"$work/story.txt"
 printf '0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n0\r\n' >"$app_dir/APPST.txt"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/xvfb-program.sh"
+StartXvfb "$work"
 
 # Waits up to TENTHS tenths of a second for a visible window whose title
 # matches; prints its id.

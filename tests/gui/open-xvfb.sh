@@ -15,13 +15,8 @@ rm -rf "$work" && mkdir -p "$work/docs"
 cp "$program" "$work/yomitor"
 printf 'Once upon a time there was a reader.\n日本語の行です。\nThe end.\n' >"$work/docs/story.txt"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/xvfb-program.sh"
+StartXvfb "$work"
 
 wait_for_title() {  # a window whose title is exactly $1, within a minute
   local id=""

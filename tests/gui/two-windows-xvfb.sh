@@ -27,14 +27,10 @@ for a in {a..z}; do for b in {a..z}; do for c in q x z; do words+=("$a$b$c"); do
 settings() { printf '%s\r\n' "$1" 0 600 300 12 0 0 0 1 >"$app/APPST.txt"; }
 settings 0
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb-program.sh"
+StartXvfb "$work"
 pids=()
 trap 'kill $xvfb "${pids[@]}" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
 
 fail() { echo "two windows: $*"; cat "$work"/*.log 2>/dev/null | tail -20; exit 1; }
 

@@ -18,13 +18,8 @@ printf 'fld1,fld2\r\ncat,a small feline\r\n' >"$work/qmtDICDATA/qmtDICEE.txt"
 printf '0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n1\r\n' >"$work/APPST.txt"
 export HOME=$work   # the save dialog proposes ~/wordbook.txt
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/xvfb-program.sh"
+StartXvfb "$work"
 
 fail() { echo "wordbook-xvfb: $*"; import -window root "$work/failed.png" 2>/dev/null || true; cat "$work/app.log"; exit 1; }
 # Waits for a window whose title matches, by default up to a minute (CI

@@ -1,10 +1,8 @@
-# Sourced by the Xvfb tests: starts a private Xvfb and the program in a real
-# window, and waits for its main window.
-# StartUnderXvfb WORK-FOLDER [PROGRAM] (default WORK-FOLDER/yomitor) sets
-# DISPLAY, xvfb, app (process ids, ended by the EXIT trap it sets) and
-# window (the main window's id), or fails with the program's output.
-StartUnderXvfb() {
-  local work=$1 program=${2:-$1/yomitor}
+# Sourced by the Xvfb tests.
+# StartXvfb WORK-FOLDER starts a private Xvfb on a free display and sets
+# DISPLAY and xvfb; the EXIT trap it sets ends Xvfb and, once set, $app.
+StartXvfb() {
+  local work=$1
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
@@ -12,6 +10,15 @@ StartUnderXvfb() {
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n1 "$work/display")
   export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
+}
+
+# StartUnderXvfb WORK-FOLDER [PROGRAM] (default WORK-FOLDER/yomitor) starts
+# Xvfb and the program in a real window and waits for its main window; sets
+# app (its process id) and window (the main window's id), or fails with the
+# program's output.
+StartUnderXvfb() {
+  local work=$1 program=${2:-$1/yomitor}
+  StartXvfb "$work"
 
   "$program" >"$work/app.log" 2>&1 &
   app=$!

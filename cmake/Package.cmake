@@ -34,10 +34,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Run-time helpers and data the libraries do not name: conversion, fonts,
-# speech data, and the dictionaries the post-install step builds from.
+# Run-time helpers and data the libraries do not name: libzip (loaded when an
+# EPUB is first opened), conversion, fonts, speech data, and the
+# dictionaries the post-install step builds from.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, dict-wn, wordnet-base")
+    "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, dict-wn, wordnet-base")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # One package of the programs and the package's own files; the

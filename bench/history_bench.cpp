@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "HistoryBenchSupport.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
@@ -37,39 +38,14 @@
 namespace {
 
 using namespace yomitor;
+using bench::BenchWindow;
+using bench::Check;
+using bench::WordOf;
 using Clock = std::chrono::steady_clock;
 
 int resultBytes = 600;  // the size of one result text; the first argument overrides it
 
-class BenchWindow : public history::HistoryWindow {
-  public:
-    std::string word, text;
-    int messages = 0;
-    bool HistoryEnabled() const override { return true; }
-    std::string PopupWord() const override { return word; }
-    void SetPopupWord(const std::string& value) override { word = value; }
-    void SetPopupText(const std::string& value) override { text = value; }
-    bool PopupShowing() const override { return true; }
-    void ShowPopup() override {}
-    void HidePopup() override {}
-    void ShowHistoryButtons(bool) override {}
-    void ShowMessage(const std::string&, const std::string&) override { ++messages; }
-    void ReportError(const std::string&) override { ++messages; }
-};
-
-std::string WordOf(int i) { return "word" + std::to_string(i); }
-
-std::string ResultOf(int i) {
-    std::string text = WordOf(i) + "\r\n";
-    while (text.size() < static_cast<size_t>(resultBytes))
-        text += "a sense of the word, in Japanese and English\r\n";
-    return text;
-}
-
-void Check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
+std::string ResultOf(int i) { return bench::ResultOf(i, static_cast<size_t>(resultBytes)); }
 
 sqlite3* OpenRaw(const std::string& path) {
     sqlite3* db = nullptr;

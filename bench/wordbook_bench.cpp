@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "HistoryBenchSupport.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
@@ -27,42 +28,18 @@
 namespace {
 
 using namespace yomitor;
+using bench::BenchWindow;
+using bench::Check;
+using bench::ResultOf;
+using bench::WordOf;
 using Clock = std::chrono::steady_clock;
 
 int entries = 20000;
 constexpr int kRuns = 41;
 
-class BenchWindow : public history::HistoryWindow {
-  public:
-    int messages = 0;
-    bool HistoryEnabled() const override { return true; }
-    std::string PopupWord() const override { return {}; }
-    void SetPopupWord(const std::string&) override {}
-    void SetPopupText(const std::string&) override {}
-    bool PopupShowing() const override { return true; }
-    void ShowPopup() override {}
-    void HidePopup() override {}
-    void ShowHistoryButtons(bool) override {}
-    void ShowMessage(const std::string&, const std::string&) override { ++messages; }
-    void ReportError(const std::string&) override { ++messages; }
-};
-
-std::string WordOf(int i) { return "word" + std::to_string(i); }
-
-std::string ResultOf(int i) {
-    std::string text = WordOf(i) + "\r\n";
-    while (text.size() < 600) text += "a sense of the word, in Japanese and English\r\n";
-    return text;
-}
-
 history::WordContext ContextOf(int i) {
     return {"A sentence of about the usual length in which " + WordOf(i) + " was met, and read.",
             "a document.txt"};
-}
-
-void Check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 void Exec(sqlite3* db, const char* sql) {

@@ -1,6 +1,7 @@
 // Benchmark of the added readers, each against the plain tool it stands on,
 // timed in the same run (best of several rounds): a PDF of about 100 pages
-// opened as the window does against pdftotext writing its plain text, and
+// opened as the window does (and with one pdftotext child instead of one
+// per range of pages) against pdftotext writing its plain text, and
 // a novel-length EPUB against unzip unpacking it plus HtmlToText on each
 // chapter. The texts are made by LibreOffice from the licence texts Debian
 // ships. Exits 1 when a reader's words differ from its baseline's.
@@ -20,6 +21,7 @@
 #include "import/ChildProcess.h"
 #include "import/DocumentOpening.h"
 #include "import/HtmlText.h"
+#include "import/PdfText.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -115,6 +117,21 @@ int main() {
                                    "pdftotext alone", pdfPlain, "<= 1.3");
     if (Words(ours, true) != Words(plain, true)) {
         std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
+        ++failures;
+    }
+    // The same open with one pdftotext child, as on a machine of one
+    // processor: what the split into page ranges saves.
+    yomitor::import::SetPdfChildLimit(1);
+    std::string single;
+    const double pdfSingle = BestSeconds(
+        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, single);
+    yomitor::import::SetPdfChildLimit(0);
+    std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
+                pdfSingle / pdfPlain);
+    yomitor::bench::PrintBenchLine("PDF open, " + std::to_string(pages) + " pages, one child",
+                                   pdfSingle, "s", "pdftotext alone", pdfPlain, "-");
+    if (single != ours) {
+        std::fprintf(stderr, "formats_bench: one child and several give different texts\n");
         ++failures;
     }
 

@@ -72,63 +72,110 @@ std::vector<char*> ChildEnvironment(const std::vector<std::string>& entries) {
     ::_exit(127);
 }
 
-}  // namespace
+// A started child: its process (also its group) and where its output goes.
+struct StartedChild {
+    pid_t pid = -1;
+    std::string logPath;
+    bool running = true;
+    ChildResult result;
+};
 
-ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit,
-                     const std::vector<std::string>& environment) {
-    if (argv.empty()) throw ComponentError("RunChild: no program given");
+StartedChild StartChild(const ChildRequest& request) {
+    if (request.argv.empty()) throw ComponentError("RunChild: no program given");
     std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.reserve(request.argv.size() + 1);
+    for (const std::string& arg : request.argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    const std::vector<char*> env = ChildEnvironment(environment);
+    const std::vector<char*> env = ChildEnvironment(request.environment);
 
-    const int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int logFd =
+        ::open(request.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (logFd < 0)
-        throw ComponentError("Cannot create \"" + logPath + "\": " + std::strerror(errno));
+        throw ComponentError("Cannot create \"" + request.logPath + "\": " + std::strerror(errno));
     const pid_t pid = ::fork();
     if (pid < 0) {
         const int error = errno;
         ::close(logFd);
-        throw ComponentError(std::string("Cannot start \"") + argv[0] +
+        throw ComponentError(std::string("Cannot start \"") + request.argv[0] +
                              "\": " + std::strerror(error));
     }
-    if (pid == 0) ExecChild(args[0], args.data(), env.data(), logFd, fileSizeLimit);
+    if (pid == 0) ExecChild(args[0], args.data(), env.data(), logFd, request.fileSizeLimit);
     ::close(logFd);
     // Also set from this side, so a kill never misses a group not yet made.
     ::setpgid(pid, pid);
+    return {pid, request.logPath, true, {}};
+}
 
-    ChildResult result;
+// True once the child has ended (its exit code taken) or cannot be waited
+// for. WNOWAIT keeps it a zombie, so its group id cannot be reused before
+// the stragglers of the group are killed in FinishChild.
+bool ChildEnded(StartedChild& child) {
+    siginfo_t info{};
+    const int rc =
+        ::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (rc == 0 && info.si_pid == child.pid) {
+        child.result.exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
+        return true;
+    }
+    return rc != 0 && errno != EINTR;
+}
+
+void FinishChild(StartedChild& child) {
+    ::kill(-child.pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    child.result.log = ReadTail(child.logPath);
+}
+
+}  // namespace
+
+std::vector<ChildResult> RunChildren(const std::vector<ChildRequest>& requests,
+                                     std::chrono::milliseconds timeLimit) {
+    std::vector<StartedChild> children;
+    children.reserve(requests.size());
+    try {
+        for (const ChildRequest& request : requests) children.push_back(StartChild(request));
+    } catch (...) {
+        for (StartedChild& child : children) FinishChild(child);
+        throw;
+    }
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     auto pause = std::chrono::milliseconds(2);
-    for (;;) {
-        siginfo_t info{};
-        // WNOWAIT keeps the child a zombie, so its group id cannot be reused
-        // before the stragglers of the group are killed below.
-        const int rc = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
-        if (rc == 0 && info.si_pid == pid) {
-            result.exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
-            break;
-        }
-        if (rc != 0 && errno != EINTR) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            result.timedOut = true;
-            break;
-        }
-        if (!ChildMayGoOn()) {
-            result.abandoned = true;
+    std::size_t running = children.size();
+    while (running > 0) {
+        for (StartedChild& child : children)
+            if (child.running && ChildEnded(child)) {
+                child.running = false;
+                --running;
+            }
+        if (running == 0) break;
+        bool timedOut = std::chrono::steady_clock::now() >= deadline;
+        bool abandoned = !timedOut && !ChildMayGoOn();
+        if (timedOut || abandoned) {
+            for (StartedChild& child : children)
+                if (child.running) {
+                    child.result.timedOut = timedOut;
+                    child.result.abandoned = abandoned;
+                }
             break;
         }
         std::this_thread::sleep_for(pause);
         if (pause < std::chrono::milliseconds(20)) pause *= 2;
     }
-    ::kill(-pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    std::vector<ChildResult> results;
+    results.reserve(children.size());
+    for (StartedChild& child : children) {
+        FinishChild(child);
+        results.push_back(std::move(child.result));
     }
-    result.log = ReadTail(logPath);
-    return result;
+    return results;
+}
+
+ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
+                     std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit,
+                     const std::vector<std::string>& environment) {
+    return RunChildren({{argv, logPath, fileSizeLimit, environment}}, timeLimit).front();
 }
 
 std::string FindExecutable(const std::string& name) {

@@ -30,6 +30,23 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
                      std::chrono::milliseconds timeLimit, unsigned long long fileSizeLimit = 0,
                      const std::vector<std::string>& environment = {});
 
+// One child of RunChildren, with RunChild's arguments.
+struct ChildRequest {
+    std::vector<std::string> argv;
+    std::string logPath;
+    unsigned long long fileSizeLimit = 0;
+    std::vector<std::string> environment;
+};
+
+// Runs every request at the same time, as RunChild runs one: one time limit
+// for them all, the wait hook run from this thread only. When the limit
+// passes or the hook gives up, every child still running is killed and
+// marked so. The results are in the order of the requests. Raises
+// ComponentError when a child cannot be started; those already started are
+// killed and reaped first.
+std::vector<ChildResult> RunChildren(const std::vector<ChildRequest>& requests,
+                                     std::chrono::milliseconds timeLimit);
+
 // The full path of an executable: name itself when it holds a '/', else the
 // first match on PATH. Empty when there is none.
 std::string FindExecutable(const std::string& name);

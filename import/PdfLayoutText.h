@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yomitor::import {
 
@@ -18,5 +19,11 @@ namespace yomitor::import {
 // end. Entities of the word texts are decoded. Never raises; text that is
 // not such XHTML gives the empty text.
 std::string PdfLayoutToText(std::string_view xhtml);
+
+// The texts of consecutive page ranges of one PDF, each from
+// PdfLayoutToText, as one text: the same as PdfLayoutToText of the whole
+// document's boxes (a blank line between pages; a range without text adds
+// nothing).
+std::string JoinPdfPartTexts(const std::vector<std::string>& parts);
 
 }  // namespace yomitor::import

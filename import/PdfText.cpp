@@ -1,12 +1,17 @@
 // PdfToText over pdftotext's word boxes.
 #include "PdfText.h"
 
+#include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <charconv>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -16,7 +21,6 @@
 #include "PdfLayoutText.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
-#include "files/TextFiles.h"
 
 namespace yomitor::import {
 
@@ -28,6 +32,7 @@ struct Settings {
     std::mutex lock;
     std::string executable;
     std::chrono::milliseconds timeLimit{120000};
+    unsigned childLimit = 0;
 };
 
 Settings& TheSettings() {
@@ -96,6 +101,59 @@ std::chrono::milliseconds TimeLimit() {
     return TheSettings().timeLimit;
 }
 
+unsigned ChildLimit() {
+    unsigned limit = 0;
+    {
+        std::lock_guard guard(TheSettings().lock);
+        limit = TheSettings().childLimit;
+    }
+    if (limit == 0) {
+        // The processors this process may run on, which a container or
+        // taskset may hold below the machine's count.
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        limit = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                    ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                    : std::thread::hardware_concurrency();
+        limit = std::max(1u, limit);
+    }
+    return std::min(limit, 8u);
+}
+
+// The whole of a file we wrote ourselves (so of a known, bounded size).
+std::string ReadScratch(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// The page count from pdfinfo, the one installed beside pdftotext (a
+// stand-in pdftotext has none, so its tests see one child); 0 when it is
+// not there or cannot tell, and then one child reads the whole document,
+// which also gives the refusals their reasons.
+int PageCount(const std::string& pdftotext, const std::string& input, const std::string& scratch,
+              std::chrono::milliseconds limit) {
+    const std::string pdfinfo = fs::path(pdftotext).parent_path() / "pdfinfo";
+    if (FindExecutable(pdfinfo).empty()) return 0;
+    const ChildResult run = RunChild({pdfinfo, input}, scratch + "/pdfinfo.log", limit);
+    if (run.abandoned) throw ConversionAbandoned();
+    if (run.exitCode != 0) return 0;
+    const std::size_t line = run.log.rfind("\nPages:");
+    if (line == std::string::npos) return 0;
+    std::size_t at = run.log.find_first_not_of(' ', line + 7);
+    if (at == std::string::npos) return 0;
+    int pages = 0;
+    std::from_chars(run.log.data() + at, run.log.data() + run.log.size(), pages);
+    return pages;
+}
+
 }  // namespace
 
 void SetPdfExecutable(const std::string& path) {
@@ -108,31 +166,98 @@ void SetPdfTimeLimit(std::chrono::milliseconds limit) {
     TheSettings().timeLimit = limit;
 }
 
+void SetPdfChildLimit(unsigned children) {
+    std::lock_guard guard(TheSettings().lock);
+    TheSettings().childLimit = children;
+}
+
+std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children) {
+    const int count =
+        std::min(static_cast<int>(std::min(children, 64u)), pages / kPdfPagesPerChild);
+    if (count <= 1) return {};
+    std::vector<PdfPageRange> ranges;
+    int first = 1;
+    for (int i = 0; i < count; ++i) {
+        // The first pages % count ranges take one page more.
+        const int size = pages / count + (i < pages % count ? 1 : 0);
+        ranges.push_back({first, first + size - 1});
+        first += size;
+    }
+    return ranges;
+}
+
 std::string PdfToText(const std::string& path) {
     RefuseEmptyDocument(path);
     RequirePdfFrame(path);
     const std::string executable = Executable();
     ScratchFolder scratch;
-    const std::string boxes = scratch.Path() + "/boxes.xhtml";
     // An absolute path, so a name starting with '-' is never an option.
     const std::string input = fs::absolute(path).string();
-    const std::vector<std::string> argv = {executable, "-bbox-layout", "-enc",
-                                           "UTF-8",    input,          boxes};
     const std::chrono::milliseconds limit = TimeLimit();
-    const ChildResult run =
-        RunChild(argv, scratch.Path() + "/pdftotext.log", limit, kMaxDocumentBytes + 1);
-    if (run.abandoned) throw ConversionAbandoned();
-    if (run.timedOut) RefuseDocument(path, "PDF の読み取りが時間内に終わりませんでした");
-    std::error_code error;
-    const auto size = fs::file_size(boxes, error);
+    const auto start = std::chrono::steady_clock::now();
+    const unsigned children = ChildLimit();
+    // With one child there is nothing to split, so no page count to ask for.
+    std::vector<PdfPageRange> ranges = PdfPageRanges(
+        children > 1 ? PageCount(executable, input, scratch.Path(), limit) : 0, children);
+    const bool whole = ranges.empty();
+    if (whole) ranges.push_back({});
+
+    std::vector<ChildRequest> requests;
+    std::vector<std::string> boxes;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        boxes.push_back(scratch.Path() + "/boxes" + std::to_string(i) + ".xhtml");
+        std::vector<std::string> argv = {executable, "-bbox-layout", "-enc", "UTF-8"};
+        if (!whole)
+            argv.insert(argv.end(), {"-f", std::to_string(ranges[i].first), "-l",
+                                     std::to_string(ranges[i].last)});
+        argv.insert(argv.end(), {input, boxes.back()});
+        requests.push_back({std::move(argv),
+                            scratch.Path() + "/pdftotext" + std::to_string(i) + ".log",
+                            kMaxDocumentBytes + 1,
+                            {}});
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::vector<ChildResult> runs =
+        RunChildren(requests, std::max(limit - spent, std::chrono::milliseconds(1)));
+
+    unsigned long long total = 0;
+    bool failed = false, encrypted = false;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].abandoned) throw ConversionAbandoned();
+        if (runs[i].timedOut) RefuseDocument(path, "PDF の読み取りが時間内に終わりませんでした");
+        std::error_code error;
+        const auto size = fs::file_size(boxes[i], error);
+        if (!error) total += size;
+        failed = failed || runs[i].exitCode != 0 || error;
+        encrypted = encrypted || runs[i].log.find("Incorrect password") != std::string::npos;
+    }
     // A child stopped at the file size limit leaves a file just over it.
-    if (!error && size > kMaxDocumentBytes) RefuseDocument(path, "PDF の文字が多すぎます");
-    if (run.exitCode != 0 || error) {
-        if (run.log.find("Incorrect password") != std::string::npos)
-            RefuseDocument(path, "PDF が暗号化されています");
+    if (total > kMaxDocumentBytes) RefuseDocument(path, "PDF の文字が多すぎます");
+    if (failed) {
+        if (encrypted) RefuseDocument(path, "PDF が暗号化されています");
         RefuseDocument(path, "PDF が壊れているため読めません");
     }
-    const std::string text = PdfLayoutToText(files::ReadTextFile(boxes));
+
+    // Each range's boxes are made text on a thread of their own: plain
+    // code on a string, no window or hook involved.
+    std::vector<std::string> parts(boxes.size());
+    std::vector<std::exception_ptr> failures(boxes.size());
+    auto makeText = [&](std::size_t i) {
+        try {
+            parts[i] = PdfLayoutToText(ReadScratch(boxes[i]));
+        } catch (...) {  // out of memory: raised again below, on this thread
+            failures[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t i = 1; i < boxes.size(); ++i) workers.emplace_back(makeText, i);
+        makeText(0);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    const std::string text = JoinPdfPartTexts(parts);
     if (text.empty()) RefuseDocument(path, "PDF に文字がありません（画像だけの PDF です）");
     return files::Utf8ToSystem(text);
 }

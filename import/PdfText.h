@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace yomitor::import {
 
@@ -15,6 +16,24 @@ namespace yomitor::import {
 void SetPdfExecutable(const std::string& path);
 // How long one PDF may take before pdftotext is killed; 120 s by default.
 void SetPdfTimeLimit(std::chrono::milliseconds limit);
+// How many pdftotext children may read one PDF at once; 0 (the default)
+// takes the number of processors. Tests set it to see the split at work.
+void SetPdfChildLimit(unsigned children);
+
+// A run of pages, first to last, counted from 1.
+struct PdfPageRange {
+    int first = 1;
+    int last = 1;
+    bool operator==(const PdfPageRange&) const = default;
+};
+
+// The pages of a PDF split into consecutive ranges of nearly equal size,
+// one for each pdftotext child run at once: at most children ranges, none
+// shorter than kPdfPagesPerChild pages, since each child reads the file and
+// its fonts again. Empty when one child is enough (or the page count is not
+// known, 0): then one run reads the whole document.
+inline constexpr int kPdfPagesPerChild = 6;
+std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children);
 
 // The PDF's text in reading order, in the system code page: lines end in CR
 // LF, a word hyphenated at a line end keeps its hyphen and line end, flows
@@ -24,7 +43,10 @@ void SetPdfTimeLimit(std::chrono::milliseconds limit);
 // that are only images), a text larger than the document size limit, and a
 // pdftotext that fails or passes the time limit; ComponentError when
 // pdftotext is not installed; ConversionAbandoned when the wait hook gave
-// the conversion up. Leaves nothing behind in any case.
+// the conversion up. Leaves nothing behind in any case. A PDF of many
+// pages is read by several pdftotext children at once, a range of pages
+// each (PdfPageRanges, the page count from pdfinfo beside pdftotext); the
+// text is the same as from one.
 std::string PdfToText(const std::string& path);
 
 }  // namespace yomitor::import

@@ -209,6 +209,39 @@ TEST_F(ImportAdded, PdfPagesAreSeparatedByABlankLine) {
     EXPECT_FALSE(text.ends_with("\r\n\r\n"));
 }
 
+// A long PDF is read by several pdftotext children at once, a range of
+// pages each: the text is the one a single child gives, every page in its
+// place, hyphens and Japanese intact.
+TEST_F(ImportAdded, PdfReadInPageRangesGivesTheTextOfOneRun) {
+    std::string lines;
+    for (int i = 0; i < 1500; ++i) {
+        lines += "line " + std::to_string(i) + " of a well-\nknown text\n";
+        if (i % 100 == 0) lines += "日本語の行 " + std::to_string(i) + "\n";
+    }
+    const std::string pdf = testing::MakeWithLibreOffice(root, "long.txt", lines, "pdf");
+    ASSERT_FALSE(pdf.empty());
+    // The page count comes from the pdfinfo beside pdftotext.
+    const fs::path tools = fs::path(FindExecutable("pdftotext")).parent_path();
+    ASSERT_FALSE(FindExecutable(tools / "pdfinfo").empty());
+    SetPdfChildLimit(1);
+    const std::string whole = Opened(pdf).memo;
+    SetPdfChildLimit(3);
+    const std::string split = Opened(pdf).memo;
+    SetPdfChildLimit(0);
+    EXPECT_EQ(split, whole);
+    // At least three ranges' worth of pages, every line in order.
+    std::size_t pages = 1;
+    for (std::size_t at = 0; (at = whole.find("\r\n\r\n", at)) != std::string::npos; at += 4)
+        ++pages;
+    EXPECT_GE(pages, 3u * kPdfPagesPerChild);
+    std::size_t at = 0;
+    for (int i = 0; i < 1500; i += 7) {
+        at = whole.find("line " + std::to_string(i) + " of a well-\r\n", at);
+        ASSERT_NE(at, std::string::npos) << i;
+    }
+    EXPECT_NE(whole.find("日本語の行 1400"), std::string::npos);
+}
+
 // A stand-in pdftotext that never ends: the time limit stops it and the
 // open is refused; a wait hook that gives up abandons it, leaving the
 // window untouched and nothing behind.

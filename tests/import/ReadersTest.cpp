@@ -3,8 +3,11 @@
 // spine, encryption list and relative paths.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "import/EpubPackage.h"
 #include "import/PdfLayoutText.h"
+#include "import/PdfText.h"
 #include "import/XmlTags.h"
 
 namespace yomitor::import {
@@ -66,6 +69,58 @@ TEST(ImportPdfLayout, WordsLinesFlowsAndPages) {
     EXPECT_EQ(PdfLayoutToText(""), "");
     EXPECT_EQ(PdfLayoutToText("<doc><page></page></doc>"), "");
     EXPECT_EQ(PdfLayoutToText("<line><word xMin=\"1\">cut"), "");  // no read past the end
+    EXPECT_EQ(PdfLayoutToText("<line><word xMin=\"1\""), "");
+    EXPECT_EQ(PdfLayoutToText("<line><word/></line><"), "");
+    EXPECT_EQ(PdfLayoutToText("<line><word xMin=\"1\"></word></line>"), "");  // no empty line
+
+    // The same boxes read in page ranges, as several pdftotext children
+    // write them, and joined: the text of the whole.
+    const std::size_t secondPage = boxes.find("<page><flow>");
+    const std::string head = "<html><body><doc>";
+    const std::vector<std::string> parts = {
+        PdfLayoutToText(boxes.substr(0, secondPage) + "</doc></body></html>"),
+        PdfLayoutToText(head + "<page></page></doc>"),  // a range without text
+        PdfLayoutToText(head + boxes.substr(secondPage))};
+    EXPECT_EQ(JoinPdfPartTexts(parts), PdfLayoutToText(boxes));
+    EXPECT_EQ(JoinPdfPartTexts({}), "");
+    EXPECT_EQ(JoinPdfPartTexts({"cut short", "next"}), "cut short\r\n\r\nnext");
+}
+
+// Pages split among children: consecutive ranges covering every page,
+// sizes differing by at most one, none under the minimum; one child (no
+// split) for short documents, an unknown count, or a limit of one.
+TEST(ImportPdfLayout, PageRangesForChildren) {
+    struct Case {
+        int pages;
+        unsigned children;
+        std::vector<PdfPageRange> ranges;
+    };
+    const Case kCases[] = {
+        {0, 8, {}},
+        {-3, 8, {}},
+        {11, 8, {}},
+        {96, 1, {}},
+        {12, 8, {{1, 6}, {7, 12}}},
+        {17, 8, {{1, 9}, {10, 17}}},
+        {96, 8, {{1, 12}, {13, 24}, {25, 36}, {37, 48}, {49, 60}, {61, 72}, {73, 84}, {85, 96}}},
+        {20, 3, {{1, 7}, {8, 14}, {15, 20}}},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(PdfPageRanges(c.pages, c.children), c.ranges) << c.pages << " " << c.children;
+    for (int pages : {13, 100, 1001, 99999}) {
+        const std::vector<PdfPageRange> ranges = PdfPageRanges(pages, 8);
+        ASSERT_FALSE(ranges.empty());
+        EXPECT_LE(ranges.size(), 8u);
+        int next = 1;
+        for (const PdfPageRange& range : ranges) {
+            EXPECT_EQ(range.first, next);
+            EXPECT_GE(range.last - range.first + 1, kPdfPagesPerChild);
+            const int shortBy = (ranges[0].last - ranges[0].first) - (range.last - range.first);
+            EXPECT_TRUE(shortBy == 0 || shortBy == 1) << pages;
+            next = range.last + 1;
+        }
+        EXPECT_EQ(next, pages + 1);
+    }
 }
 
 TEST(ImportEpubPackage, ContainerSpineEncryptionAndPaths) {

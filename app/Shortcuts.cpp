@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QWheelEvent>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -45,6 +46,36 @@ class EnterLooksUp : public QObject {
     std::function<void()> lookUp_;
 };
 
+// Ctrl with the wheel over the reading memo steps the font size as the
+// buttons do (so the size shown under them stays the size of the text),
+// one step a notch; a wheel of finer steps adds up to notches. Without Ctrl
+// the wheel scrolls as always.
+class CtrlWheelStepsFont : public QObject {
+  public:
+    CtrlWheelStepsFont(TMemo& memo, QAbstractButton* larger, QAbstractButton* smaller)
+        : QObject(&memo), viewport_(memo.viewport()), larger_(larger), smaller_(smaller) {
+        viewport_->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != viewport_ || event->type() != QEvent::Wheel) return false;
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+        constexpr int kNotch = 120;  // QWheelEvent's eighths of a degree in one notch
+        turned_ += wheel->angleDelta().y();
+        for (; turned_ >= kNotch; turned_ -= kNotch) larger_->click();
+        for (; turned_ <= -kNotch; turned_ += kNotch) smaller_->click();
+        return true;
+    }
+
+  private:
+    QWidget* viewport_;
+    QAbstractButton* larger_;
+    QAbstractButton* smaller_;
+    int turned_ = 0;
+};
+
 // Presses the button for every key sequence given, within its window.
 void PressOn(QWidget& window, QAbstractButton* button, std::initializer_list<QKeySequence> keys) {
     for (const QKeySequence& key : keys) {
@@ -81,6 +112,7 @@ void InstallMainWindowKeys(TForm1& form) {
         if (Form2 && Form2->isVisible()) Form2->Button1->click();
     });
     new EnterLooksUp(*form.Memo1, [&form] { form.Memo1Click(); });
+    new CtrlWheelStepsFont(*form.Memo1, form.Button4, form.Button3);
 
     Explain(form.Button1, QStringLiteral("文書を開く"), open);
     Explain(form.Button4, QStringLiteral("文字を大きく"), larger);

@@ -48,6 +48,7 @@ class KeyboardTest : public QObject {
     void pageKeysPageAsTheButtonsDo();
     void ctrlOOpensADocument();
     void ctrlPlusAndMinusStepTheFontSize();
+    void ctrlWheelStepsTheFontSize();
     void escapeHidesThePopup();
     void enterInAWordLooksItUpAndElsewhereBreaksTheLine();
     void tooltipsNameTheKeys();
@@ -125,6 +126,39 @@ void KeyboardTest::ctrlPlusAndMinusStepTheFontSize() {
     QVERIFY(Form().Edit0->hasFocus());
     for (int i = 0; i < 40; ++i) QTest::keyClick(Form().Edit0, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(Form().Label1->text(), QStringLiteral("36"));
+}
+
+void KeyboardTest::ctrlWheelStepsTheFontSize() {
+    QPlainTextEdit* memo = Form().Memo1;
+    QString text;
+    for (int i = 0; i < 500; ++i) text += QStringLiteral("line %1\n").arg(i);
+    memo->setPlainText(text);
+    auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo->viewport(), &wheel);
+    };
+    struct Turn {
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        int size;
+    };
+    const Turn turns[] = {
+        {120, Qt::ControlModifier, 13}, {-240, Qt::ControlModifier, 11},
+        {60, Qt::ControlModifier, 11},  // half a notch: nothing yet
+        {60, Qt::ControlModifier, 12},  // the other half
+        {-120, Qt::NoModifier, 12},     // without Ctrl: the wheel scrolls
+    };
+    for (const Turn& t : turns) {
+        turn(t.delta, t.modifiers);
+        QCOMPARE(Form().Label1->text(), QString::number(t.size));
+        QCOMPARE(memo->font().pointSize(), t.size);
+    }
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+    for (int i = 0; i < 40; ++i) turn(-120, Qt::ControlModifier);
+    QCOMPARE(Form().Label1->text(), QStringLiteral("6"));
+    QCOMPARE(memo->font().pointSize(), 6);
 }
 
 void KeyboardTest::escapeHidesThePopup() {

@@ -33,18 +33,30 @@ inline void WriteGzip(const std::string& path, const std::string& bytes) {
     gzclose(file);
 }
 
-// Writes base.index and base.dict.dz holding the entries (index headword,
-// entry text) in the given order, as dictfmt does.
+// A dictd index and the data it points into, for the entries (index
+// headword, entry text) in the given order.
+struct DictdParts {
+    std::string index;
+    std::string data;
+};
+
+inline DictdParts MakeDictdParts(const std::vector<std::pair<std::string, std::string>>& entries) {
+    DictdParts parts;
+    for (const auto& [headword, text] : entries) {
+        parts.index += headword + "\t" + EncodeDictdNumber(parts.data.size()) + "\t" +
+                       EncodeDictdNumber(text.size()) + "\n";
+        parts.data += text;
+    }
+    return parts;
+}
+
+// Writes base.index and base.dict.dz holding the entries in the given
+// order, as dictfmt does.
 inline void WriteDictd(const std::string& base,
                        const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string data, index;
-    for (const auto& [headword, text] : entries) {
-        index += headword + "\t" + EncodeDictdNumber(data.size()) + "\t" +
-                 EncodeDictdNumber(text.size()) + "\n";
-        data += text;
-    }
-    support::WriteBytes(base + ".index", index);
-    WriteGzip(base + ".dict.dz", data);
+    const DictdParts parts = MakeDictdParts(entries);
+    support::WriteBytes(base + ".index", parts.index);
+    WriteGzip(base + ".dict.dz", parts.data);
 }
 
 // The reading rules of the text driver: comma separated, a field in double

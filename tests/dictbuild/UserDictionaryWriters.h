@@ -183,14 +183,9 @@ inline void WritePlainStardict(const std::string& base,
 // index headwords folded to lower case as dictd's tools write them.
 inline void WriteDictdDictzip(const std::string& base,
                               const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string data, index;
-    for (const auto& [headword, text] : entries) {
-        index += headword + "\t" + EncodeDictdNumber(data.size()) + "\t" +
-                 EncodeDictdNumber(text.size()) + "\n";
-        data += text;
-    }
-    support::WriteBytes(base + ".index", index);
-    support::WriteBytes(base + ".dict.dz", Dictzip(data, 50));
+    const DictdParts parts = MakeDictdParts(entries);
+    support::WriteBytes(base + ".index", parts.index);
+    support::WriteBytes(base + ".dict.dz", Dictzip(parts.data, 50));
 }
 
 }  // namespace yomitor::dictbuild::testing

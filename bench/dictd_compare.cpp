@@ -50,6 +50,7 @@
 
 #include "BenchLine.h"
 #include "DictClient.h"
+#include "LicenceWords.h"
 #include "StarDictWriter.h"
 #include "tools/dictbuild/DictdReader.h"
 
@@ -121,32 +122,6 @@ Outcome Run(const std::vector<std::string>& args, const std::string& in = "/dev/
     outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
-}
-
-// Runs of 3 or more letters of the licence texts, lower-cased, in reading order.
-std::vector<std::string> TextWords(size_t count) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator("/usr/share/common-licenses"))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> words;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::string word;
-        char c;
-        while (words.size() < count && in.get(c)) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-            if (c >= 'a' && c <= 'z') {
-                word += c;
-                continue;
-            }
-            if (word.size() >= 3) words.push_back(word);
-            word.clear();
-        }
-        if (word.size() >= 3 && words.size() < count) words.push_back(word);
-        if (words.size() >= count) break;
-    }
-    return words;
 }
 
 void WriteWords(const std::string& path, const std::vector<std::string>& words, size_t count) {
@@ -280,7 +255,7 @@ Options ParseOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
-    const std::vector<std::string> words = TextWords(options.words);
+    const std::vector<std::string> words = yomitor::bench::LicenceWords(options.words, 3);
     if (words.size() < 10) Die("no text in /usr/share/common-licenses");
     options.dictWords = std::min(options.dictWords, words.size());
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "LicenceWords.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
 #include "tools/dictbuild/SourceBuilder.h"
@@ -31,32 +32,6 @@ namespace lookup = yomitor::lookup;
 [[noreturn]] void Die(const std::string& message) {
     std::fprintf(stderr, "bench_lookup_forms: %s\n", message.c_str());
     std::exit(1);
-}
-
-// Every word of the licence texts in reading order, lower-cased, until count.
-std::vector<std::string> LicenceWords(size_t count) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator("/usr/share/common-licenses"))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> words;
-    for (const auto& file : files) {
-        std::ostringstream bytes;
-        bytes << std::ifstream(file, std::ios::binary).rdbuf();
-        std::string text = bytes.str() + " ";
-        size_t start = std::string::npos;
-        for (size_t i = 0; i < text.size() && words.size() < count; ++i) {
-            const char lower = (text[i] >= 'A' && text[i] <= 'Z') ? text[i] + 0x20 : text[i];
-            const bool letter = lower >= 'a' && lower <= 'z';
-            text[i] = lower;
-            if (letter && start == std::string::npos) start = i;
-            if (!letter && start != std::string::npos) {
-                words.push_back(text.substr(start, i - start));
-                start = std::string::npos;
-            }
-        }
-    }
-    return words;
 }
 
 // Builds the sources into folder and rebuilds its two dictionaries.
@@ -113,7 +88,7 @@ int main(int argc, char** argv) {
     }
     std::string folder = (fs::temp_directory_path() / "yomitor-bench-forms-XXXXXX").string();
     if (!::mkdtemp(folder.data())) Die("cannot make a temporary folder");
-    const std::vector<std::string> words = LicenceWords(wordCount);
+    const std::vector<std::string> words = yomitor::bench::LicenceWords(wordCount);
     if (words.empty()) Die("no text in /usr/share/common-licenses");
     try {
         MakeDictionaries(folder + "/without", false);

@@ -52,7 +52,7 @@
 #include "DictClient.h"
 #include "LicenceWords.h"
 #include "StarDictWriter.h"
-#include "tools/dictbuild/DictdReader.h"
+#include "dictionaries/DictdReader.h"
 
 extern char** environ;
 
@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
     fs::create_directories(stardict);
     {
         std::vector<StarDictEntry> entries;
-        for (auto& entry : yomitor::dictbuild::ReadDictdDatabase(kFreedict))
+        for (auto& entry : yomitor::dictionaries::ReadDictdDatabase(kFreedict))
             entries.push_back({std::move(entry.indexHeadword), std::move(entry.text)});
         if (!WriteStarDict(stardict + "/" + kDatabaseName, kDatabaseName, std::move(entries)))
             Die("cannot write the StarDict dictionary");

@@ -6,4 +6,4 @@ target_link_libraries(bench_lookup PRIVATE yomitor_lookup yomitor_storage SQLite
 # The form rows' cost to a lookup: the real dictionaries with and without
 # them, built from the installed packages in the same run.
 add_executable(bench_lookup_forms ${CMAKE_CURRENT_LIST_DIR}/lookup_forms.cpp)
-target_link_libraries(bench_lookup_forms PRIVATE yomitor_lookup yomitor_storage yomitor_dictbuild)
+target_link_libraries(bench_lookup_forms PRIVATE yomitor_lookup yomitor_storage yomitor_dictionaries)

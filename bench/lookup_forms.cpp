@@ -19,9 +19,9 @@
 
 #include "BenchLine.h"
 #include "LicenceWords.h"
+#include "dictionaries/SourceBuilder.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
-#include "tools/dictbuild/SourceBuilder.h"
 
 namespace {
 
@@ -36,13 +36,13 @@ namespace lookup = yomitor::lookup;
 
 // Builds the sources into folder and rebuilds its two dictionaries.
 void MakeDictionaries(const std::string& folder, bool withForms) {
-    yomitor::dictbuild::BuildOptions options;
+    yomitor::dictionaries::BuildOptions options;
     options.outDir = folder;
     if (!withForms) {
         options.wordnetDictFolder.clear();
         options.functionWords = false;
     }
-    const auto built = yomitor::dictbuild::BuildDictionarySources(options);
+    const auto built = yomitor::dictionaries::BuildDictionarySources(options);
     const auto report = yomitor::storage::RebuildDictionaries(folder + "/");
     if (report.stoppedEarly) Die("rebuild stopped: " + report.stopReason);
     std::printf("%s: %zu English-Japanese rows (%zu form rows), %zu English-English rows (%zu)\n",

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "BenchLine.h"
-#include "tests/dictbuild/UserDictionaryWriters.h"
-#include "tools/dictbuild/DictionaryTable.h"
+#include "dictionaries/DictionaryTable.h"
+#include "tests/dictionaries/UserDictionaryWriters.h"
 
 namespace {
 
@@ -77,20 +77,20 @@ void GenerateSources(const std::string& folder) {
     std::mt19937 random(7);
     for (const auto& [name, rows] :
          {std::pair<const char*, int>{"qmtDICEJ.txt", 196600}, {"qmtDICEE.txt", 147306}}) {
-        std::vector<yomitor::dictbuild::DictionaryRow> table;
+        std::vector<yomitor::dictionaries::DictionaryRow> table;
         for (int i = 0; i < rows; ++i) {
             std::string word;
             for (int k = 3 + static_cast<int>(random() % 8); k > 0; --k)
                 word += static_cast<char>('a' + random() % 26);
             table.push_back({word, "[n] 見出し " + word + "\r\n1. 訳語の例 " + std::to_string(i)});
         }
-        yomitor::dictbuild::SortRows(table);
+        yomitor::dictionaries::SortRows(table);
         yomitor::support::WriteBytes(folder + "/qmtDICDATA/" + name,
-                                     yomitor::dictbuild::FormatTable(table));
+                                     yomitor::dictionaries::FormatTable(table));
     }
     yomitor::support::WriteBytes(
         folder + "/qmtDICDATA/schema.ini",
-        yomitor::dictbuild::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
+        yomitor::dictionaries::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
 }
 
 void WriteUserDictionary(const std::string& base, int entries) {
@@ -103,7 +103,7 @@ void WriteUserDictionary(const std::string& base, int entries) {
                                      "\n2. もう一つの訳 (another sense)");
     }
     std::sort(table.begin(), table.end());
-    yomitor::dictbuild::testing::WritePlainStardict(base, table);
+    yomitor::dictionaries::testing::WritePlainStardict(base, table);
 }
 
 double Median(std::vector<double> values) {

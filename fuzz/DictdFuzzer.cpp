@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/DictdReader.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzTempFolder.h"
-#include "tools/dictbuild/DictdReader.h"
 
 namespace {
 
-using namespace yomitor::dictbuild;
+using namespace yomitor::dictionaries;
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "dictionaries/DictionaryTable.h"
 #include "files/CodePage.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzTempFolder.h"
 #include "storage/Dialect.h"
 #include "storage/TextDriver.h"
-#include "tools/dictbuild/DictionaryTable.h"
 
 namespace {
 
-using namespace yomitor::dictbuild;
+using namespace yomitor::dictionaries;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::IsValidUtf8;
 

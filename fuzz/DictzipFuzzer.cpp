@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/Dictzip.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
-#include "tests/dictbuild/UserDictionaryWriters.h"
-#include "tools/dictbuild/Dictzip.h"
+#include "tests/dictionaries/UserDictionaryWriters.h"
 
 namespace {
 
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
 // zlib's own reading of one gzip member; false when zlib refuses it.
 bool ZlibGunzip(std::string_view bytes, std::string& out) {
@@ -43,9 +43,9 @@ bool ZlibGunzip(std::string_view bytes, std::string& out) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
-        const std::string read = dictbuild::InflateDictzip(bytes, "f.dz");
+        const std::string read = dictionaries::InflateDictzip(bytes, "f.dz");
         const bool gzip = size >= 2 && data[0] == 0x1F && data[1] == 0x8B;
-        if (gzip && dictbuild::ParseDictzipHeader(bytes, "f.dz").hasChunkTable) {
+        if (gzip && dictionaries::ParseDictzipHeader(bytes, "f.dz").hasChunkTable) {
             std::string zlib;
             Check(ZlibGunzip(bytes, zlib));
             Check(zlib == read);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const uint32_t chunkLength = 1 + data[0] % 200;
     const std::string original(bytes.substr(1));
-    Check(dictbuild::InflateDictzip(dictbuild::testing::Dictzip(original, chunkLength), "w.dz") ==
-          original);
+    Check(dictionaries::InflateDictzip(dictionaries::testing::Dictzip(original, chunkLength),
+                                       "w.dz") == original);
     return 0;
 }

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/EdictReader.h"
 #include "fuzz/FuzzChecks.h"
-#include "tools/dictbuild/EdictReader.h"
 
 namespace {
 
-using namespace yomitor::dictbuild;
+using namespace yomitor::dictionaries;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::IsValidUtf8;
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "dictionaries/Inflector.h"
+#include "dictionaries/WordnetLexicon.h"
 #include "fuzz/FuzzChecks.h"
 #include "lookup/FormRows.h"
 #include "lookup/GuessMark.h"
 #include "lookup/SuffixRules.h"
-#include "tools/dictbuild/Inflector.h"
-#include "tools/dictbuild/WordnetLexicon.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ void CheckWord(const std::string& word, const std::string& result) {
     Check(!word.empty() ? !yomitor::lookup::IsGuess(word, own) : true);
     yomitor::lookup::ClassifyFirstEntry(word, result);
     if (word.empty()) return;
-    for (auto pos : yomitor::dictbuild::kPartsOfSpeech) {
-        for (const auto& inflection : yomitor::dictbuild::RegularInflections(word, pos)) {
+    for (auto pos : yomitor::dictionaries::kPartsOfSpeech) {
+        for (const auto& inflection : yomitor::dictionaries::RegularInflections(word, pos)) {
             Check(IsLowerLetters(inflection.form));
             Check(inflection.form.size() + 2 >= word.size());
         }
@@ -67,15 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLine(text);
     CheckWord(word, text);
 
-    yomitor::dictbuild::WordnetLexicon lexicon;
-    yomitor::dictbuild::ReadIndexText(text, yomitor::dictbuild::PartOfSpeech::Verb, lexicon);
-    yomitor::dictbuild::ReadExceptionText(text, yomitor::dictbuild::PartOfSpeech::Noun, lexicon);
-    yomitor::dictbuild::ReadTagCountText(text, lexicon);
+    yomitor::dictionaries::WordnetLexicon lexicon;
+    yomitor::dictionaries::ReadIndexText(text, yomitor::dictionaries::PartOfSpeech::Verb, lexicon);
+    yomitor::dictionaries::ReadExceptionText(text, yomitor::dictionaries::PartOfSpeech::Noun,
+                                             lexicon);
+    yomitor::dictionaries::ReadTagCountText(text, lexicon);
     for (const auto& [lemma, parts] : lexicon.partsOfSpeech)
         Check(IsLowerLetters(lemma) && parts != 0);
     for (const auto& exception : lexicon.exceptions)
         Check(IsLowerLetters(exception.form) && IsLowerLetters(exception.base) &&
               exception.form != exception.base);
-    yomitor::dictbuild::ParseIrregularVerbs(text);
+    yomitor::dictionaries::ParseIrregularVerbs(text);
     return 0;
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dictionaries/FreedictFormat.h"
 #include "fuzz/FuzzChecks.h"
-#include "tools/dictbuild/FreedictFormat.h"
 
 namespace {
 
-using namespace yomitor::dictbuild;
+using namespace yomitor::dictionaries;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::IsValidUtf8;
 

@@ -7,36 +7,37 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/SquareTextReader.h"
+#include "dictionaries/TextParts.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
-#include "tools/dictbuild/SquareTextReader.h"
-#include "tools/dictbuild/TextParts.h"
 
 namespace {
 
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::IsValidUtf8;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    dictbuild::DecodedText decoded;
+    dictionaries::DecodedText decoded;
     try {
-        decoded = dictbuild::DecodeUserText(bytes, "f.txt");
+        decoded = dictionaries::DecodeUserText(bytes, "f.txt");
     } catch (const ComponentError&) {
         return 0;
     }
     Check(IsValidUtf8(decoded.utf8));
-    const dictbuild::UserDictionary dictionary = dictbuild::ParseSquareText(decoded.utf8);
+    const dictionaries::UserDictionary dictionary = dictionaries::ParseSquareText(decoded.utf8);
     size_t squareLines = 0, lines = 0;
-    for (auto line : dictbuild::Split(decoded.utf8, '\n')) {
-        line = dictbuild::Trim(line);
+    for (auto line : dictionaries::Split(decoded.utf8, '\n')) {
+        line = dictionaries::Trim(line);
         if (line.empty()) continue;
         ++lines;
-        if (dictbuild::StartsWith(line, "\u25A0") && !dictbuild::StartsWith(line, "\u25A0\u30FB"))
+        if (dictionaries::StartsWith(line, "\u25A0") &&
+            !dictionaries::StartsWith(line, "\u25A0\u30FB"))
             ++squareLines;
     }
     Check(dictionary.rows.size() <= squareLines);

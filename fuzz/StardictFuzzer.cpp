@@ -9,19 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionaries/MarkupText.h"
+#include "dictionaries/StardictReader.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzTempFolder.h"
-#include "tests/dictbuild/UserDictionaryWriters.h"
-#include "tools/dictbuild/MarkupText.h"
-#include "tools/dictbuild/StardictReader.h"
+#include "tests/dictionaries/UserDictionaryWriters.h"
 
 namespace {
 
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::IsValidUtf8;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
 std::vector<std::string_view> Parts(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -33,7 +33,7 @@ std::vector<std::string_view> Parts(std::string_view text) {
     }
 }
 
-void CheckRows(const dictbuild::UserDictionary& dictionary) {
+void CheckRows(const dictionaries::UserDictionary& dictionary) {
     for (const auto& row : dictionary.rows) {
         Check(!row.headword.empty() && IsValidUtf8(row.headword));
         for (char c : row.headword) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (IsValidUtf8(rest)) {
         for (auto kind :
-             {dictbuild::Markup::Html, dictbuild::Markup::Xdxf, dictbuild::Markup::Pango})
-            Check(IsValidUtf8(dictbuild::MarkupToPlainText(rest, kind)));
+             {dictionaries::Markup::Html, dictionaries::Markup::Xdxf, dictionaries::Markup::Pango})
+            Check(IsValidUtf8(dictionaries::MarkupToPlainText(rest, kind)));
     }
 
     using yomitor::fuzz::RemoveScratchFile;
@@ -65,13 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parts.size() > 2) {
         const std::string bytes(parts[2]);
         WriteScratchFile(dictzip ? "s.dict.dz" : "s.dict",
-                         dictzip ? dictbuild::testing::Dictzip(bytes, 50) : bytes);
+                         dictzip ? dictionaries::testing::Dictzip(bytes, 50) : bytes);
     }
     if (parts.size() > 3) WriteScratchFile("s.syn", parts[3]);
     try {
         const auto dictionary =
-            dictbuild::ReadStardictDictionary(yomitor::fuzz::ScratchFolder() + "/s.ifo");
-        const auto info = dictbuild::ParseStardictIfo(parts[0], "s.ifo");
+            dictionaries::ReadStardictDictionary(yomitor::fuzz::ScratchFolder() + "/s.ifo");
+        const auto info = dictionaries::ParseStardictIfo(parts[0], "s.ifo");
         Check(dictionary.rows.size() + dictionary.skipped <= info.wordCount + info.synWordCount);
         CheckRows(dictionary);
     } catch (const ComponentError&) {

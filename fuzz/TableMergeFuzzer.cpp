@@ -10,20 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionaries/TableMerge.h"
+#include "dictionaries/TextParts.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
-#include "tools/dictbuild/TableMerge.h"
-#include "tools/dictbuild/TextParts.h"
 
 namespace {
 
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
-std::vector<dictbuild::DictionaryRow> UserRows(std::string_view text) {
-    std::vector<dictbuild::DictionaryRow> rows;
-    for (auto line : dictbuild::Split(text, '\n')) {
+std::vector<dictionaries::DictionaryRow> UserRows(std::string_view text) {
+    std::vector<dictionaries::DictionaryRow> rows;
+    for (auto line : dictionaries::Split(text, '\n')) {
         const size_t tab = line.find('\t');
         if (tab == std::string_view::npos) continue;
         rows.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
@@ -39,31 +39,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view builtIn = input.substr(0, separator);
     auto rows = UserRows(separator == std::string_view::npos ? std::string_view()
                                                              : input.substr(separator + 4));
-    const std::vector<dictbuild::DictionaryRow> after(rows.begin(), rows.begin() + rows.size() / 2);
-    const std::vector<dictbuild::DictionaryRow> first(rows.begin() + rows.size() / 2, rows.end());
+    const std::vector<dictionaries::DictionaryRow> after(rows.begin(),
+                                                         rows.begin() + rows.size() / 2);
+    const std::vector<dictionaries::DictionaryRow> first(rows.begin() + rows.size() / 2,
+                                                         rows.end());
 
-    std::vector<dictbuild::TableRecord> records;
+    std::vector<dictionaries::TableRecord> records;
     std::string merged;
     try {
-        records = dictbuild::SplitTableRecords(builtIn, "t");
-        merged = dictbuild::MergeTable(builtIn, first, after, "t");
+        records = dictionaries::SplitTableRecords(builtIn, "t");
+        merged = dictionaries::MergeTable(builtIn, first, after, "t");
     } catch (const ComponentError&) {
         return 0;
     }
-    const auto out = dictbuild::SplitTableRecords(merged, "merged");
+    const auto out = dictionaries::SplitTableRecords(merged, "merged");
     Check(out.size() == records.size() + rows.size());
     for (size_t i = 1; i < out.size(); ++i) Check(out[i - 1].key <= out[i].key);
     // Per headword, the built-in records keep their bytes and order.
     std::map<std::string, std::vector<std::string>> before, kept;
     for (const auto& record : records)
-        before[record.key].emplace_back(dictbuild::Trim(record.bytes));
+        before[record.key].emplace_back(dictionaries::Trim(record.bytes));
     size_t user = 0;
     for (const auto& record : out) {
         auto& list = before[record.key];
         auto& seen = kept[record.key];
         if (seen.size() < list.size() &&
-            std::string(dictbuild::Trim(record.bytes)) == list[seen.size()]) {
-            seen.emplace_back(dictbuild::Trim(record.bytes));
+            std::string(dictionaries::Trim(record.bytes)) == list[seen.size()]) {
+            seen.emplace_back(dictionaries::Trim(record.bytes));
         } else {
             ++user;
         }

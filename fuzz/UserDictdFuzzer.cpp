@@ -8,23 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/DictdDictionary.h"
+#include "dictionaries/TextParts.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzTempFolder.h"
-#include "tests/dictbuild/UserDictionaryWriters.h"
-#include "tools/dictbuild/DictdDictionary.h"
-#include "tools/dictbuild/TextParts.h"
+#include "tests/dictionaries/UserDictionaryWriters.h"
 
 namespace {
 
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::IsValidUtf8;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
 size_t Lines(std::string_view text) {
     size_t count = 0;
-    for (auto line : dictbuild::Split(text, '\n'))
+    for (auto line : dictionaries::Split(text, '\n'))
         if (!line.empty()) ++count;
     return count;
 }
@@ -41,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                 : rest.substr(separator + 4));
 
     // The headword rule on the index text and data taken as one entry.
-    const auto row = dictbuild::DictdEntryRow(dictbuild::Trim(index.substr(0, 40)), bytes);
-    Check(dictbuild::AsciiLower(row.headword) ==
-          dictbuild::AsciiLower(dictbuild::CleanHeadword(dictbuild::Trim(index.substr(0, 40)))));
+    const auto row = dictionaries::DictdEntryRow(dictionaries::Trim(index.substr(0, 40)), bytes);
+    Check(dictionaries::AsciiLower(row.headword) ==
+          dictionaries::AsciiLower(
+              dictionaries::CleanHeadword(dictionaries::Trim(index.substr(0, 40)))));
 
     using yomitor::fuzz::RemoveScratchFile;
     using yomitor::fuzz::WriteScratchFile;
@@ -51,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RemoveScratchFile("d.dict.dz");
     WriteScratchFile("d.index", index);
     WriteScratchFile(dictzip ? "d.dict.dz" : "d.dict",
-                     dictzip ? dictbuild::testing::Dictzip(bytes, 40) : bytes);
+                     dictzip ? dictionaries::testing::Dictzip(bytes, 40) : bytes);
     try {
         const auto dictionary =
-            dictbuild::ReadDictdDictionary(yomitor::fuzz::ScratchFolder() + "/d.index");
+            dictionaries::ReadDictdDictionary(yomitor::fuzz::ScratchFolder() + "/d.index");
         Check(dictionary.rows.size() + dictionary.skipped <= Lines(index));
         for (const auto& r : dictionary.rows) {
             Check(!r.headword.empty() && IsValidUtf8(r.headword) && IsValidUtf8(r.entryText));

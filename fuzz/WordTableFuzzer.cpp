@@ -7,23 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionaries/DictionaryTable.h"
+#include "dictionaries/WordTableReader.h"
 #include "files/ComponentError.h"
 #include "fuzz/FuzzChecks.h"
-#include "tools/dictbuild/DictionaryTable.h"
-#include "tools/dictbuild/WordTableReader.h"
 
 namespace {
 
 using yomitor::ComponentError;
 using yomitor::fuzz::Check;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
 std::string Write(const std::vector<std::vector<std::string>>& records, char delimiter) {
     std::string out;
     for (const auto& record : records) {
         for (size_t i = 0; i < record.size(); ++i) {
             if (i > 0) out += delimiter;
-            out += dictbuild::QuoteCsvField(record[i]);
+            out += dictionaries::QuoteCsvField(record[i]);
         }
         out += "\r\n";
     }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     std::vector<std::vector<std::string>> records;
     try {
-        records = dictbuild::ParseDelimitedText(text, delimiter, "f.csv");
+        records = dictionaries::ParseDelimitedText(text, delimiter, "f.csv");
     } catch (const ComponentError&) {
         return 0;
     }
@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& record : records)
         if (!(record.size() == 1 && record[0].empty())) kept.push_back(record);
     Check(kept.size() == records.size());
-    Check(dictbuild::ParseDelimitedText(Write(records, delimiter), delimiter, "g.csv") == records);
+    Check(dictionaries::ParseDelimitedText(Write(records, delimiter), delimiter, "g.csv") ==
+          records);
 
-    const dictbuild::UserDictionary dictionary = dictbuild::WordTableRows(records);
+    const dictionaries::UserDictionary dictionary = dictionaries::WordTableRows(records);
     Check(dictionary.rows.size() + dictionary.skipped <= records.size());
     for (const auto& row : dictionary.rows) {
         Check(!row.headword.empty() && !row.entryText.empty());

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "dictionaries/TextParts.h"
+#include "dictionaries/WordnetFormat.h"
 #include "fuzz/FuzzChecks.h"
-#include "tools/dictbuild/TextParts.h"
-#include "tools/dictbuild/WordnetFormat.h"
 
 namespace {
 
-using namespace yomitor::dictbuild;
+using namespace yomitor::dictionaries;
 using yomitor::fuzz::Check;
 using yomitor::fuzz::HasOnlyCrLf;
 using yomitor::fuzz::IsValidUtf8;

@@ -10,9 +10,9 @@
 
 #include "DictbuildFixtures.h"
 #include "UserDictionaryWriters.h"
-#include "tools/dictbuild/DictionaryTable.h"
+#include "dictionaries/DictionaryTable.h"
 
-namespace yomitor::dictbuild {
+namespace yomitor::dictionaries {
 namespace {
 
 using support::ReadBytes;
@@ -108,4 +108,4 @@ TEST(CliUserDictionaries, UsageErrors) {
 }
 
 }  // namespace
-}  // namespace yomitor::dictbuild
+}  // namespace yomitor::dictionaries

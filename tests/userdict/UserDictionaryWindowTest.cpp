@@ -12,10 +12,10 @@
 #include "GuiFixtures.h"
 #include "UserDictionaryWriters.h"
 #include "app/MemoText.h"
-#include "tools/dictbuild/UserDictionaries.h"
+#include "dictionaries/UserDictionaries.h"
 
 using namespace yomitor::app;
-namespace dictbuild = yomitor::dictbuild;
+namespace dictionaries = yomitor::dictionaries;
 
 namespace {
 
@@ -51,16 +51,17 @@ class UserDictionaryWindowTest : public QObject {
         const std::string sources = program.dir / "qmtDICDATA";
         std::filesystem::create_directories(sources);
         yomitor::support::WriteBytes(sources + "/qmtDICEJ.txt",
-                                     dictbuild::FormatTable({{"cat", "猫"}, {"run", "走る"}}));
-        yomitor::support::WriteBytes(sources + "/schema.ini",
-                                     dictbuild::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
+                                     dictionaries::FormatTable({{"cat", "猫"}, {"run", "走る"}}));
+        yomitor::support::WriteBytes(
+            sources + "/schema.ini",
+            dictionaries::FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"}));
 
         std::vector<std::pair<std::string, std::string>> table;
         table.reserve(kEntries + 1);
         for (int i = 0; i < kEntries; ++i) table.emplace_back(Headword(i), EntryText(i));
         table.emplace_back("cat", "ねこ (利用者)");
-        dictbuild::testing::WritePlainStardict(mine / "big", table);
-        const auto added = dictbuild::AddUserDictionaries(sources, {mine / "big.ifo"}, {});
+        dictionaries::testing::WritePlainStardict(mine / "big", table);
+        const auto added = dictionaries::AddUserDictionaries(sources, {mine / "big.ifo"}, {});
         QCOMPARE(added.at(0).rows, size_t(kEntries + 1));
 
         program.Start();

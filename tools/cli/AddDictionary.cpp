@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "storage/DictionaryRebuild.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/DictionaryOptions.h"
 #include "tools/cli/RebuildReport.h"
-#include "tools/dictbuild/UserDictionaries.h"
 
 namespace yomitor::cli {
 namespace {
@@ -22,8 +22,8 @@ constexpr const char* kUsage =
     "(before them with --first), and rebuilds the dictionaries.\n"
     "FILE: a StarDict .ifo, a dictd .index, a \"■\" text file, or a TSV/CSV word list.\n";
 
-void PrintAdded(const dictbuild::AddedDictionary& added) {
-    const dictbuild::ManifestEntry& entry = added.entry;
+void PrintAdded(const dictionaries::AddedDictionary& added) {
+    const dictionaries::ManifestEntry& entry = added.entry;
     std::printf("added %s (%s%s%s) to %s: %zu rows, %s the built-in entries of each headword\n",
                 entry.name.c_str(), added.format.c_str(), added.title.empty() ? "" : ", ",
                 added.title.c_str(), entry.target.c_str(), added.rows,
@@ -44,10 +44,10 @@ int RunAddDictionary(const std::vector<std::string>& args) {
                      line.programFolder.c_str());
         return 1;
     }
-    std::vector<dictbuild::AddedDictionary> added;
+    std::vector<dictionaries::AddedDictionary> added;
     try {
-        added = dictbuild::AddUserDictionaries(SourceFolderOf(line.programFolder), line.operands,
-                                               {line.englishEnglish, line.first});
+        added = dictionaries::AddUserDictionaries(SourceFolderOf(line.programFolder), line.operands,
+                                                  {line.englishEnglish, line.first});
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli add-dictionary: %s\nNothing was changed.\n",
                      error.what());

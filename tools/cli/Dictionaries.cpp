@@ -3,16 +3,16 @@
 // and the licences their files state.
 #include <cstdio>
 
+#include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/DictionaryOptions.h"
-#include "tools/dictbuild/UserDictionaries.h"
 
 namespace yomitor::cli {
 namespace {
 
-void PrintListed(const dictbuild::ListedDictionary& item) {
-    const dictbuild::ManifestEntry& entry = item.entry;
+void PrintListed(const dictionaries::ListedDictionary& item) {
+    const dictionaries::ManifestEntry& entry = item.entry;
     if (!item.problem.empty()) {
         std::printf("%s: in %s, cannot be read: %s\n", entry.name.c_str(), entry.target.c_str(),
                     item.problem.c_str());
@@ -32,9 +32,9 @@ int RunDictionaries(const std::vector<std::string>& args) {
         std::fputs("usage: yomitor-cli dictionaries [--dir DIR]\n", stderr);
         return 2;
     }
-    std::vector<dictbuild::ListedDictionary> listed;
+    std::vector<dictionaries::ListedDictionary> listed;
     try {
-        listed = dictbuild::ListUserDictionaries(SourceFolderOf(line.programFolder));
+        listed = dictionaries::ListUserDictionaries(SourceFolderOf(line.programFolder));
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli dictionaries: %s\n", error.what());
         return 1;

@@ -2,12 +2,12 @@
 // program's dictionary sources again and rebuilds the dictionaries.
 #include <cstdio>
 
+#include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
 #include "storage/DictionaryRebuild.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/DictionaryOptions.h"
 #include "tools/cli/RebuildReport.h"
-#include "tools/dictbuild/UserDictionaries.h"
 
 namespace yomitor::cli {
 namespace {
@@ -18,10 +18,10 @@ int RunRemoveDictionary(const std::vector<std::string>& args) {
         std::fputs("usage: yomitor-cli remove-dictionary [--dir DIR] NAME\n", stderr);
         return 2;
     }
-    dictbuild::ManifestEntry removed;
+    dictionaries::ManifestEntry removed;
     try {
-        removed =
-            dictbuild::RemoveUserDictionary(SourceFolderOf(line.programFolder), line.operands[0]);
+        removed = dictionaries::RemoveUserDictionary(SourceFolderOf(line.programFolder),
+                                                     line.operands[0]);
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli remove-dictionary: %s\nNothing was changed.\n",
                      error.what());

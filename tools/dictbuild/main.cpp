@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "dictionaries/SourceBuilder.h"
+#include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
-#include "tools/dictbuild/SourceBuilder.h"
-#include "tools/dictbuild/UserDictionaries.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    yomitor::dictbuild::BuildOptions options;
+    yomitor::dictionaries::BuildOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto result = yomitor::dictbuild::BuildDictionarySources(options);
+        const auto result = yomitor::dictionaries::BuildDictionarySources(options);
         std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt "
                   << result.englishJapaneseRows << " rows (" << result.englishJapaneseFormRows
                   << " form rows), qmtDICEE.txt " << result.englishEnglishRows << " rows ("
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                   << " bytes\n";
         // The users' dictionaries in qmtDICDATA/user/ join the fresh tables again.
         const size_t merged =
-            yomitor::dictbuild::MergeUserDictionariesAfterBuild(result.sourceFolder);
+            yomitor::dictionaries::MergeUserDictionariesAfterBuild(result.sourceFolder);
         if (merged > 0)
             std::cout << "merged " << merged << " user dictionaries into the sources again\n";
         return 0;

@@ -1,0 +1,172 @@
+// Builds and writes the two dictionary sources.
+#include "dictionaries/SourceBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "dictionaries/EdictInversion.h"
+#include "dictionaries/FreedictFormat.h"
+#include "dictionaries/SourcesStatement.h"
+#include "dictionaries/TextParts.h"
+#include "dictionaries/WordnetFormat.h"
+#include "files/ComponentError.h"
+
+namespace yomitor::dictionaries {
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        if (!out.empty()) out += "\r\n";
+        out += line;
+    }
+    return out;
+}
+
+void CheckSource(bool present, const std::string& what, const std::string& path) {
+    if (!present) throw ComponentError(what + " not found: " + path);
+}
+
+}  // namespace
+
+std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& freedict,
+                                                const std::vector<EdictEntry>& edict) {
+    // std::map keeps FreeDict's parts of speech in index order per headword.
+    std::map<std::string, std::vector<FreedictEntry>> freedictByHeadword;
+    for (const auto& item : freedict)
+        if (auto entry = ParseFreedictEntry(item.text))
+            freedictByHeadword[entry->headword].push_back(*entry);
+
+    EdictInversion inversion = InvertEdict(edict);
+
+    std::vector<DictionaryRow> rows;
+    rows.reserve(freedictByHeadword.size() + inversion.size());
+    for (const auto& [headword, entries] : freedictByHeadword) {
+        std::vector<std::string> lines = FormatFreedictEntries(entries, kMaxFreedictLines);
+        auto found = inversion.find(headword);
+        if (found != inversion.end()) {
+            auto chosen = ChooseEquivalents(std::move(found->second), edict, true,
+                                            kMaxEquivalentsBesideFreedict);
+            if (!chosen.empty()) lines.push_back(kEdictHeading);
+            for (const auto& equivalent : chosen)
+                lines.push_back(FormatEquivalent(equivalent, edict));
+            inversion.erase(found);
+        }
+        rows.push_back({headword, JoinLines(lines)});
+    }
+    for (auto& [headword, candidates] : inversion) {
+        auto chosen = ChooseEquivalents(std::move(candidates), edict, false, kMaxEquivalentsAlone);
+        std::vector<std::string> lines;
+        for (const auto& equivalent : chosen) lines.push_back(FormatEquivalent(equivalent, edict));
+        if (!lines.empty()) rows.push_back({headword, JoinLines(lines)});
+    }
+    SortRows(rows);
+    return rows;
+}
+
+std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet) {
+    std::vector<DictionaryRow> rows;
+    rows.reserve(wordnet.size());
+    for (const auto& item : wordnet)
+        if (auto entry = FormatWordnetEntry(item.text))
+            rows.push_back({entry->headword, entry->text});
+    SortRows(rows);
+    return rows;
+}
+
+std::map<std::string, PosSet> FreedictPartsOfSpeech(const std::vector<DictdEntry>& freedict) {
+    static const std::map<std::string, PartOfSpeech> kTags = {{"n", PartOfSpeech::Noun},
+                                                              {"v", PartOfSpeech::Verb},
+                                                              {"adj", PartOfSpeech::Adjective},
+                                                              {"adv", PartOfSpeech::Adverb}};
+    std::map<std::string, PosSet> parts;
+    for (const auto& item : freedict) {
+        auto entry = ParseFreedictEntry(item.text);
+        if (!entry) continue;
+        auto tag = kTags.find(entry->partOfSpeech);
+        if (tag != kTags.end()) parts[entry->headword] |= PosBit(tag->second);
+    }
+    return parts;
+}
+
+void AddFunctionWordsAndForms(std::vector<DictionaryRow>& rows,
+                              const std::vector<FunctionWord>* functionWords,
+                              const FormSources* formSources, bool japanese) {
+    if (functionWords != nullptr) {
+        for (auto& row : FunctionWordRows(*functionWords, japanese)) rows.push_back(std::move(row));
+    }
+    SortRows(rows);
+    if (formSources == nullptr) return;
+    for (auto& row : MakeFormRows(rows, *formSources, japanese)) rows.push_back(std::move(row));
+    SortRows(rows);
+}
+
+BuildResult BuildDictionarySources(const BuildOptions& options) {
+    namespace fs = std::filesystem;
+    if (options.outDir.empty()) throw ComponentError("no output folder given");
+    CheckSource(fs::is_regular_file(options.freedictBase + ".index"),
+                "FreeDict English-Japanese index", options.freedictBase + ".index");
+    CheckSource(fs::is_regular_file(options.edictPath), "EDICT file", options.edictPath);
+    CheckSource(fs::is_regular_file(options.wordnetBase + ".index"), "WordNet index",
+                options.wordnetBase + ".index");
+    const bool withForms = !options.wordnetDictFolder.empty();
+    if (withForms) {
+        const std::string index = (fs::path(options.wordnetDictFolder) / "index.verb").string();
+        CheckSource(fs::is_regular_file(index), "WordNet database", index);
+    }
+
+    const auto freedict = ReadDictdDatabase(options.freedictBase);
+    const auto edict = ReadEdictFile(options.edictPath);
+    const auto wordnet = ReadDictdDatabase(options.wordnetBase);
+
+    const WordnetLexicon lexicon =
+        withForms ? ReadWordnetLexicon(options.wordnetDictFolder) : WordnetLexicon();
+
+    std::vector<DictionaryRow> englishJapanese = BuildEnglishJapanese(freedict, edict);
+    std::vector<DictionaryRow> englishEnglish = BuildEnglishEnglish(wordnet);
+    const std::vector<FunctionWord>* functionWords =
+        options.functionWords ? &FunctionWords() : nullptr;
+    const FormSources japaneseForms{lexicon, IrregularVerbs(), FreedictPartsOfSpeech(freedict)};
+    const FormSources englishForms{lexicon, IrregularVerbs(), {}};
+    AddFunctionWordsAndForms(englishJapanese, functionWords, withForms ? &japaneseForms : nullptr,
+                             true);
+    AddFunctionWordsAndForms(englishEnglish, functionWords, withForms ? &englishForms : nullptr,
+                             false);
+
+    BuildResult result;
+    result.sourceFolder = (fs::path(options.outDir) / "qmtDICDATA").string();
+    std::error_code error;
+    fs::create_directories(result.sourceFolder, error);
+    if (error)
+        throw ComponentError("cannot create " + result.sourceFolder + ": " + error.message());
+
+    const std::string ej = FormatTable(englishJapanese);
+    const std::string ee = FormatTable(englishEnglish);
+    const std::string schema = FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"});
+    const fs::path folder(result.sourceFolder);
+    WriteFileReplacing((folder / "qmtDICEJ.txt").string(), ej);
+    WriteFileReplacing((folder / "qmtDICEE.txt").string(), ee);
+    WriteFileReplacing((folder / "schema.ini").string(), schema);
+    WriteFileReplacing((folder / "SOURCES.txt").string(), SourcesStatement());
+
+    result.englishJapaneseRows = englishJapanese.size();
+    result.englishEnglishRows = englishEnglish.size();
+    auto formRows = [](const std::vector<DictionaryRow>& rows) {
+        return static_cast<size_t>(
+            std::count_if(rows.begin(), rows.end(),
+                          [](const DictionaryRow& row) { return row.origin == RowOrigin::Form; }));
+    };
+    result.englishJapaneseFormRows = formRows(englishJapanese);
+    result.englishEnglishFormRows = formRows(englishEnglish);
+    result.bytesWritten = ej.size() + ee.size() + schema.size() + SourcesStatement().size();
+    return result;
+}
+
+const std::string& SourcesStatement() {
+    static const std::string kStatement = kSourcesStatementText;
+    return kStatement;
+}
+
+}  // namespace yomitor::dictionaries

@@ -1,0 +1,57 @@
+// Changes to several files and folders that take effect together or not at
+// all. Everything is first written beside its final place (".part"); the
+// commit then moves each into place, keeping what it replaces as ".old"
+// until every move has worked, so a failure part way puts back what was.
+// A crash during the commit itself can leave ".part" and ".old" names
+// behind, which the next staging of the same path clears.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yomitor::dictionaries {
+
+class StagedChanges {
+  public:
+    StagedChanges() = default;
+    StagedChanges(const StagedChanges&) = delete;
+    StagedChanges& operator=(const StagedChanges&) = delete;
+    // Removes what was staged and never committed.
+    ~StagedChanges();
+
+    // Writes the bytes to path + ".part" now; the commit puts them at path.
+    // Raises ComponentError when the file cannot be written.
+    void WriteFile(const std::string& path, std::string_view bytes);
+
+    // Copies the file at `from` to path + ".part" now; the commit puts it
+    // at path. Raises ComponentError when it cannot be copied.
+    void CopyFile(const std::string& from, const std::string& path);
+
+    // Makes the empty folder path + ".part" and returns its path, to be
+    // filled now; the commit puts it at path.
+    std::string NewFolder(const std::string& path);
+
+    // The commit moves the existing file or folder `from` to `to` (whose
+    // folder is made now).
+    void Move(const std::string& from, const std::string& to);
+
+    // The commit removes the file or folder at path (nothing if there is none).
+    void Remove(const std::string& path);
+
+    // Makes every change in the order staged. When one fails, the changes
+    // already made are undone and ComponentError names the failure.
+    void Commit();
+
+  private:
+    struct Change {
+        std::string from;  // empty: `to` is only removed
+        std::string to;
+        bool staged = false;  // `from` was made here and goes if never committed
+    };
+    void Stage(const std::string& from, const std::string& to, bool staged);
+    std::vector<Change> changes_;
+    bool committed_ = false;
+};
+
+}  // namespace yomitor::dictionaries

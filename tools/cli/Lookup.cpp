@@ -1,8 +1,12 @@
 // yomitor-cli lookup: the result text of the word lookup, byte for byte as
 // the popup is given it, for words on the command line or one a line on
 // standard input.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +15,13 @@
 #include "files/FileSystemObject.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/GuessMark.h"
+#include "history/SentenceAtCaret.h"
 #include "lookup/LookupDriver.h"
+#include "lookup/WordAtCaret.h"
+#include "sense/ContextStep.h"
 #include "storage/Database.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/GoldTags.h"
 
 namespace yomitor::cli {
 namespace {
@@ -27,8 +35,15 @@ constexpr const char* kUsage =
     "WORD...\n"
     "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
     "--batch < WORDS\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] TEXT OFFSET\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] --batch < LINES\n"
     "Prints each word's result text; \"NoData\" on standard error for a word not found,\n"
     "and a note on standard error when the first entry is only a near word (a guess).\n"
+    "--context prints what the popup shows for a click at byte OFFSET of a memo holding\n"
+    "TEXT (a line of UTF-8 text): the entries ordered for the sentence, a phrase first;\n"
+    "the use it took (\"動詞として\") goes to standard error beside the guess note. With\n"
+    "--batch it reads lines TEXT<TAB>OFFSET. --gold-tags FILE.conllu takes the tags of an\n"
+    "annotated file instead of the tagger's (for measuring).\n"
     "--first-headwords prints instead one line a word: word, first headword and where\n"
     "it comes from (word, rule, without-prefix, guess or none), tab separated.\n"
     "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
@@ -40,6 +55,8 @@ struct Options {
     bool idioms = false;
     bool batch = false;
     bool firstHeadwords = false;
+    bool context = false;
+    std::string goldTags;
     std::vector<std::string> words;
 };
 
@@ -64,10 +81,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.batch = true;
         } else if (arg == "--first-headwords") {
             options.firstHeadwords = true;
+        } else if (arg == "--context") {
+            options.context = true;
+        } else if (arg == "--gold-tags" && i + 1 < args.size()) {
+            options.goldTags = args[++i];
         } else {
             return false;
         }
     }
+    if (options.context) {
+        if (options.firstHeadwords) return false;
+        return options.batch ? options.words.empty() : options.words.size() == 2;
+    }
+    if (!options.goldTags.empty()) return false;
     return options.batch ? options.words.empty() : !options.words.empty();
 }
 
@@ -172,6 +198,113 @@ int LookUpAndPrint(const Options& options, const std::string& word) {
     return 0;
 }
 
+// The byte offset of the clicked word inside the sentence cut around it.
+// The sentence is the text's own bytes but for white space made single
+// spaces, so the word is found near where it lies in the text.
+size_t WordOffsetInSentence(const std::string& text, size_t caret, const std::string& sentence,
+                            const std::string& word) {
+    size_t wordStart = std::min(caret, text.size());
+    while (wordStart > 0 && lookup::IsWordLetter(static_cast<unsigned char>(
+                                std::tolower(static_cast<unsigned char>(text[wordStart - 1])))))
+        --wordStart;
+    const size_t at = text.find(sentence);
+    if (at != std::string::npos && wordStart >= at) return wordStart - at;
+    const size_t found = AsLookupWord(sentence).empty() ? sentence.find(word) : 0;
+    return found == std::string::npos ? 0 : found;
+}
+
+// One click of --context: the memo's text (UTF-8) and the byte offset of a
+// letter of the clicked word in it. Prints what the popup shows and returns
+// the click's status; a click on no word prints nothing.
+int LookUpInContext(const Options& options, const sense::ContextStep& step, GoldTags* gold,
+                    const std::string& utf8Text, size_t utf8Offset) {
+    const std::string text = files::Utf8ToSystem(utf8Text);
+    const size_t caret = files::Utf8ToSystem(utf8Text.substr(0, std::min(utf8Offset, utf8Text.size()))).size();
+    const std::string word = lookup::ExtractWordAt(text, static_cast<std::ptrdiff_t>(caret));
+    if (word.empty()) return 0;
+    if (gold) gold->SetLine(text);
+    sense::ClickedSentence sentence;
+    sentence.text = history::SentenceAtCaret(text, caret);
+    sentence.wordOffset = WordOffsetInSentence(text, caret, sentence.text, word);
+    const sense::DictionaryChoice choice{options.dir + "qmtDICEJ", options.dir + "qmtDICEE",
+                                         options.englishEnglish};
+    sense::ContextResult shown;
+    try {
+        const std::string result = lookup::LookUpWord(word, choice.englishJapanesePath,
+                                                      choice.englishEnglishPath,
+                                                      options.englishEnglish, options.idioms);
+        shown = step.Order(result, word, sentence, choice);
+    } catch (const ComponentError& error) {
+        std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
+        return kStatusDatabaseError;
+    }
+    if (shown.text.empty()) {
+        std::fflush(stdout);
+        std::fputs("NoData\n", stderr);
+        return kStatusNoData;
+    }
+    std::fwrite(shown.text.data(), 1, shown.text.size(), stdout);
+    NoteGuess(word, shown.text);
+    if (!shown.useNote.empty()) {
+        std::fflush(stdout);
+        const std::string note =
+            "yomitor-cli lookup: " + word + ": " + files::Utf8ToSystem(shown.useNote) + "\n";
+        std::fputs(note.c_str(), stderr);
+    }
+    return 0;
+}
+
+// The offset of a --context click, decimal; nothing when it is none.
+std::optional<size_t> ParseOffset(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    size_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<size_t>(c - '0');
+    }
+    return value;
+}
+
+int RunContextLookups(const Options& options) {
+    std::unique_ptr<GoldTags> gold;
+    if (!options.goldTags.empty()) {
+        try {
+            gold = std::make_unique<GoldTags>(options.goldTags);
+        } catch (const ComponentError& error) {
+            std::fprintf(stderr, "yomitor-cli lookup: %s\n", error.what());
+            return kStatusUsage;
+        }
+    }
+    const sense::NoAnalysis none;
+    const sense::ContextStep step(gold ? static_cast<const sense::SentenceAnalysis&>(*gold) : none);
+    if (!options.batch) {
+        const std::optional<size_t> offset = ParseOffset(options.words[1]);
+        if (!offset) {
+            std::fputs(kUsage, stderr);
+            return kStatusUsage;
+        }
+        return LookUpInContext(options, step, gold.get(), options.words[0], *offset);
+    }
+    int status = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const size_t tab = line.rfind('\t');
+        const std::optional<size_t> offset =
+            tab == std::string::npos ? std::nullopt : ParseOffset(line.substr(tab + 1));
+        if (!offset) {
+            std::fprintf(stderr, "yomitor-cli lookup: refused \"%s\": a line holds TEXT<TAB>OFFSET\n",
+                         line.c_str());
+            status = std::max(status, kStatusUsage);
+            continue;
+        }
+        status = std::max(status, LookUpInContext(options, step, gold.get(), line.substr(0, tab), *offset));
+    }
+    if (std::fflush(stdout) != 0) return kStatusDatabaseError;
+    return status;
+}
+
 int RunLookup(const std::vector<std::string>& args) {
     Options options;
     if (!ParseOptions(args, options)) {
@@ -180,6 +313,7 @@ int RunLookup(const std::vector<std::string>& args) {
     }
 
     if (!DictionaryUsable(options)) return kStatusDatabaseError;
+    if (options.context) return RunContextLookups(options);
 
     int status = 0;
     auto note = [&status](int wordStatus) {

@@ -1,0 +1,41 @@
+// What the sense step needs to know of the sentence around a click: its
+// tokens and how each is used. The shipped analysis is the tokenizer and
+// the tagger of this folder; a measurement may give the annotation's own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sense/SenseOrder.h"
+
+namespace yomitor::sense {
+
+struct AnalysedToken {
+    size_t begin = 0;  // bytes of the sentence
+    size_t end = 0;
+    WordUse use;
+};
+
+// The word class a universal part of speech ("NOUN", "VERB", "ADP", ...)
+// orders by; Other for punctuation, symbols and names it does not know.
+WordClass WordClassOfUpos(std::string_view upos);
+
+class SentenceAnalysis {
+  public:
+    virtual ~SentenceAnalysis() = default;
+    // The sentence's tokens in order, each with its use. A sentence the
+    // analysis cannot read gives nothing (the click is then ordered as one
+    // without context). Raises nothing.
+    virtual std::vector<AnalysedToken> Analyse(std::string_view sentence) const = 0;
+};
+
+// The analysis that reads no sentence: every click is ordered as one
+// without context.
+class NoAnalysis : public SentenceAnalysis {
+  public:
+    std::vector<AnalysedToken> Analyse(std::string_view) const override { return {}; }
+};
+
+}  // namespace yomitor::sense

@@ -16,10 +16,13 @@
 
 namespace yomitor::dictionaries {
 
-// At most this many lines of FreeDict text in one English-Japanese entry,
-// and this many EDICT equivalents with and without FreeDict text beside
-// them: together about what the popup shows without scrolling.
-inline constexpr size_t kMaxFreedictLines = 8;
+// At most this many lines of FreeDict text for one part of speech and in
+// one English-Japanese entry (each part keeps at least its heading and
+// first sense, so that the context step can bring the one the sentence uses
+// first), and this many EDICT equivalents with and without FreeDict text
+// beside them.
+inline constexpr size_t kMaxFreedictLinesPerPart = 6;
+inline constexpr size_t kMaxFreedictLines = 16;
 inline constexpr size_t kMaxEquivalentsBesideFreedict = 5;
 inline constexpr size_t kMaxEquivalentsAlone = 12;
 
@@ -27,10 +30,12 @@ inline constexpr size_t kMaxEquivalentsAlone = 12;
 inline constexpr const char* kEdictHeading = "EDICT:";
 
 // One row per distinct headword (exact bytes, case kept): its FreeDict
-// entries first (every part of speech), then the EDICT equivalents. Rows
-// sorted by SortRows.
+// entries first (every part of speech), then the EDICT equivalents under
+// headings of their part of speech ("[v]"; WordNet's lexicon, when given,
+// narrows what EDICT's tags say). Rows sorted by SortRows.
 std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& freedict,
-                                                const std::vector<EdictEntry>& edict);
+                                                const std::vector<EdictEntry>& edict,
+                                                const WordnetLexicon* lexicon = nullptr);
 
 // One row per WordNet entry (dictd keeps one entry per headword), sorted.
 std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet);

@@ -180,6 +180,7 @@ def run_batch(cli, folder, flags, lines, sentinel):
 FORM_LINE = re.compile(r"^([A-Za-z]+) \u2192 ([A-Za-z]+)(?:\uff08.*\uff09| \(.*\))$")
 HEADING = re.compile(r"^\[([a-zA-Z, ]+)\]\s*(.*)$")
 WORDNET_OPEN = re.compile(r"^(n|v|adj|adv|s) \d+: ")
+NAMED = re.compile(r"^([a-z]+(?:, [a-z]+)*): ")
 WORDNET_MORE = re.compile(r"^\d+: ")
 LABELS = ("EDICT:", "\uff08\u82f1\u82f1\u8f9e\u5178\uff09")
 
@@ -222,8 +223,15 @@ def parse_result(text):
                         sense_pos = set(pos)
                 continue
             m = WORDNET_OPEN.match(line)
+            named = NAMED.match(line)
             if m:
                 pos = set(POS_NAMES[m.group(1)])
+                everywhere |= pos
+            elif named and all(n in POS_NAMES for n in named.group(1).split(", ")):
+                # The English-English function word's line: "adv: in what way".
+                pos = set()
+                for n in named.group(1).split(", "):
+                    pos |= POS_NAMES[n]
                 everywhere |= pos
             if sense_pos is None:
                 sense_pos = set(pos)

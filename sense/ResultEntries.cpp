@@ -55,6 +55,24 @@ std::optional<ClassSet> WordnetHeading(std::string_view line) {
     return std::nullopt;
 }
 
+// The English-English function word's line "adv: in what way", "v, aux:
+// present tense of be": known names only, then a colon and a space.
+std::optional<ClassSet> NamedLineHeading(std::string_view line) {
+    const size_t colon = line.find(": ");
+    if (colon == std::string_view::npos || colon == 0 || colon > 24) return std::nullopt;
+    const std::string_view names = line.substr(0, colon);
+    size_t count = 1;
+    for (char c : names) {
+        if (c == ',') ++count;
+        else if (!IsAsciiLetter(c) && c != ' ') return std::nullopt;
+    }
+    const ClassSet classes = ClassesOfNames(names);
+    size_t known = 0;
+    for (ClassSet bits = classes; bits != 0; bits &= static_cast<ClassSet>(bits - 1)) ++known;
+    if (classes == 0 || known < count) return std::nullopt;
+    return classes;
+}
+
 // A FreeDict entry without a part of speech opens with its pronunciation.
 bool IsPronunciationLine(std::string_view line) {
     return line.size() > 2 && line.front() == '/' && line.back() == '/';
@@ -151,6 +169,7 @@ Entry ParseEntry(std::string headword, std::string_view body) {
         }
         std::optional<ClassSet> heading = BracketHeading(line);
         if (!heading) heading = WordnetHeading(line);
+        if (!heading && blocks == &entry.blocks) heading = NamedLineHeading(line);
         if (!heading && blocks == &entry.blocks && IsPronunciationLine(line)) heading = 0;
         if (heading || blocks->empty()) {
             blocks->push_back({{}, heading.value_or(0)});

@@ -307,10 +307,15 @@ def measure(name, sentences, clicks, outputs, details):
                     totals["prt-first:" + role] += 1
                 else:
                     wrong[("phrase", role, phrase, p[0] if p else "NoData")] += 1
-    # Phrases shown where the annotation has none.
+    # Phrases shown where the annotation has none: a first headword of
+    # several words that holds the clicked word or its lemma as one of them
+    # (a near word such as "Phillips curve" for "phillip" is no phrase).
     for (s, t, _), p in zip(clicks, parsed):
         totals["clicks"] += 1
-        if p is not None and " " in p[0] and (s, t["id"]) not in in_phrase:
+        if p is None or " " not in p[0] or (s, t["id"]) in in_phrase:
+            continue
+        parts = p[0].lower().split(" ")
+        if t["form"].lower() in parts or t["lemma"].lower() in parts:
             totals["false-phrase"] += 1
             wrong[("false-phrase", t["form"].lower(), t["upos"], p[0])] += 1
     open_total = totals["open"]

@@ -17,6 +17,8 @@ std::string Cut(const std::string& word, size_t k) { return word.substr(0, word.
 
 // "-s", "-es", "-ies" of plurals and the third person.
 void SEnding(const std::string& w, std::vector<std::string>& out) {
+    // "women", "firemen": the plural the exception lists leave to a rule.
+    if (w.size() > 3 && w.ends_with("men")) Add(out, Cut(w, 2) + "an");
     if (w.size() < 3 || w.back() != 's') return;
     if (w.ends_with("ies") && w.size() > 4) Add(out, Cut(w, 3) + "y");
     if (w.ends_with("ves")) {

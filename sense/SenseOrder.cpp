@@ -47,7 +47,14 @@ std::optional<OrderingUse> UseToOrderBy(const std::vector<Entry>& entries, const
                 }
             }
         } else {
-            ordering.bases.push_back(word);
+            // "are", "am" as verbs in the present: the form row of "be".
+            for (const Entry& entry : entries) {
+                if (use->xpos == "VBP" && IsWordsFormRow(entry, word) &&
+                    KindFitsTag(entry.formOf->kind, use->xpos)) {
+                    ordering.bases.push_back(AsciiLower(entry.formOf->base));
+                }
+            }
+            if (ordering.bases.empty()) ordering.bases.push_back(word);
         }
         return ordering;
     }
@@ -84,6 +91,18 @@ int Rank(const Entry& entry, const std::string& word, const OrderingUse& use) {
     const bool fits = (classes & use.classes) != 0;
     if (base) return fits ? 0 : 1;
     return fits ? 2 : 3;
+}
+
+// Among entries of one rank, base forms in the order the rules make them
+// likely ("do" before "doe" for "doing"), and a headword in lower case
+// before one with capitals ("do" before "DOE").
+int Tiebreak(const Entry& entry, const OrderingUse& use) {
+    const std::string lemma = AsciiLower(entry.formOf ? entry.formOf->base : entry.headword);
+    const auto found = std::find(use.bases.begin(), use.bases.end(), lemma);
+    const int place = found == use.bases.end() ? static_cast<int>(use.bases.size())
+                                               : static_cast<int>(found - use.bases.begin());
+    const bool capitals = entry.headword != AsciiLower(entry.headword);
+    return place * 2 + (capitals ? 1 : 0);
 }
 
 // Blocks of the use's classes first, the others after them, each in the
@@ -165,27 +184,56 @@ void ShowEachOnce(std::vector<Entry>& entries) {
 
 }  // namespace
 
+std::vector<std::string> MissingBaseForms(const std::vector<Entry>& entries,
+                                          const std::string& word,
+                                          const std::optional<WordUse>& use) {
+    if (!use || use->confidence < kSureUse || !IsInflectedTag(use->xpos)) return {};
+    const std::optional<OrderingUse> ordering = UseToOrderBy(entries, word, use);
+    assert(ordering);
+    for (const Entry& entry : entries) {
+        if (Rank(entry, word, *ordering) <= 1) return {};
+    }
+    return ordering->bases;
+}
+
+std::vector<std::string> FormRowBases(const std::vector<Entry>& entries, const std::string& word) {
+    std::vector<std::string> bases;
+    for (const Entry& entry : entries) {
+        if (!IsWordsFormRow(entry, word)) continue;
+        std::string base = AsciiLower(entry.formOf->base);
+        if (!Contains(bases, base)) bases.push_back(std::move(base));
+    }
+    return bases;
+}
+
 OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
-                            const std::optional<WordUse>& use) {
+                            const std::optional<WordUse>& use, std::vector<Entry> phrases) {
     OrderedEntries ordered;
     const std::optional<OrderingUse> ordering = UseToOrderBy(entries, word, use);
     CandidatesOwnRowsFirst(entries, word);
     if (ordering) {
-        std::vector<int> ranks;
-        ranks.reserve(entries.size());
-        for (const Entry& entry : entries) ranks.push_back(Rank(entry, word, *ordering));
+        std::vector<std::pair<int, int>> keys;
+        keys.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            const int rank = Rank(entry, word, *ordering);
+            keys.emplace_back(rank, rank <= 1 ? Tiebreak(entry, *ordering) : 0);
+        }
         std::vector<size_t> order(entries.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [&ranks](size_t a, size_t b) { return ranks[a] < ranks[b]; });
+                         [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
         std::vector<Entry> sorted;
         sorted.reserve(entries.size());
         for (size_t i : order) sorted.push_back(std::move(entries[i]));
         entries = std::move(sorted);
     }
-    ShowEachOnce(entries);
+    for (Entry& phrase : phrases) OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}});
     for (Entry& entry : entries) OrderBlocks(entry, ordering);
-    if (ordering && !entries.empty()) {
+    ordered.phraseFirst = !phrases.empty();
+    entries.insert(entries.begin(), std::make_move_iterator(phrases.begin()),
+                   std::make_move_iterator(phrases.end()));
+    ShowEachOnce(entries);
+    if (ordering && !entries.empty() && !ordered.phraseFirst) {
         const Entry& first = entries.front();
         ClassSet firstClasses = first.blocks.empty() ? 0 : first.blocks.front().classes;
         if (first.blocks.empty() && first.edict && !first.edict->blocks.empty())
@@ -201,6 +249,8 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
     ordered.entries = std::move(entries);
     return ordered;
 }
+
+std::string PhraseNote(bool englishEnglish) { return englishEnglish ? "as a phrase" : "熟語として"; }
 
 std::string UseNote(WordClass cls, bool englishEnglish) {
     switch (cls) {

@@ -32,15 +32,32 @@ struct OrderedEntries {
     // The part of speech the blocks were ordered for, when the first entry
     // has a block of it; nothing when the order is the one without context.
     std::optional<WordClass> orderedFor;
+    bool phraseFirst = false;  // a phrase's entry comes first
 };
 
 // Orders the entries LookUpWord found for the word (lower-case a to z).
-// use: the tagged use, nothing when there is no sentence.
+// use: the tagged use, nothing when there is no sentence. phrases: entries
+// of phrases the word forms in its sentence, shown before all others with
+// their verb blocks first.
 OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
-                            const std::optional<WordUse>& use);
+                            const std::optional<WordUse>& use, std::vector<Entry> phrases = {});
+
+// The base forms the tagged use gives the word ("call" for "called" as a
+// verb in the past) when no entry of the result is one of them: the
+// dictionary is asked for them, as the suffix rules miss some ("called"
+// tries "cal"). Nothing for a word used in its base form or an unsure tag.
+std::vector<std::string> MissingBaseForms(const std::vector<Entry>& entries,
+                                          const std::string& word,
+                                          const std::optional<WordUse>& use);
+
+// The bases the word's own form rows in the result name ("take" for the
+// "took → take（過去形）" row of "took").
+std::vector<std::string> FormRowBases(const std::vector<Entry>& entries, const std::string& word);
 
 // The short line shown beside the entries: "動詞として" (English-Japanese,
 // UTF-8) or "as a verb" (English-English); empty for a class it does not name.
 std::string UseNote(WordClass cls, bool englishEnglish);
+// The line for a phrase shown first: "熟語として" / "as a phrase".
+std::string PhraseNote(bool englishEnglish);
 
 }  // namespace yomitor::sense

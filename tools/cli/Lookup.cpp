@@ -2,7 +2,6 @@
 // the popup is given it, for words on the command line or one a line on
 // standard input.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -10,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/ReadingSession.h"
+#include "app/SenseContext.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "history/HistoryWindow.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/GuessMark.h"
-#include "history/SentenceAtCaret.h"
 #include "lookup/LookupDriver.h"
-#include "lookup/WordAtCaret.h"
-#include "sense/ContextStep.h"
 #include "storage/Database.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/GoldTags.h"
@@ -198,58 +197,46 @@ int LookUpAndPrint(const Options& options, const std::string& word) {
     return 0;
 }
 
-// The byte offset of the clicked word inside the sentence cut around it.
-// The sentence is the text's own bytes but for white space made single
-// spaces, so the word is found near where it lies in the text.
-size_t WordOffsetInSentence(const std::string& text, size_t caret, const std::string& sentence,
-                            const std::string& word) {
-    size_t wordStart = std::min(caret, text.size());
-    while (wordStart > 0 && lookup::IsWordLetter(static_cast<unsigned char>(
-                                std::tolower(static_cast<unsigned char>(text[wordStart - 1])))))
-        --wordStart;
-    const size_t at = text.find(sentence);
-    if (at != std::string::npos && wordStart >= at) return wordStart - at;
-    const size_t found = AsLookupWord(sentence).empty() ? sentence.find(word) : 0;
-    return found == std::string::npos ? 0 : found;
-}
+// The history's boxes for a session that never stores: --context shows
+// what a click shows, with the history off.
+class NoHistoryBoxes : public history::HistoryWindow {
+  public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void ReportError(const std::string&) override {}
+};
 
 // One click of --context: the memo's text (UTF-8) and the byte offset of a
-// letter of the clicked word in it. Prints what the popup shows and returns
-// the click's status; a click on no word prints nothing.
-int LookUpInContext(const Options& options, const sense::ContextStep& step, GoldTags* gold,
+// letter of the clicked word in it, through the reading session as a click
+// in the window goes. Prints what the popup shows and returns the click's
+// status; a click on no word prints nothing.
+int LookUpInContext(const Options& options, app::ReadingSession& session, GoldTags* gold,
                     const std::string& utf8Text, size_t utf8Offset) {
-    const std::string text = files::Utf8ToSystem(utf8Text);
-    const size_t caret = files::Utf8ToSystem(utf8Text.substr(0, std::min(utf8Offset, utf8Text.size()))).size();
-    const std::string word = lookup::ExtractWordAt(text, static_cast<std::ptrdiff_t>(caret));
+    app::ClickedText click;
+    click.text = files::Utf8ToSystem(utf8Text);
+    click.caret =
+        files::Utf8ToSystem(utf8Text.substr(0, std::min(utf8Offset, utf8Text.size()))).size();
+    const std::string word = app::ReadingSession::WordAt(click);
     if (word.empty()) return 0;
-    if (gold) gold->SetLine(text);
-    sense::ClickedSentence sentence;
-    sentence.text = history::SentenceAtCaret(text, caret);
-    sentence.wordOffset = WordOffsetInSentence(text, caret, sentence.text, word);
-    const sense::DictionaryChoice choice{options.dir + "qmtDICEJ", options.dir + "qmtDICEE",
-                                         options.englishEnglish};
-    sense::ContextResult shown;
+    if (gold) gold->SetLine(click.text);
+    std::optional<app::PopupEntry> shown;
     try {
-        const std::string result = lookup::LookUpWord(word, choice.englishJapanesePath,
-                                                      choice.englishEnglishPath,
-                                                      options.englishEnglish, options.idioms);
-        shown = step.Order(result, word, sentence, choice);
+        shown = session.LookUp(word, app::ReadingSession::ContextOf(click),
+                               {options.idioms, options.englishEnglish, false});
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
         return kStatusDatabaseError;
     }
-    if (shown.text.empty()) {
+    if (!shown) {
         std::fflush(stdout);
         std::fputs("NoData\n", stderr);
         return kStatusNoData;
     }
-    std::fwrite(shown.text.data(), 1, shown.text.size(), stdout);
-    NoteGuess(word, shown.text);
-    if (!shown.useNote.empty()) {
+    std::fwrite(shown->text.data(), 1, shown->text.size(), stdout);
+    NoteGuess(word, shown->text);
+    for (const std::string& note : shown->notes) {
         std::fflush(stdout);
-        const std::string note =
-            "yomitor-cli lookup: " + word + ": " + files::Utf8ToSystem(shown.useNote) + "\n";
-        std::fputs(note.c_str(), stderr);
+        const std::string line = "yomitor-cli lookup: " + word + ": " + note + "\n";
+        std::fputs(line.c_str(), stderr);
     }
     return 0;
 }
@@ -275,15 +262,21 @@ int RunContextLookups(const Options& options) {
             return kStatusUsage;
         }
     }
-    const sense::NoAnalysis none;
-    const sense::ContextStep step(gold ? static_cast<const sense::SentenceAnalysis&>(*gold) : none);
+    std::shared_ptr<const sense::SentenceAnalysis> analysis;
+    if (gold) {
+        analysis = std::shared_ptr<const sense::SentenceAnalysis>(gold.get(), [](const auto*) {});
+    } else {
+        analysis = app::ShippedAnalysis(options.dir);
+    }
+    NoHistoryBoxes boxes;
+    app::ReadingSession session(options.dir, boxes, app::MakeSenseContextStep(options.dir, analysis));
     if (!options.batch) {
         const std::optional<size_t> offset = ParseOffset(options.words[1]);
         if (!offset) {
             std::fputs(kUsage, stderr);
             return kStatusUsage;
         }
-        return LookUpInContext(options, step, gold.get(), options.words[0], *offset);
+        return LookUpInContext(options, session, gold.get(), options.words[0], *offset);
     }
     int status = 0;
     std::string line;
@@ -299,7 +292,7 @@ int RunContextLookups(const Options& options) {
             status = std::max(status, kStatusUsage);
             continue;
         }
-        status = std::max(status, LookUpInContext(options, step, gold.get(), line.substr(0, tab), *offset));
+        status = std::max(status, LookUpInContext(options, session, gold.get(), line.substr(0, tab), *offset));
     }
     if (std::fflush(stdout) != 0) return kStatusDatabaseError;
     return status;

@@ -116,12 +116,25 @@ std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& f
     return rows;
 }
 
-std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet) {
+std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet,
+                                               const WordnetLexicon* lexicon) {
     std::vector<DictionaryRow> rows;
     rows.reserve(wordnet.size());
-    for (const auto& item : wordnet)
-        if (auto entry = FormatWordnetEntry(item.text))
+    for (const auto& item : wordnet) {
+        auto entry = FormatWordnetEntry(item.text);
+        if (!entry) continue;
+        const SenseSpellings* spellings = nullptr;
+        if (lexicon) {
+            const auto found = lexicon->senseSpellings.find(item.indexHeadword);
+            if (found != lexicon->senseSpellings.end()) spellings = &found->second;
+        }
+        if (!spellings) {
             rows.push_back({entry->headword, entry->text});
+            continue;
+        }
+        for (WordnetEntry& part : SplitWordnetEntryBySpelling(*entry, item.indexHeadword, *spellings))
+            rows.push_back({std::move(part.headword), std::move(part.text)});
+    }
     SortRows(rows);
     return rows;
 }
@@ -176,7 +189,8 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
 
     std::vector<DictionaryRow> englishJapanese =
         BuildEnglishJapanese(freedict, edict, withForms ? &lexicon : nullptr);
-    std::vector<DictionaryRow> englishEnglish = BuildEnglishEnglish(wordnet);
+    std::vector<DictionaryRow> englishEnglish =
+        BuildEnglishEnglish(wordnet, withForms ? &lexicon : nullptr);
     const std::vector<FunctionWord>* functionWords =
         options.functionWords ? &FunctionWords() : nullptr;
     const FormSources japaneseForms{lexicon, IrregularVerbs(), FreedictPartsOfSpeech(freedict)};

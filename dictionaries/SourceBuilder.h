@@ -37,8 +37,11 @@ std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& f
                                                 const std::vector<EdictEntry>& edict,
                                                 const WordnetLexicon* lexicon = nullptr);
 
-// One row per WordNet entry (dictd keeps one entry per headword), sorted.
-std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet);
+// One row per WordNet entry (dictd keeps one entry per index key), cut by
+// the spelling of its senses where the lexicon, when given, knows them
+// ("tell" and "Tell" apart), sorted.
+std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet,
+                                               const WordnetLexicon* lexicon = nullptr);
 
 // The parts of speech FreeDict gives its single-word headwords ("<v>",
 // "<n>", "<adj>", "<adv>").

@@ -132,11 +132,14 @@ std::string Entry::Body() const {
     std::string out;
     bool first = true;
     if (formOf) AppendLines(out, {lead}, first);
-    for (const Block& block : blocks) AppendLines(out, block.lines, first);
-    if (edict) {
+    auto appendEdict = [&] {
+        if (!edict) return;
         if (!edict->heading.empty()) AppendLines(out, {edict->heading}, first);
         for (const Block& block : edict->blocks) AppendLines(out, block.lines, first);
-    }
+    };
+    if (edictFirst) appendEdict();
+    for (const Block& block : blocks) AppendLines(out, block.lines, first);
+    if (!edictFirst) appendEdict();
     return out;
 }
 

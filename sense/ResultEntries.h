@@ -67,6 +67,7 @@ struct Entry {
     std::string lead;                          // the form row's line
     std::vector<Block> blocks;                 // the entry's own blocks, in order
     std::optional<EdictPart> edict;            // after the blocks, to the entry's end
+    bool edictFirst = false;                   // the EDICT part shown before the blocks
 
     // Every class some block of the entry is written for.
     ClassSet Classes() const;

@@ -124,6 +124,11 @@ void OrderBlocks(Entry& entry, const std::optional<OrderingUse>& use) {
     if (use) {
         PartitionBlocks(entry.blocks, use->classes);
         if (entry.edict) PartitionBlocks(entry.edict->blocks, use->classes);
+        // Where only EDICT's part has the use ("handle" as a verb), that
+        // part comes first, its heading with it.
+        auto fits = [&use](const Block& block) { return (block.classes & use->classes) != 0; };
+        entry.edictFirst = entry.edict && std::none_of(entry.blocks.begin(), entry.blocks.end(), fits) &&
+                           std::any_of(entry.edict->blocks.begin(), entry.edict->blocks.end(), fits);
         return;
     }
     const std::string lemma = entry.formOf ? entry.formOf->base : entry.headword;
@@ -236,7 +241,7 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
     if (ordering && !entries.empty() && !ordered.phraseFirst) {
         const Entry& first = entries.front();
         ClassSet firstClasses = first.blocks.empty() ? 0 : first.blocks.front().classes;
-        if (first.blocks.empty() && first.edict && !first.edict->blocks.empty())
+        if ((first.blocks.empty() || first.edictFirst) && first.edict && !first.edict->blocks.empty())
             firstClasses = first.edict->blocks.front().classes;
         const ClassSet shown = firstClasses & ordering->classes;
         for (WordClass cls : {WordClass::Verb, WordClass::Noun, WordClass::Adjective, WordClass::Adverb}) {

@@ -9,6 +9,8 @@
 #include <cassert>
 #include <string>
 
+#include "files/CodePage.h"
+
 namespace yomitor::sense {
 
 namespace {
@@ -23,38 +25,6 @@ struct Unit {
     Kind kind;
     char32_t code;
 };
-
-bool IsValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > n || p[i + 1] < low || p[i + 1] > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
 
 Kind AsciiKind(unsigned char c) {
     if (c <= ' ' || c == 0x7F) return Kind::Space;
@@ -124,7 +94,12 @@ Kind WideKind(char32_t code) {
     }
 }
 
-std::vector<Unit> Utf8Units(std::string_view text) {
+// The units of a line: UTF-8 characters when the line is valid UTF-8,
+// else bytes of the system code page, where a lead byte of a double-byte
+// code page (Shift_JIS) and its trail byte are one letter, whatever the
+// trail byte looks like in ASCII.
+std::vector<Unit> Units(std::string_view text) {
+    const bool utf8 = files::IsValidUtf8(text);
     std::vector<Unit> units;
     units.reserve(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -133,35 +108,18 @@ std::vector<Unit> Utf8Units(std::string_view text) {
         if (c < 0x80) {
             units.push_back({i, i + 1, AsciiKind(c), c});
             ++i;
-            continue;
+        } else if (utf8) {
+            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            char32_t code = c & (0x7F >> length);
+            for (size_t k = 1; k < length; ++k) code = (code << 6) | (p[i + k] & 0x3F);
+            const Kind kind = WideKind(code);
+            units.push_back({i, i + length, kind, kind == Kind::Letter ? 0 : code});
+            i += length;
+        } else {
+            const size_t length = files::IsLeadByte(c) && i + 1 < text.size() ? 2 : 1;
+            units.push_back({i, i + length, Kind::Letter, 0});
+            i += length;
         }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        char32_t code = c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) code = (code << 6) | (p[i + k] & 0x3F);
-        const Kind kind = WideKind(code);
-        units.push_back({i, i + length, kind, kind == Kind::Letter ? 0 : code});
-        i += length;
-    }
-    return units;
-}
-
-// A double-byte code page (Shift_JIS): a lead byte and its trail byte are
-// one letter, whatever the trail byte looks like in ASCII.
-std::vector<Unit> CodePageUnits(std::string_view text) {
-    std::vector<Unit> units;
-    units.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            units.push_back({i, i + 1, AsciiKind(c), c});
-            ++i;
-            continue;
-        }
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        const size_t length = lead && i + 1 < text.size() ? 2 : 1;
-        units.push_back({i, i + length, Kind::Letter, 0});
-        i += length;
     }
     return units;
 }
@@ -575,8 +533,7 @@ class Cutter {
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view sentence) {
-    std::vector<Unit> units = IsValidUtf8(sentence) ? Utf8Units(sentence) : CodePageUnits(sentence);
-    return Cutter(sentence, std::move(units)).Run();
+    return Cutter(sentence, Units(sentence)).Run();
 }
 
 }  // namespace yomitor::sense

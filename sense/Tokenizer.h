@@ -27,9 +27,10 @@ struct Token {
 // the data gives the period a token of its own; numbers keep their inner
 // separators ("1,000", "7:30", "3.5", "9/11") but lose a currency sign or a
 // unit ("$5" -> "$" "5", "5pm" -> "5" "pm"); web and mail addresses stay
-// whole. Text that is not valid UTF-8 is read as a double-byte code page:
-// every byte from 0x80 up belongs to a word, and a lead byte takes the byte
-// after it along, so a trail byte never reads as ASCII punctuation.
+// whole. Text that is not valid UTF-8 is read in the system code page:
+// every byte from 0x80 up belongs to a word, and in a double-byte code page
+// (Shift_JIS) a lead byte takes the byte after it along, so a trail byte
+// never reads as ASCII punctuation.
 // Tokens are in order, never empty, never overlap and never hold white space.
 std::vector<Token> Tokenize(std::string_view sentence);
 

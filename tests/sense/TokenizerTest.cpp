@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sense/Tokenizer.h"
+#include "tests/support/CodePageScope.h"
 
 namespace yomitor::sense {
 namespace {
@@ -93,12 +94,19 @@ TEST(Tokenizer, TokensAreInOrderNonEmptyAndFreeOfWhiteSpace) {
 }
 
 TEST(Tokenizer, ReadsShiftJisTrailBytesAsPartOfTheirCharacter) {
+    const support::CodePageScope shiftJis("CP932");
     // "表" is 0x95 0x5C in Shift_JIS: its trail byte is ASCII '\', which
     // must not be cut off as punctuation; "ソ" (0x83 0x5C) likewise.
     const std::string line = "a \x95\x5C\x83\x5C b, c";
     EXPECT_EQ(Cut(line), "a|\x95\x5C\x83\x5C|b|,|c");
     // A lead byte at the very end stays one token of its own.
     EXPECT_EQ(Cut("word \x95"), "word|\x95");
+}
+
+TEST(Tokenizer, ReadsOtherBytesOfASingleByteCodePageAsLetters) {
+    const support::CodePageScope latin1("ISO-8859-1");
+    // "café," in ISO 8859-1: 0xE9 takes no byte along, the comma stands apart.
+    EXPECT_EQ(Cut("caf\xE9, ok"), "caf\xE9|,|ok");
 }
 
 TEST(Tokenizer, KeepsWordsOfOtherScriptsWhole) {

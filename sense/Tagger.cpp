@@ -106,7 +106,8 @@ std::vector<TokenTag> Tagger::Tag(const std::vector<std::string_view>& words) co
     Run(words, [&](const std::vector<int32_t>& scores, size_t best) {
         float total = 0;
         for (size_t c = 0; c < scores.size(); ++c) {
-            shares[c] = std::exp(static_cast<float>(scores[c] - scores[best]) * scale);
+            shares[c] =
+                c == best ? 1.0f : std::exp(static_cast<float>(scores[c] - scores[best]) * scale);
             total += shares[c];
         }
         const TaggerLabel& label = model_.labels[best];

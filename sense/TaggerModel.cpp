@@ -14,6 +14,12 @@ namespace {
 constexpr std::string_view kMagic = "YOMITAG\n";
 constexpr uint32_t kFormatVersion = 2;
 constexpr uint32_t kMaxStages = 2;
+// Ranges wide enough for any model the training makes, narrow enough that
+// a score times the scale over the temperature stays a finite number.
+constexpr float kLeastScale = 1e-12f;
+constexpr float kMostScale = 1e3f;
+constexpr float kLeastTemperature = 1e-3f;
+constexpr float kMostTemperature = 1e4f;
 
 class Writer {
   public:
@@ -118,7 +124,8 @@ TaggerWeights ReadStage(Reader& r, uint32_t labelCount) {
     const uint32_t featureCount = r.U32("a stage's header");
     const uint32_t weightCount = r.U32("a stage's header");
     stage.scale = r.F32("a stage's header");
-    if (!(stage.scale > 0 && stage.scale < 1e6f)) Reader::Fail("a weight scale out of range");
+    if (!(stage.scale >= kLeastScale && stage.scale <= kMostScale))
+        Reader::Fail("a weight scale out of range");
     if ((r.Left() - std::min<size_t>(r.Left(), uint64_t{featureCount} * 5)) / 3 < weightCount)
         Reader::Fail("the file ends inside a stage");
     stage.keys = r.Keys(featureCount, "feature keys");
@@ -201,7 +208,7 @@ TaggerModelData ParseTaggerModel(std::string_view bytes) {
     model.temperature = r.F32("the header");
     if (labelCount == 0 || labelCount > 255) Reader::Fail("a label count out of range");
     if (stageCount == 0 || stageCount > kMaxStages) Reader::Fail("a stage count out of range");
-    if (!(model.temperature > 0 && model.temperature < 1e6f))
+    if (!(model.temperature >= kLeastTemperature && model.temperature <= kMostTemperature))
         Reader::Fail("a temperature out of range");
     model.labels.resize(labelCount);
     for (TaggerLabel& label : model.labels) {

@@ -94,6 +94,9 @@ Kind WideKind(char32_t code) {
     }
 }
 
+// A byte that may follow a Shift_JIS lead byte.
+bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 // The units of a line: UTF-8 characters when the line is valid UTF-8,
 // else bytes of the system code page, where a lead byte of a double-byte
 // code page (Shift_JIS) and its trail byte are one letter, whatever the
@@ -116,7 +119,8 @@ std::vector<Unit> Units(std::string_view text) {
             units.push_back({i, i + length, kind, kind == Kind::Letter ? 0 : code});
             i += length;
         } else {
-            const size_t length = files::IsLeadByte(c) && i + 1 < text.size() ? 2 : 1;
+            const bool pair = files::IsLeadByte(c) && i + 1 < text.size() && IsTrailByte(p[i + 1]);
+            const size_t length = pair ? 2 : 1;
             units.push_back({i, i + length, Kind::Letter, 0});
             i += length;
         }

@@ -107,6 +107,7 @@ TEST(TaggerModel, RefusesFieldsOutOfRangeEvenWithTheRightChecksum) {
         {24, 0, "no stage"},
         {24, 3, "too many stages"},
         {28, 0x7FC00000, "a temperature that is not a number"},
+        {28, 1, "a temperature so small that scores overflow"},
     };
     for (const Case& c : kCases) ExpectRefused(WithField(good, c.at, c.value), c.what);
 

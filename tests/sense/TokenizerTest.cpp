@@ -99,8 +99,10 @@ TEST(Tokenizer, ReadsShiftJisTrailBytesAsPartOfTheirCharacter) {
     // must not be cut off as punctuation; "ソ" (0x83 0x5C) likewise.
     const std::string line = "a \x95\x5C\x83\x5C b, c";
     EXPECT_EQ(Cut(line), "a|\x95\x5C\x83\x5C|b|,|c");
-    // A lead byte at the very end stays one token of its own.
+    // A lead byte at the very end, or before a byte that cannot follow it,
+    // stays one letter of its own.
     EXPECT_EQ(Cut("word \x95"), "word|\x95");
+    EXPECT_EQ(Cut("a\x95 b"), "a\x95|b");
 }
 
 TEST(Tokenizer, ReadsOtherBytesOfASingleByteCodePageAsLetters) {

@@ -3,6 +3,7 @@
 
 #include "files/CodePage.h"
 #include "sense/ContextStep.h"
+#include "sense/TaggedAnalysis.h"
 
 namespace yomitor::app {
 
@@ -24,8 +25,8 @@ ContextStep MakeSenseContextStep(std::string appDir,
     };
 }
 
-std::shared_ptr<const sense::SentenceAnalysis> ShippedAnalysis(const std::string&) {
-    return std::make_shared<sense::NoAnalysis>();
+std::shared_ptr<const sense::SentenceAnalysis> ShippedAnalysis(const std::string& appDir) {
+    return std::make_shared<sense::TaggedAnalysis>(sense::TaggerModelPath(appDir));
 }
 
 }  // namespace yomitor::app

@@ -35,7 +35,15 @@ void AddOnce(std::vector<std::string>& list, std::string text) {
 }
 
 bool IsVerb(const AnalysedToken& token) { return token.use.cls == WordClass::Verb; }
-bool IsParticle(const AnalysedToken& token) { return token.use.xpos == "RP"; }
+// A particle by its tag, or by the share its particle label has among the
+// tagger's scores: tuned on the development part of the annotated data,
+// where the tag alone finds 44 of the 61 phrasal verbs the dictionaries
+// hold and this share 57 (at the cost of 28 phrases the annotation does
+// not mark, most of them phrasal verbs still: "pick up", "go out").
+constexpr float kParticleShare = 0.05f;
+bool IsParticle(const AnalysedToken& token) {
+    return token.use.xpos == "RP" || token.particle >= kParticleShare;
+}
 bool IsAdverb(const AnalysedToken& token) {
     return token.use.xpos == "RB" || token.use.cls == WordClass::Adverb;
 }

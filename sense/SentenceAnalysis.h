@@ -16,6 +16,10 @@ struct AnalysedToken {
     size_t begin = 0;  // bytes of the sentence
     size_t end = 0;
     WordUse use;
+    // How likely the token is a verb's particle ("up" in "gave it up"),
+    // 0..1, whatever tag it got: the tagger often calls a particle a
+    // preposition ("fill in the form").
+    float particle = 0;
 };
 
 // The word class a universal part of speech ("NOUN", "VERB", "ADP", ...)

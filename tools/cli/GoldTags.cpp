@@ -55,6 +55,7 @@ void AddSentence(const std::string& text, const std::vector<std::vector<std::str
         token.use.cls = sense::WordClassOfUpos(row[3]);
         token.use.xpos = row[4];
         token.use.confidence = 1;
+        token.particle = row[4] == "RP" ? 1 : 0;
         tokens.push_back(std::move(token));
     }
     sentences[text] = std::move(tokens);

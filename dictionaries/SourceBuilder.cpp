@@ -7,6 +7,7 @@
 
 #include "dictionaries/EdictInversion.h"
 #include "dictionaries/FreedictFormat.h"
+#include "dictionaries/NameRows.h"
 #include "dictionaries/SourcesStatement.h"
 #include "dictionaries/TextParts.h"
 #include "dictionaries/WordnetFormat.h"
@@ -175,6 +176,8 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     CheckSource(fs::is_regular_file(options.wordnetBase + ".index"), "WordNet index",
                 options.wordnetBase + ".index");
     const bool withForms = !options.wordnetDictFolder.empty();
+    if (!options.enamdictPath.empty())
+        CheckSource(fs::is_regular_file(options.enamdictPath), "ENAMDICT file", options.enamdictPath);
     if (withForms) {
         const std::string index = (fs::path(options.wordnetDictFolder) / "index.verb").string();
         CheckSource(fs::is_regular_file(index), "WordNet database", index);
@@ -199,6 +202,14 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
                              true);
     AddFunctionWordsAndForms(englishEnglish, functionWords, withForms ? &englishForms : nullptr,
                              false);
+    // The names go in last: no form row is made of them.
+    size_t nameRows = 0;
+    if (!options.enamdictPath.empty()) {
+        std::vector<DictionaryRow> names = EnamdictNameRows(ReadEdictFile(options.enamdictPath));
+        nameRows = names.size();
+        for (auto& row : names) englishJapanese.push_back(std::move(row));
+        SortRows(englishJapanese);
+    }
 
     BuildResult result;
     result.sourceFolder = (fs::path(options.outDir) / "qmtDICDATA").string();
@@ -225,6 +236,7 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     };
     result.englishJapaneseFormRows = formRows(englishJapanese);
     result.englishEnglishFormRows = formRows(englishEnglish);
+    result.nameRows = nameRows;
     result.bytesWritten = ej.size() + ee.size() + schema.size() + SourcesStatement().size();
     return result;
 }

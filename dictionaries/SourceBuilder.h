@@ -60,6 +60,8 @@ struct BuildOptions {
     std::string freedictBase = "/usr/share/dictd/freedict-eng-jpn";
     std::string edictPath = "/usr/share/edict/edict";
     std::string wordnetBase = "/usr/share/dictd/wn";
+    // ENAMDICT, for the katakana readings of names; empty: no name rows.
+    std::string enamdictPath;
     // WordNet's database files for the form rows; empty: no form rows.
     std::string wordnetDictFolder = "/usr/share/wordnet";
     bool functionWords = true;
@@ -71,6 +73,7 @@ struct BuildResult {
     size_t englishEnglishRows = 0;
     size_t englishJapaneseFormRows = 0;
     size_t englishEnglishFormRows = 0;
+    size_t nameRows = 0;  // among the English-Japanese rows
     size_t bytesWritten = 0;
 };
 

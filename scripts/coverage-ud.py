@@ -337,9 +337,47 @@ def measure(name, sentences, clicks, outputs, details):
     return lines
 
 
+GUESS_NOTE = "\u8fd1\u3044\u8a9e\u3092\u8868\u793a\u3057\u3066\u3044\u307e\u3059"  # 近い語を表示しています
+
+
+def amber(files, folders, limit):
+    """The share of clicks on the words of plain texts whose popup marks its
+    first entry as a near word (the amber word field), LookUpWord's result
+    against what the popup shows (English-Japanese)."""
+    lines = []
+    for path in files:
+        for raw in open(path, encoding="utf-8", errors="replace"):
+            line = raw.rstrip("\n").replace("\t", " ")
+            if line.strip() and len(line) < 2000:
+                lines.append(line)
+    clicks = []
+    for line in lines:
+        encoded = line.encode("utf-8")
+        for m in re.finditer(rb"[A-Za-z]{2,}", encoded):
+            clicks.append((line, m.start()))
+            if limit and len(clicks) >= limit:
+                break
+        if limit and len(clicks) >= limit:
+            break
+    print(f"{len(files)} texts, {len(clicks)} clicks on words of two letters or more")
+    for folder in folders:
+        cli = os.path.join(folder, "yomitor-cli")
+        words = [word_at(l.encode("utf-8"), o) for l, o in clicks]
+        designed = run_batch(cli, folder, [], words, SENTINEL_WORD)
+        context = run_batch(cli, folder, ["--context"], [f"{l}\t{o}" for l, o in clicks],
+                            SENTINEL_WORD + "\t0")
+        for name, outputs in (("designed", designed), ("context", context)):
+            guesses = sum(1 for _, notes in outputs if any(GUESS_NOTE in n for n in notes))
+            nodata = sum(1 for text, _ in outputs if not text)
+            print(f"{folder}: English-Japanese {name:<9} near word only (amber) {guesses} of "
+                  f"{len(clicks)} clicks ({100.0 * guesses / max(1, len(clicks)):.2f} %); "
+                  f"NoData {100.0 * nodata / max(1, len(clicks)):.2f} %")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("conllu")
+    parser.add_argument("conllu", nargs="?")
+    parser.add_argument("--amber", nargs="+", help="plain texts: the near-word share of their clicks")
     parser.add_argument("--folder", action="append", default=[])
     parser.add_argument("--modes", default="designed,context,gold")
     parser.add_argument("--details")
@@ -347,6 +385,9 @@ def main():
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folders = args.folder or [os.path.join(os.environ.get("YOMITOR_BUILD_DIR", os.path.join(root, "build")), "voice-edition")]
+    if args.amber:
+        amber(args.amber, folders, args.limit)
+        return
     sentences = read_conllu(args.conllu, args.limit)
     clicks = clicks_of(sentences)
     print(f"{args.conllu}: {len(sentences)} sentences, {len(clicks)} clicks, "

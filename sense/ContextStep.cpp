@@ -6,6 +6,9 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "lookup/EntryQueries.h"
+#include "lookup/GuessMark.h"
+#include "lookup/LookupDriver.h"
+#include "lookup/NameRows.h"
 #include "sense/Phrases.h"
 #include "sense/ResultEntries.h"
 #include "sense/SenseOrder.h"
@@ -15,6 +18,10 @@
 
 namespace yomitor::sense {
 namespace {
+
+// The line that opens an English-English entry shown in the
+// English-Japanese dictionary's result.
+constexpr std::string_view kEnglishEnglishMark = "（英英辞典）";
 
 // The index of the token holding the byte at the offset; tokens.size()
 // when none does.
@@ -51,6 +58,36 @@ std::vector<storage::HeadwordRow> AskDictionary(const std::string& path,
     std::vector<storage::HeadwordRow> rows = storage::RowsOfHeadwords(connection, headwords);
     connection.Close();
     return rows;
+}
+
+// Whether the word clicked at the offset is written with a capital.
+bool IsCapitalised(const std::string& sentence, size_t offset) {
+    return offset < sentence.size() && sentence[offset] >= 'A' && sentence[offset] <= 'Z';
+}
+
+// The name as ENAMDICT spells it: "Starbuck" for "starbuck".
+std::string NameSpelling(const std::string& word) {
+    std::string name = word;
+    if (!name.empty()) name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+// The English-English dictionary's entries of the word or its base, each
+// marked as from that dictionary; nothing when it too has only a near word.
+std::vector<Entry> EnglishEnglishEntries(const std::string& word, const DictionaryChoice& dictionary) {
+    const std::string result = lookup::LookUpWord(word, dictionary.englishJapanesePath,
+                                                  dictionary.englishEnglishPath, true, false);
+    if (result.empty() || lookup::IsGuess(word, result)) return {};
+    std::vector<Entry> entries = SplitResult(result);
+    if (entries.empty()) return {};
+    // The first headword's entries: the word's own, or its base's.
+    const std::string first = entries.front().headword;
+    std::vector<Entry> shown;
+    for (Entry& entry : entries) {
+        if (!EqualsIgnoringAsciiCase(entry.headword, first)) break;
+        shown.push_back(ParseEntry(entry.headword, std::string(kEnglishEnglishMark) + "\r\n" + entry.Body()));
+    }
+    return shown;
 }
 
 }  // namespace
@@ -95,9 +132,15 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
         }
     }
     const std::vector<std::string> bases = MissingBaseForms(entries, word, use);
+    // A word the English-Japanese dictionary has only a near word for.
+    const bool nearWordOnly = !dictionary.englishEnglish && lookup::IsGuess(word, designedResult);
+    std::string name;
+    if (nearWordOnly && sentence && IsCapitalised(sentence->text, sentence->wordOffset))
+        name = lookup::NameHeadword(NameSpelling(word));
 
     std::vector<std::string> asked = phrases;
     asked.insert(asked.end(), bases.begin(), bases.end());
+    if (!name.empty()) asked.push_back(name);
     if (asked.size() > storage::kMaxHeadwordsAsked) asked.resize(storage::kMaxHeadwordsAsked);
     const std::string& path =
         dictionary.englishEnglish ? dictionary.englishEnglishPath : dictionary.englishJapanesePath;
@@ -110,9 +153,26 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
     for (const std::string& base : bases) {
         for (Entry& entry : EntriesOf(rows, base)) entries.push_back(std::move(entry));
     }
+    // Before the near word: the name's reading, then the English-English
+    // entry of the word or its base.
+    std::vector<Entry> leading;
+    if (!name.empty()) {
+        for (Entry& entry : EntriesOf(rows, name)) {
+            entry.headword.erase(0, lookup::kNameHeadwordMark.size());
+            leading.push_back(std::move(entry));
+        }
+    }
+    if (nearWordOnly) {
+        for (Entry& entry : EnglishEnglishEntries(word, dictionary)) leading.push_back(std::move(entry));
+    }
     if (entries.empty() && phraseEntries.empty()) return out;
 
     OrderedEntries ordered = OrderEntries(std::move(entries), word, use, std::move(phraseEntries));
+    if (!leading.empty()) {
+        ordered.entries.insert(ordered.entries.begin(), std::make_move_iterator(leading.begin()),
+                               std::make_move_iterator(leading.end()));
+        ordered.orderedFor.reset();
+    }
     out.text = JoinEntries(ordered.entries);
     if (ordered.phraseFirst) {
         out.useNote = PhraseNote(dictionary.englishEnglish);

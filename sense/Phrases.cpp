@@ -48,6 +48,32 @@ bool IsAdverb(const AnalysedToken& token) {
     return token.use.xpos == "RB" || token.use.cls == WordClass::Adverb;
 }
 
+// Nouns of a way or a slope: after them a particle heads the phrase of a
+// place ("looked up the street", "ran down the hill"), not a phrasal verb
+// ("looked up the word"), whatever the tagger says of it.
+bool IsPathNoun(const std::string& word) {
+    static constexpr std::string_view kNouns[] = {
+        "aisle",  "alley",  "avenue",   "bank",     "block",   "boulevard", "bridge",  "canyon",
+        "coast",  "corridor", "creek",  "driveway", "escalator", "field",   "hall",    "hallway",
+        "highway", "hill",  "hillside", "lane",     "ladder",  "mountain",  "passage", "path",
+        "pavement", "pole", "ramp",     "river",    "road",    "rope",      "shore",   "sidewalk",
+        "slope",  "stair",  "stairs",   "staircase", "stairway", "steps",   "stream",  "street",
+        "track",  "trail",  "tree",     "tunnel",   "valley",  "wall",      "way",     "road"};
+    return std::find(std::begin(kNouns), std::end(kNouns), word) != std::end(kNouns);
+}
+
+// Whether the words after a particle at index p open the phrase of a way:
+// a determiner or a possessive, maybe an adjective, then a path noun.
+bool OpensPlace(const std::vector<AnalysedToken>& tokens, const std::vector<std::string>& words,
+                size_t p) {
+    size_t k = p + 1;
+    while (k < tokens.size() && k <= p + 3 &&
+           (tokens[k].use.cls == WordClass::Determiner || tokens[k].use.xpos == "PRP$" ||
+            tokens[k].use.cls == WordClass::Adjective))
+        ++k;
+    return k > p + 1 && k < tokens.size() && IsPathNoun(words[k]);
+}
+
 // The token's text in lower case when it is a word of letters (a phrase's
 // part); empty otherwise.
 std::string WordOf(std::string_view sentence, const AnalysedToken& token) {
@@ -95,7 +121,7 @@ std::vector<std::string> PhraseCandidates(std::string_view sentence,
         for (size_t last = end; last-- > v + 1;) {
             if (clicked > last) break;
             const bool opens = IsParticle(tokens[v + 1]) || (last > v + 1 && IsAdverb(tokens[v + 1]));
-            if (!opens) continue;
+            if (!opens || (last == v + 1 && OpensPlace(tokens, words, v + 1))) continue;
             std::string rest;
             for (size_t k = v + 1; k <= last; ++k) rest += " " + words[k];
             for (const std::string& base : bases) AddOnce(candidates, base + rest);

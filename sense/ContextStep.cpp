@@ -124,7 +124,7 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
     std::optional<WordUse> use;
     std::vector<std::string> phrases;
     if (sentence) {
-        const std::vector<AnalysedToken> tokens = analysis_.Analyse(sentence->text);
+        const std::vector<AnalysedToken> tokens = analysis_.Analyse(sentence->text, sentence->wordOffset);
         const size_t clicked = TokenAt(tokens, sentence->wordOffset);
         if (clicked < tokens.size()) {
             use = tokens[clicked].use;

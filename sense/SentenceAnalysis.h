@@ -26,20 +26,28 @@ struct AnalysedToken {
 // orders by; Other for punctuation, symbols and names it does not know.
 WordClass WordClassOfUpos(std::string_view upos);
 
+// Tokens on each side of a click that its analysis covers: the phrases
+// reach four words back and a few ahead, and a tag hardly changes with
+// words further off.
+inline constexpr size_t kTokensAround = 10;
+
 class SentenceAnalysis {
   public:
     virtual ~SentenceAnalysis() = default;
-    // The sentence's tokens in order, each with its use. A sentence the
-    // analysis cannot read gives nothing (the click is then ordered as one
-    // without context). Raises nothing.
-    virtual std::vector<AnalysedToken> Analyse(std::string_view sentence) const = 0;
+    // The sentence's tokens in order, each with its use, at least those
+    // within kTokensAround of the token at the byte `around` (the click);
+    // tokens further away may be left out, so that a long sentence costs no
+    // more than a short one. A sentence the analysis cannot read gives
+    // nothing (the click is then ordered as one without context). Raises
+    // nothing.
+    virtual std::vector<AnalysedToken> Analyse(std::string_view sentence, size_t around) const = 0;
 };
 
 // The analysis that reads no sentence: every click is ordered as one
 // without context.
 class NoAnalysis : public SentenceAnalysis {
   public:
-    std::vector<AnalysedToken> Analyse(std::string_view) const override { return {}; }
+    std::vector<AnalysedToken> Analyse(std::string_view, size_t) const override { return {}; }
 };
 
 }  // namespace yomitor::sense

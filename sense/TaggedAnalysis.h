@@ -14,9 +14,11 @@ class TaggedAnalysis : public SentenceAnalysis {
   public:
     explicit TaggedAnalysis(std::string modelPath) : tagger_(std::move(modelPath)) {}
 
-    // Nothing when the model cannot be read: every click is then ordered as
-    // one without context, as the program did before it had a tagger.
-    std::vector<AnalysedToken> Analyse(std::string_view sentence) const override;
+    // The tokens within kTokensAround of the click, tagged as a sentence
+    // of their own. Nothing when the model cannot be read: every click is
+    // then ordered as one without context, as the program did before it
+    // had a tagger.
+    std::vector<AnalysedToken> Analyse(std::string_view sentence, size_t around) const override;
 
   private:
     // Read at the first sentence; the session runs on one thread.

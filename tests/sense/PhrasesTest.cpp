@@ -54,7 +54,7 @@ TEST(SensePhrases, CandidatesFromTheWordsAroundTheClick) {
     };
     for (const Case& c : cases) {
         const FixedAnalysis analysis(c.words);
-        const std::vector<AnalysedToken> tokens = analysis.Analyse(c.sentence);
+        const std::vector<AnalysedToken> tokens = analysis.Analyse(c.sentence, 0);
         const std::string sentence = c.sentence;
         const size_t at = sentence.find(c.clicked);
         size_t clicked = 0;
@@ -97,7 +97,7 @@ TEST(SensePhrases, RefusedWhereTheParticleIsAPreposition) {
     };
     for (const Refused& c : cases) {
         const FixedAnalysis analysis(c.words);
-        const std::vector<AnalysedToken> tokens = analysis.Analyse(c.sentence);
+        const std::vector<AnalysedToken> tokens = analysis.Analyse(c.sentence, 0);
         const std::string sentence = c.sentence;
         const size_t at = sentence.find(c.clicked);
         size_t clicked = 0;
@@ -117,7 +117,7 @@ TEST(SensePhrases, VerbBaseFormsFromTheRulesAndTheIrregularTable) {
     // The clicked verb's own form rows come first when the caller has them.
     const std::string sentence = "He saw it off.";
     const FixedAnalysis analysis({{"He", "PRON", "PRP"}, {"saw", "VERB", "VBD"}, {"it", "PRON", "PRP"}, {"off", "ADP", "RP"}});
-    const auto candidates = PhraseCandidates(sentence, analysis.Analyse(sentence), 1, {"see"});
+    const auto candidates = PhraseCandidates(sentence, analysis.Analyse(sentence, 0), 1, {"see"});
     ASSERT_FALSE(candidates.empty());
     EXPECT_EQ(candidates.front(), "see off");
 }

@@ -30,7 +30,7 @@ struct TaggedWord {
 class FixedAnalysis : public SentenceAnalysis {
   public:
     explicit FixedAnalysis(std::vector<TaggedWord> words) : words_(std::move(words)) {}
-    std::vector<AnalysedToken> Analyse(std::string_view sentence) const override {
+    std::vector<AnalysedToken> Analyse(std::string_view sentence, size_t) const override {
         std::vector<AnalysedToken> tokens;
         size_t position = 0;
         for (const TaggedWord& word : words_) {

@@ -85,7 +85,7 @@ GoldTags::GoldTags(const std::string& path) {
     if (!text.empty()) AddSentence(text, rows, sentences_);
 }
 
-std::vector<sense::AnalysedToken> GoldTags::Analyse(std::string_view sentence) const {
+std::vector<sense::AnalysedToken> GoldTags::Analyse(std::string_view sentence, size_t) const {
     const std::string key(sentence);
     if (auto found = sentences_.find(key); found != sentences_.end()) return found->second;
     // A sentence cut from the line: the line's annotation, shifted.

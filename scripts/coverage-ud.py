@@ -119,9 +119,19 @@ def align(text, rows):
         else:
             begin, end = found, found + len(needle)
             position = end
+        # The words of a multi-word token ("there's": "there" "'s") each at
+        # their own bytes inside it where their forms are found there.
+        inner = begin
         for k in range(a, b + 1):
             words[k]["begin"], words[k]["end"] = begin, end
             words[k]["surface"] = (a, b)
+            if a == b or begin < 0:
+                continue
+            piece = words[k]["form"].encode("utf-8")
+            at = encoded.find(piece, inner, end)
+            if at >= 0:
+                words[k]["begin"], words[k]["end"] = at, at + len(piece)
+                inner = at + len(piece)
     return text, [words[k] for k in sorted(words)]
 
 
@@ -262,7 +272,19 @@ def pct(n, d):
     return f"{100.0 * n / d:5.1f} %" if d else "    - "
 
 
-def measure(name, sentences, clicks, outputs, details):
+def headwords_of(folder, dictionary):
+    """The lower-case headwords of the folder's dictionary file (an SQLite
+    file), to tell which lemmas a first entry can show at all."""
+    import sqlite3
+    name = "qmtDICEE" if dictionary == "English-English" else "qmtDICEJ"
+    try:
+        db = sqlite3.connect(f"file:{folder}/{name}?mode=ro", uri=True)
+        return {row[0].lower() for row in db.execute("SELECT DISTINCT fld1 FROM tbl00") if row[0]}
+    except sqlite3.Error:
+        return set()
+
+
+def measure(name, sentences, clicks, outputs, details, headwords=frozenset()):
     parsed = [parse_result(text) for text, _ in outputs]
     by_key = {(s, t["id"]): p for (s, t, _), p in zip(clicks, parsed)}
     totals = collections.Counter()
@@ -286,8 +308,15 @@ def measure(name, sentences, clicks, outputs, details):
         if upos in everywhere:
             totals["somewhere"] += 1
         lemma = t["lemma"].lower()
+        if re.fullmatch(r"[a-z]+", lemma) and lemma in headwords:
+            totals["lemma-reachable"] += 1
         if headword.lower() == lemma or (base or "").lower() == lemma:
             totals["lemma"] += 1
+            totals["lemma-or-phrase"] += 1
+        elif t["deprel"] != "compound:prt" and any(
+                tt["deprel"] == "compound:prt" and tt["head"] == t["id"] for tt in sentences[s][1]) and \
+                headword.lower().startswith(lemma + " "):
+            totals["lemma-or-phrase"] += 1  # a phrasal verb's verb: its phrase first
         else:
             wrong[("lemma", t["form"].lower(), lemma, headword)] += 1
     # Phrasal verbs, clicked on the verb and on the particle.
@@ -323,7 +352,9 @@ def measure(name, sentences, clicks, outputs, details):
                  f" of {open_total} open-class tokens (" +
                  ", ".join(f"{u} {pct(totals['pos:' + u], totals[u]).strip()} of {totals[u]}" for u in OPEN) + ");"
                  f" somewhere in the result {pct(totals['somewhere'], open_total).strip()}")
-    lines.append(f"  {'':<9} first entry the gold lemma's {pct(totals['lemma'], open_total)};"
+    lines.append(f"  {'':<9} first entry the gold lemma's {pct(totals['lemma'], open_total)}"
+                 f" ({pct(totals['lemma-or-phrase'], open_total).strip()} with a phrasal verb's phrase counted for its verb;"
+                 f" the lemma a headword of letters for {pct(totals['lemma-reachable'], open_total).strip()});"
                  f" phrasal verbs with the phrase first: clicked on the verb "
                  f"{totals['prt-first:verb']} of {totals['prt:verb']} ({pct(totals['prt-first:verb'], totals['prt:verb']).strip()}),"
                  f" on the particle {totals['prt-first:particle']} of {totals['prt:particle']}"
@@ -396,6 +427,7 @@ def main():
         cli = os.path.join(folder, "yomitor-cli")
         for dictionary, dflags in (("English-Japanese", []), ("English-English", ["--english-english"])):
             print(f"{folder}: {dictionary}")
+            headwords = headwords_of(folder, dictionary)
             for mode in args.modes.split(","):
                 if mode == "designed":
                     lines = [word_at(sentences[s][0].encode("utf-8"), o) for s, _, o in clicks]
@@ -409,7 +441,7 @@ def main():
                 details = None
                 if args.details:
                     details = f"{args.details}.{os.path.basename(folder.rstrip('/'))}.{dictionary}.{mode}"
-                for line in measure(mode, sentences, clicks, outputs, details):
+                for line in measure(mode, sentences, clicks, outputs, details, headwords):
                     print(line)
 
 

@@ -24,8 +24,10 @@ struct WordUse {
     float confidence = 1;             // 0..1
 };
 
-// Below this confidence a tag does not order the senses by itself.
-inline constexpr float kSureUse = 0.6f;
+// Below this confidence a tag does not order the senses by itself (tuned on
+// the development part of the annotated data: 0.3 to 0.7 give the same
+// figures within 0.2 points, 0.85 loses half a point).
+inline constexpr float kSureUse = 0.5f;
 
 struct OrderedEntries {
     std::vector<Entry> entries;

@@ -21,11 +21,12 @@ foreach(edition voice plain)
   endif()
   install(TARGETS yomitor-cli RUNTIME DESTINATION ${folder} COMPONENT programs)
   install(FILES data/sample.txt data/sample.html DESTINATION ${folder} COMPONENT programs)
-  # The tagger's model beside the program, with its attribution and licences.
-  install(FILES data/tagger/english-ewt.model DESTINATION ${folder} COMPONENT programs)
+  # The tagger's model beside the program, with its attribution and
+  # licences (the package puts one copy in its data folder instead).
+  install(FILES data/tagger/english-ewt.model DESTINATION ${folder} COMPONENT folder)
   install(FILES data/tagger/README.md data/tagger/LICENSE-CC-BY-SA-4.0.txt
                 data/tagger/WORDFREQ-NOTICE.md
-          DESTINATION ${folder}/tagger-model COMPONENT programs)
+          DESTINATION ${folder}/tagger-model COMPONENT folder)
   install(CODE "
     set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}\")
     message(STATUS \"Preparing the dictionaries in \${dest}\")

@@ -22,6 +22,15 @@ foreach(link yomitor:voice-edition/yomitor yomitor-plain:plain-edition/yomitor-p
   install(FILES ${CMAKE_BINARY_DIR}/package/${name} DESTINATION /usr/bin COMPONENT package EXCLUDE_FROM_ALL)
 endforeach()
 
+# The tagger's model, read-only data both editions share, where the
+# program looks when its own folder has none; its attribution and licences
+# beside the package's documentation.
+install(FILES data/tagger/english-ewt.model DESTINATION /usr/share/yomitor COMPONENT package
+        EXCLUDE_FROM_ALL)
+install(FILES data/tagger/README.md data/tagger/LICENSE-CC-BY-SA-4.0.txt
+              data/tagger/WORDFREQ-NOTICE.md
+        DESTINATION /usr/share/doc/yomitor/tagger-model COMPONENT package EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yomitor)
 set(CPACK_PACKAGE_VENDOR "Yomitor")

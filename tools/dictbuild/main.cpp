@@ -1,12 +1,15 @@
 // yomitor-dictbuild: writes the dictionary sources (qmtDICDATA) from the
 // open dictionaries that Debian packages.
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "dictionaries/SourceBuilder.h"
 #include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
+#include "files/DictionaryLock.h"
 
 namespace {
 
@@ -55,6 +58,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        // The sources are written and merged under the lock every change of
+        // the dictionaries holds, so no add-dictionary or rebuild runs between.
+        std::error_code ignored;  // a folder that cannot be made fails below, with its name
+        std::filesystem::create_directories(options.outDir, ignored);
+        const std::string sources = (std::filesystem::path(options.outDir) / "qmtDICDATA").string();
+        yomitor::files::DictionaryLock lock(sources, std::chrono::minutes(10), [&] {
+            std::cerr << "yomitor-dictbuild: waiting for another change of the dictionaries in "
+                      << sources << " to finish...\n";
+        });
+        if (!lock.Held()) {
+            std::cerr << "yomitor-dictbuild: " << yomitor::files::DictionariesBusyMessage(sources)
+                      << "\n";
+            return 1;
+        }
         const auto result = yomitor::dictionaries::BuildDictionarySources(options);
         std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt "
                   << result.englishJapaneseRows << " rows (" << result.englishJapaneseFormRows

@@ -221,8 +221,8 @@ void Undo(const std::string& journalPath, const std::string& folder,
     } catch (const ComponentError&) {
     }
     for (size_t k = made + 1; k-- > 0;) Back(entries[k]);
-    EndJournal(journalPath);
     RemoveKept(entries);
+    EndJournal(journalPath);
 }
 
 // Keeps what `to` holds as to + ".old" for an undo: a second name for a
@@ -279,8 +279,10 @@ void CommitFileChanges(const std::string& journalPath, const std::vector<FileCha
         Undo(journalPath, folder, entries, made);
         throw;
     }
-    EndJournal(journalPath);
+    // What was kept for an undo goes while the journal still says what it
+    // is, so that a kill meanwhile leaves nothing the next holder overlooks.
     RemoveKept(entries);
+    EndJournal(journalPath);
 }
 
 bool RecoverFileChanges(const std::string& journalPath) {
@@ -301,8 +303,8 @@ bool RecoverFileChanges(const std::string& journalPath) {
     } else {
         for (size_t k = entries.size(); k-- > 0;) Back(entries[k]);
     }
-    EndJournal(journalPath);
     RemoveKept(entries);
+    EndJournal(journalPath);
     return true;
 }
 

@@ -166,7 +166,10 @@ void RebuildOne(const std::string& appDir, DictionaryOutcome& d, RebuildObserver
         if (oldThere) keep(d.error);
         return;
     }
-    if (!d.sourcePresent && oldThere) {
+    // A source gone (the package being upgraded, a change cut short) never
+    // empties a dictionary that has rows; one that has none is made empty
+    // again, as the designed rebuild does.
+    if (!d.sourcePresent && oldThere && RowsOf(file) > 0) {
         keep("no source qmtDICDATA/" + d.name + ".txt: the dictionary is kept as it was");
         return;
     }

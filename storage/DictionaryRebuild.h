@@ -20,8 +20,8 @@ struct DictionaryOutcome {
     bool fileCreated = false;
     bool tableCreated = false;  // table and index
     bool filled = false;        // the fill statement ran without error
-    // The dictionary that was there stays as it was: its source is missing,
-    // or the new one could not be made whole or put in its place (error says
+    // The dictionary that was there stays as it was: its source is missing
+    // while it has rows, or the new one could not be made whole or put in its place (error says
     // why). The fields above then tell how far the new one got.
     bool kept = false;
     long long rowCount = 0;  // rows in tbl00 of the dictionary now in place (0 without a table)

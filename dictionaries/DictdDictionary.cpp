@@ -107,7 +107,14 @@ UserDictionary ReadDictdDictionary(const std::string& path) {
     } catch (const ComponentError& error) {
         RefuseFile(files[0], error.what());
     }
-    const std::string data = ReadDictzipFile(files[1]);
+    // Index lines may share their data: what they come to together is bounded.
+    const uint64_t limit = InflationLimit(FilesBytes(files));
+    uint64_t entriesBytes = 0;
+    for (const auto& item : index) {
+        entriesBytes += item.length;  // each at most 2^60: the sum before it is at most the limit
+        CheckInflation(entriesBytes, limit, files[0], "the entries together");
+    }
+    const std::string data = ReadDictzipFile(files[1], limit);
     UserDictionary dictionary;
     dictionary.format = "dictd";
     std::string info;

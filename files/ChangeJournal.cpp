@@ -43,9 +43,9 @@ bool IsFolder(const std::string& path) {
 struct Entry {
     std::string from;  // empty: `to` goes
     std::string to;
-    Identity fromId;   // what `from` was when the journal was written
-    Identity oldId;    // what `to` held then; absent when nothing
-    Identity keptId;   // what to + ".old" holds for the undo; absent when nothing
+    Identity fromId;      // what `from` was when the journal was written
+    Identity oldId;       // what `to` held then; absent when nothing
+    Identity keptId;      // what to + ".old" holds for the undo; absent when nothing
     bool folder = false;  // `to` is replaced by moving it aside, not by a rename over it
 };
 
@@ -107,8 +107,8 @@ bool ReadField(std::istream& in, std::string& text) {
     return static_cast<bool>(in.read(text.data(), static_cast<std::streamsize>(length)));
 }
 
-std::vector<Entry> Parse(const std::string& folder, const std::string& bytes,
-                         Direction& direction, const std::string& path) {
+std::vector<Entry> Parse(const std::string& folder, const std::string& bytes, Direction& direction,
+                         const std::string& path) {
     std::istringstream in(bytes);
     std::string line;
     auto bad = [&]() -> std::vector<Entry> {
@@ -261,7 +261,8 @@ void CommitFileChanges(const std::string& journalPath, const std::vector<FileCha
             if (!e.from.empty()) {
                 e.fromId = IdentityOf(e.from);
                 if (!e.fromId.Present())
-                    throw ComponentError("nothing to move at " + e.from, ComponentError::Cause::Data);
+                    throw ComponentError("nothing to move at " + e.from,
+                                         ComponentError::Cause::Data);
                 e.folder = IsFolder(e.from);
             }
             KeepOld(e);

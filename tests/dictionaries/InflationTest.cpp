@@ -34,9 +34,10 @@ void WriteSharedStardict(const std::string& base, int count, size_t size) {
     }
     WriteBytes(base + ".idx", idx);
     WriteBytes(base + ".dict.dz", testing::Dictzip(std::string(size, 'a'), 58315));
-    WriteBytes(base + ".ifo", "StarDict's dict ifo file\nversion=3.0.0\nbookname=Shared\nwordcount=" +
-                                  std::to_string(count) + "\nidxfilesize=" +
-                                  std::to_string(idx.size()) + "\nsametypesequence=m\n");
+    WriteBytes(base + ".ifo",
+               "StarDict's dict ifo file\nversion=3.0.0\nbookname=Shared\nwordcount=" +
+                   std::to_string(count) + "\nidxfilesize=" + std::to_string(idx.size()) +
+                   "\nsametypesequence=m\n");
 }
 
 // The same for dictd: every index line points at the one entry.

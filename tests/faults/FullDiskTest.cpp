@@ -46,7 +46,10 @@ TEST(FullDisk, RebuildFailsPerDictionaryAndLeavesSoundFiles) {
             std::string out;
             try {
                 for (const auto& d : storage::RebuildDictionaries(app.Path()).dictionaries)
-                    out += d.name + (d.kept ? " kept " : d.filled ? " filled " : " unfilled ") +
+                    out += d.name +
+                           (d.kept     ? " kept "
+                            : d.filled ? " filled "
+                                       : " unfilled ") +
                            std::to_string(d.rowCount) + (d.error.empty() ? " -" : " error") + ";";
             } catch (const ComponentError& error) {
                 out = std::string("raised ") + error.what();  // a new file that does not open

@@ -135,9 +135,10 @@ TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
     EXPECT_EQ(absentSeen, 0);
     EXPECT_GT(leftoversSeen, 0);
     EXPECT_GT(replacedSeen, 0);
-    std::printf("%d trials: %d left a dictionary absent, %d left a journal or a scratch file, %d "
-                "came after a dictionary was replaced\n",
-                kTrials, absentSeen, leftoversSeen, replacedSeen);
+    std::printf(
+        "%d trials: %d left a dictionary absent, %d left a journal or a scratch file, %d "
+        "came after a dictionary was replaced\n",
+        kTrials, absentSeen, leftoversSeen, replacedSeen);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ struct Expected {
 
 std::string Describe(const std::map<std::string, std::string>& files) {
     std::string text;
-    for (const auto& [name, bytes] : files) text += name + " (" + std::to_string(bytes.size()) + ")\n";
+    for (const auto& [name, bytes] : files)
+        text += name + " (" + std::to_string(bytes.size()) + ")\n";
     return text;
 }
 
@@ -120,11 +121,12 @@ int KillAtEverySystemCall(const Program& p, const std::string& command, const Ex
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::string(call) + " #" + std::to_string(n));
             fs::remove_all(p.folder);
-            fs::copy(pristine, p.folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-            const Outcome run = Shell(p.logs, std::string("strace -f -qq -o /dev/null -e trace=") + call +
-                                                  " -e inject=" + call +
-                                                  ":signal=KILL:when=" + std::to_string(n) + " " +
-                                                  command);
+            fs::copy(pristine, p.folder,
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            const Outcome run =
+                Shell(p.logs, std::string("strace -f -qq -o /dev/null -e trace=") + call +
+                                  " -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) +
+                                  " " + command);
             if (run.status != 128 + SIGKILL) {
                 EXPECT_EQ(run.status, 0) << run.err;
                 break;
@@ -161,10 +163,9 @@ TEST(DictionaryChanges, AKillAtAnySystemCallOfAChangeLeavesTheStateBeforeOrAfter
     ASSERT_EQ(p.Cli("remove-dictionary --dir " + p.folder + " mine").status, 0);
     ASSERT_EQ(Snapshot(p.Sources()), withOther.sources);
 
-    const int addKills =
-        KillAtEverySystemCall(p, kCli + " add-dictionary --dir " + p.folder + " " +
-                                     (p.root / "mine.ifo"),
-                              withOther, withMine);
+    const int addKills = KillAtEverySystemCall(
+        p, kCli + " add-dictionary --dir " + p.folder + " " + (p.root / "mine.ifo"), withOther,
+        withMine);
     ASSERT_EQ(Snapshot(p.Sources()), withMine.sources);  // the run that was not killed
     const int removeKills = KillAtEverySystemCall(
         p, kCli + " remove-dictionary --dir " + p.folder + " mine", withMine, withOther);
@@ -181,9 +182,9 @@ TEST(DictionaryChanges, TwoChangesAtOnceNeverInterleave) {
         ASSERT_EQ(p.Add("other").status, 0);
         const std::string builtIn = ReadBytes(p.Sources() + "/builtin/qmtDICEJ.txt");
         const std::string add = kCli + " add-dictionary --dir " + p.folder + " ";
-        const Outcome both = Shell(p.logs, add + (p.root / "mine.ifo") + " & " + add +
-                                               (p.root / "third.ifo") + " & " + kCli +
-                                               " rebuild " + p.folder + " & wait");
+        const Outcome both =
+            Shell(p.logs, add + (p.root / "mine.ifo") + " & " + add + (p.root / "third.ifo") +
+                              " & " + kCli + " rebuild " + p.folder + " & wait");
         EXPECT_EQ(ReadBytes(p.Sources() + "/builtin/qmtDICEJ.txt"), builtIn);
         const Outcome list = p.Cli("dictionaries --dir " + p.folder);
         for (const char* name : {"other:", "mine:", "third:"})
@@ -320,11 +321,12 @@ TEST(DictionaryChanges, AFileSystemFilledDuringAnAddLeavesWholeDictionaries) {
         ASSERT_EQ(p.Cli("rebuild " + p.folder).status, 0);
         // The filler starts a little later each trial, so that the disk runs
         // full at another step of the change.
-        const std::string fill = "sleep 0.0" + std::to_string(trial) + "; dd if=/dev/zero of=" +
-                                 (p.root / "fill") + " bs=16k 2>/dev/null";
-        const Outcome run = Shell(p.logs, fill + " & " + kCli + " add-dictionary --dir " +
-                                              p.folder + " " + (p.root / "big.ifo") +
-                                              "; status=$?; wait; exit $status");
+        const std::string fill = "sleep 0.0" + std::to_string(trial) +
+                                 "; dd if=/dev/zero of=" + (p.root / "fill") +
+                                 " bs=16k 2>/dev/null";
+        const Outcome run =
+            Shell(p.logs, fill + " & " + kCli + " add-dictionary --dir " + p.folder + " " +
+                              (p.root / "big.ifo") + "; status=$?; wait; exit $status");
         if (run.status != 0) ++fullSeen;
         EXPECT_TRUE(p.Finds("cat")) << run.out << run.err;
         fs::remove(p.root / "fill");

@@ -37,7 +37,7 @@ std::string SourceFolderOf(const std::string& programFolder) {
 }
 
 std::unique_ptr<files::DictionaryLock> LockDictionaries(const std::string& programFolder,
-                                                         const char* command) {
+                                                        const char* command) {
     const std::string sources = SourceFolderOf(programFolder);
     auto lock = std::make_unique<files::DictionaryLock>(sources, std::chrono::minutes(10), [&] {
         std::fprintf(stderr,

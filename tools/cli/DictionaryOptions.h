@@ -31,6 +31,6 @@ std::string SourceFolderOf(const std::string& programFolder);
 // minutes. Null, after a message, when it could not be had; ComponentError
 // passes through when a change left half made cannot be completed.
 std::unique_ptr<files::DictionaryLock> LockDictionaries(const std::string& programFolder,
-                                                         const char* command);
+                                                        const char* command);
 
 }  // namespace yomitor::cli

@@ -7,8 +7,8 @@ namespace yomitor::cli {
 
 int PrintRebuildReport(const storage::RebuildReport& report, const char* command) {
     if (report.stoppedEarly) {
-        std::fprintf(stderr, "yomitor-cli %s: nothing was rebuilt: %s\n",
-                     command, report.stopReason.c_str());
+        std::fprintf(stderr, "yomitor-cli %s: nothing was rebuilt: %s\n", command,
+                     report.stopReason.c_str());
         return 1;
     }
     int status = 0;

@@ -151,12 +151,14 @@ void StatesTest::rebuildShowsItsProgressAndThenOneLine() {
     dialog->findChild<QPushButton*>(QStringLiteral("RebuildClose"))->click();
     QTRY_VERIFY(FindDialog(form) == nullptr);
 
-    // No sources: the dictionaries are emptied, and the line says why.
+    // No sources: the dictionaries are kept as they were, and the line says why.
     std::filesystem::remove_all(program->dir / "qmtDICDATA");
     form.Button7->click();
     QCOMPARE(Look(*FindDialog(form)).step,
-             QStringLiteral("English-Japanese 0 rows (no source qmtDICDATA/qmtDICEJ.txt), "
-                            "English-English 0 rows (no source qmtDICDATA/qmtDICEE.txt)"));
+             QStringLiteral("English-Japanese 2 rows, kept as it was (no source "
+                            "qmtDICDATA/qmtDICEJ.txt: the dictionary is kept as it was), "
+                            "English-English 10,000 rows, kept as it was (no source "
+                            "qmtDICDATA/qmtDICEE.txt: the dictionary is kept as it was)"));
 }
 
 void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {

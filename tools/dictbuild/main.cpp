@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
     try {
         // The sources are written and merged under the lock every change of
         // the dictionaries holds, so no add-dictionary or rebuild runs between.
-        std::error_code ignored;  // a folder that cannot be made fails below, with its name
-        std::filesystem::create_directories(options.outDir, ignored);
+        // A folder not made yet has no change running in it; nothing is
+        // made before the sources are read.
         const std::string sources = (std::filesystem::path(options.outDir) / "qmtDICDATA").string();
-        yomitor::files::DictionaryLock lock(sources, std::chrono::minutes(10), [&] {
+        std::error_code ignored;
+        const bool there = std::filesystem::is_directory(sources, ignored);
+        yomitor::files::DictionaryLock lock(there ? sources : "", std::chrono::minutes(10), [&] {
             std::cerr << "yomitor-dictbuild: waiting for another change of the dictionaries in "
                       << sources << " to finish...\n";
         });

@@ -5,10 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "files/ComponentError.h"
 #include "files/DictionaryLock.h"
@@ -105,16 +108,10 @@ class ScratchGuard {
     std::string path_;
 };
 
-// Makes the new dictionary at scratch: table, index and its source's rows.
-void BuildScratch(const std::string& appDir, const std::string& scratch, DictionaryOutcome& d,
-                  RebuildObserver* observer) {
-    try {
-        Catalog().Create(ConnectionString(scratch));
-        d.fileCreated = true;
-    } catch (const ComponentError& error) {
-        d.error = error.what();
-        return;
-    }
+// Fills the new dictionary made at scratch: table, index and its source's rows.
+void FillScratch(const std::string& appDir, const std::string& scratch, DictionaryOutcome& d,
+                 RebuildObserver* observer) {
+    assert(d.fileCreated);
     // Opening a file just created is not caught: its error goes to the
     // caller, and the connection is released on the way out.
     Connection connection;
@@ -147,62 +144,88 @@ void BuildScratch(const std::string& appDir, const std::string& scratch, Diction
     connection.Close();
 }
 
-// One dictionary: made under its scratch name and renamed over the old one
-// when whole. Where there is no dictionary to keep, the new one takes the
-// name however far it got, as the designed rebuild leaves it.
-void RebuildOne(const std::string& appDir, DictionaryOutcome& d, RebuildObserver* observer) {
-    const std::string file = appDir + d.name;
-    const std::string scratch = file + kScratchSuffix;
-    const bool oldThere = HoldsFile(file);
-    auto keep = [&](const std::string& why) {
-        d.kept = true;
-        if (d.error.empty()) d.error = why;
-        d.rowCount = RowsOf(file);
-    };
+// One dictionary under way: its name, its scratch file and whether the old
+// dictionary at its name is worth keeping when the new one fails.
+struct Replacement {
+    std::string file;
+    std::string scratch;
+    bool oldThere = false;
+    bool done = false;  // kept, or nothing to fill
+    std::unique_ptr<ScratchGuard> guard;
+};
+
+// Keeps the old dictionary in place of a failed new one.
+void KeepOld(Replacement& r, DictionaryOutcome& d, const std::string& why) {
+    d.kept = true;
+    if (d.error.empty()) d.error = why;
+    d.rowCount = RowsOf(r.file);
+    r.done = true;
+}
+
+// The first half, for every dictionary before any is filled (as the
+// designed rebuild creates both files before it fills them): the scratch
+// file created, unless the old dictionary must be kept as it is.
+void CreateScratch(const std::string& appDir, DictionaryOutcome& d, Replacement& r) {
+    r.file = appDir + d.name;
+    r.scratch = r.file + kScratchSuffix;
+    r.oldThere = HoldsFile(r.file);
     try {
-        RemoveDatabaseFile(scratch);  // what a killed rebuild left
+        RemoveDatabaseFile(r.scratch);  // what a killed rebuild left
     } catch (const ComponentError& error) {
         d.error = error.what();
-        if (oldThere) keep(d.error);
+        if (r.oldThere) KeepOld(r, d, d.error);
+        r.done = true;
         return;
     }
     // A source gone (the package being upgraded, a change cut short) never
     // empties a dictionary that has rows; one that has none is made empty
     // again, as the designed rebuild does.
-    if (!d.sourcePresent && oldThere && RowsOf(file) > 0) {
-        keep("no source qmtDICDATA/" + d.name + ".txt: the dictionary is kept as it was");
+    if (!d.sourcePresent && r.oldThere && RowsOf(r.file) > 0) {
+        KeepOld(r, d, "no source qmtDICDATA/" + d.name + ".txt: the dictionary is kept as it was");
         return;
     }
-    ScratchGuard guard(scratch);
-    BuildScratch(appDir, scratch, d, observer);
-    if (!d.fileCreated) {
-        if (oldThere) keep(d.error);
-        return;
+    r.guard = std::make_unique<ScratchGuard>(r.scratch);
+    try {
+        Catalog().Create(ConnectionString(r.scratch));
+        d.fileCreated = true;
+    } catch (const ComponentError& error) {
+        d.error = error.what();
+        if (r.oldThere) KeepOld(r, d, d.error);
+        r.done = true;
     }
+}
+
+// The second half: the scratch filled and renamed over the old dictionary
+// when whole. Where there is no dictionary to keep, the new one takes the
+// name however far it got, as the designed rebuild leaves it.
+void FillAndReplace(const std::string& appDir, DictionaryOutcome& d, Replacement& r,
+                    RebuildObserver* observer) {
+    if (r.done) return;
+    FillScratch(appDir, r.scratch, d, observer);
     const bool whole = d.tableCreated && (d.filled || !d.sourcePresent);
-    if (!whole && oldThere) {
-        keep(d.error);
+    if (!whole && r.oldThere) {
+        KeepOld(r, d, d.error);
         return;
     }
     try {
         // The old file's journal would be played back into the new one.
-        RemoveSideFiles(file);
+        RemoveSideFiles(r.file);
     } catch (const ComponentError& error) {
         d.error = error.what();
-        if (oldThere) keep(d.error);
+        if (r.oldThere) KeepOld(r, d, d.error);
         return;
     }
-    if (::rename(scratch.c_str(), file.c_str()) != 0) {
-        d.error = "Could not replace '" + file + "': " + std::strerror(errno);
-        if (oldThere) {
-            keep(d.error);
+    if (::rename(r.scratch.c_str(), r.file.c_str()) != 0) {
+        d.error = "Could not replace '" + r.file + "': " + std::strerror(errno);
+        if (r.oldThere) {
+            KeepOld(r, d, d.error);
         } else {
             d.fileCreated = d.tableCreated = d.filled = false;
             d.rowCount = 0;
         }
         return;
     }
-    guard.Release();
+    r.guard->Release();
 }
 
 }  // namespace
@@ -233,7 +256,11 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
     files::FileSystemObject fso;
     for (DictionaryOutcome& d : report.dictionaries)
         d.sourcePresent = fso.FileExists(sources + "/" + d.name + ".txt");
-    for (DictionaryOutcome& d : report.dictionaries) RebuildOne(appDir, d, observer);
+    std::vector<Replacement> replacements(report.dictionaries.size());
+    for (size_t i = 0; i < replacements.size(); ++i)
+        CreateScratch(appDir, report.dictionaries[i], replacements[i]);
+    for (size_t i = 0; i < replacements.size(); ++i)
+        FillAndReplace(appDir, report.dictionaries[i], replacements[i], observer);
     return report;
 }
 

@@ -166,13 +166,14 @@ void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
     program->Start();
     program->ShowActive();
     TForm1& form = *program->form1;
-    // While the first dictionary fills, the second, created already, is
-    // spoiled: opening it fails, and that error ends the rebuild.
+    // While the first dictionary fills, the second, created already under
+    // its scratch name, is spoiled: opening it fails, and that error ends
+    // the rebuild.
     QTimer spoil;
     QObject::connect(&spoil, &QTimer::timeout, [&] {
         QDialog* dialog = FindDialog(form);
         if (dialog && Look(*dialog).step.startsWith(QStringLiteral("English-English")))
-            program->dir.Write("qmtDICEJ", std::string(4096, 'x'));
+            program->dir.Write("qmtDICEJ.rebuilding", std::string(4096, 'x'));
     });
     spoil.start(0);
     form.Button7->click();

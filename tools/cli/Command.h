@@ -24,8 +24,8 @@ struct Registration {
 };
 
 // The folder the program keeps its files in, with a trailing '/': the
-// running executable's folder, or the user's own folder when that one is not
-// writable (an installed package; see files/ProgramFolder.h).
+// running executable's folder, or for the installed package the user's own
+// folder of the voice edition (see files/ProgramFolder.h).
 std::string ProgramFolder();
 
 }  // namespace yomitor::cli

@@ -21,7 +21,8 @@ std::string ProgramFolder() {
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return "./";
     std::string path(buffer, static_cast<size_t>(n));
-    return files::ProgramFolder(path.substr(0, path.rfind('/') + 1));
+    // The voice edition's folder, as yomitor-cli sat beside it before.
+    return files::ProgramFolder(path.substr(0, path.rfind('/') + 1), files::Edition::Voice);
 }
 
 }  // namespace yomitor::cli

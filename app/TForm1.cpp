@@ -32,6 +32,7 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/WordBookExport.h"
+#include "import/DocumentFile.h"
 #include "import/DocumentOpening.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
@@ -561,6 +562,7 @@ void TForm1::Button1Click() {
 
 void TForm1::OpenDocumentFile(const std::string& path) {
     RunHandler([&] {
+        import::RefuseUnreadableDocument(path);  // named from outside: the box says why
         ConversionPump pump(*this, Button2);
         import::OpenDocumentAt(services_->documents, path, appDir_);
     });

@@ -28,4 +28,10 @@ struct Registration {
 // folder of the voice edition (see files/ProgramFolder.h).
 std::string ProgramFolder();
 
+// Throws std::runtime_error ("cannot read DIR: reason") when dir exists but
+// cannot be read, as another user's private folder: its files would look
+// missing, and an empty answer would pass for an empty history. A folder
+// that does not exist passes (no history yet).
+void RequireReadableFolder(const std::string& dir);
+
 }  // namespace yomitor::cli

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 #include <cstdio>
 #include <iostream>
 
@@ -23,6 +26,11 @@ std::string ProgramFolder() {
     std::string path(buffer, static_cast<size_t>(n));
     // The voice edition's folder, as yomitor-cli sat beside it before.
     return files::ProgramFolder(path.substr(0, path.rfind('/') + 1), files::Edition::Voice);
+}
+
+void RequireReadableFolder(const std::string& dir) {
+    if (::access(dir.c_str(), R_OK | X_OK) == 0 || errno == ENOENT) return;
+    throw std::runtime_error("cannot read " + dir + ": " + std::strerror(errno));
 }
 
 }  // namespace yomitor::cli

@@ -13,11 +13,10 @@ namespace {
 // The options Qt's application object takes out of its arguments (its
 // generic ones, the widgets' and the X11 platform's), without their dashes.
 constexpr std::string_view kToolkitOptionsWithValue[] = {
-    "platform",   "platformpluginpath", "platformtheme",  "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",      "session",        "style",  "stylesheet",
-    "display",    "geometry",           "name",           "title"};
-constexpr std::string_view kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb",
-                                              "sync"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "name",          "title"};
+constexpr std::string_view kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 template <std::size_t N>
 bool Contains(const std::string_view (&names)[N], std::string_view name) {

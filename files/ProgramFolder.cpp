@@ -76,7 +76,8 @@ void LinkIfMissing(const fs::path& target, const fs::path& link) {
 void SeedUserFolder(const InstalledLayout& layout, const fs::path& user) {
     const fs::path shared = layout.dictionaryFolder;
     for (const char* name : kSharedDictionaries) LinkIfMissing(shared / name, user / name);
-    for (const char* name : kSamples) LinkIfMissing(fs::path(layout.dataFolder) / name, user / name);
+    for (const char* name : kSamples)
+        LinkIfMissing(fs::path(layout.dataFolder) / name, user / name);
     std::error_code error;
     const fs::path sharedSources = shared / kSourceFolder;
     if (!fs::is_directory(sharedSources, error)) return;
@@ -99,8 +100,8 @@ bool Narrow(const fs::path& path) {
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir &&
-                                                       entry->pw_dir[0] == '/')
+    if (const passwd* entry = ::getpwuid(::getuid());
+        entry && entry->pw_dir && entry->pw_dir[0] == '/')
         return entry->pw_dir;
     return {};
 }
@@ -146,7 +147,8 @@ bool MakeFolderPrivate(const std::string& folder) {
     fs::create_directories(path, error);
     if (!fs::is_directory(path, error)) return false;
     bool narrowed = Narrow(path);
-    if (path.parent_path().filename() == "yomitor") narrowed = Narrow(path.parent_path()) && narrowed;
+    if (path.parent_path().filename() == "yomitor")
+        narrowed = Narrow(path.parent_path()) && narrowed;
     for (auto entry = fs::recursive_directory_iterator(
              path, fs::directory_options::skip_permission_denied, error);
          !error && entry != fs::recursive_directory_iterator(); entry.increment(error))

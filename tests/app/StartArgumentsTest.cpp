@@ -68,10 +68,9 @@ TEST(StartArguments, TheProgramsAnswerWithoutADisplay) {
     };
     auto run = [](const std::string& command) {
         Run result{-1, {}};
-        FILE* pipe = ::popen(("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + command +
-                              " 2>&1")
-                                 .c_str(),
-                             "r");
+        FILE* pipe = ::popen(
+            ("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + command + " 2>&1").c_str(),
+            "r");
         if (!pipe) return result;
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)

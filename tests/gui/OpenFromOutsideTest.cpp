@@ -2,10 +2,11 @@
 // line, dropped on it), and the window during a slow conversion: it paints,
 // shows the hourglass, ignores clicks, and closing it abandons the
 // conversion before the close step runs.
+#include <sys/stat.h>
+
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 
@@ -130,7 +131,8 @@ void OpenFromOutsideTest::aRefusedDocumentIsReportedAndChangesNothing() {
         {"chapters", "文書を開けません（フォルダです）: chapters"},
     };
     if (::geteuid() != 0)  // root reads any file
-        cases.push_back({"secret.txt", "文書を開けません（読み取りが許可されていません）: secret.txt"});
+        cases.push_back(
+            {"secret.txt", "文書を開けません（読み取りが許可されていません）: secret.txt"});
     for (const Case& c : cases) {
         gui::Boxes().clear();
         program->form1->Memo1->setPlainText(QStringLiteral("kept"));

@@ -1,7 +1,7 @@
 // The history listing and the "yomitor-cli history" command over it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -110,8 +110,9 @@ TEST(HistoryListing, CommandsRefuseAFolderTheyCannotRead) {
     FakeWindow window;
     AddToHistory(window, dir.Path(), "secret", "r1");
     for (const char* command : {"history", "wordbook"}) {
-        const RunResult refused = testing::RunCommand("runuser -u nobody -- '" + std::string(YOMITOR_CLI_PATH) +
-                                      "' " + command + " --dir '" + dir.Path() + "' 2>&1");
+        const RunResult refused =
+            testing::RunCommand("runuser -u nobody -- '" + std::string(YOMITOR_CLI_PATH) + "' " +
+                                command + " --dir '" + dir.Path() + "' 2>&1");
         EXPECT_EQ(refused.status, 1) << command;
         EXPECT_NE(refused.output.find("cannot read " + dir.Path() + ": Permission denied"),
                   std::string::npos)

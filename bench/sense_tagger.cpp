@@ -2,7 +2,7 @@
 //  - tagging a sentence of about 30 words (the sentence of a click) against
 //    tokenizing the same sentence, which the click needs anyway;
 //  - loading the model (read, check, index) against reading its bytes;
-//  - the model's size against this benchmark program's own.
+//  - the model's size against the voice edition's program.
 // Sentences are those of 20 to 40 tokens of the GPL's text.
 //
 //   bench_sense_tagger [--model PATH] [--rounds N]
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     std::printf("%-48s %10.2f ms  baseline %10.2f ms (reading its bytes)  ratio %.2f\n",
                 "load the tagger's model", load * 1e3, read * 1e3, load / read);
     const long modelBytes = FileSize(modelPath);
-    const long programBytes = FileSize("/proc/self/exe");
-    std::printf("%-48s %10.0f kB  baseline %10.0f kB (this benchmark program)  ratio %.2f\n",
+    const long programBytes = FileSize(PROGRAM_FILE);
+    std::printf("%-48s %10.0f kB  baseline %10.0f kB (the voice edition's program)  ratio %.2f\n",
                 "the tagger's model", modelBytes / 1e3, programBytes / 1e3,
                 programBytes ? static_cast<double>(modelBytes) / programBytes : 0.0);
     yomitor::bench::PrintBenchLine("tokenize and tag a sentence of ~30 words", tagUs, "us",
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     yomitor::bench::PrintBenchLine("load the tagger's model", load * 1e3, "ms", "reading its bytes",
                                    read * 1e3);
     yomitor::bench::PrintBenchLine("the tagger's model", static_cast<double>(modelBytes) / 1e3,
-                                   "kB", "this benchmark program",
+                                   "kB", "the voice edition's program",
                                    static_cast<double>(programBytes) / 1e3);
     return sink == 0;  // keeps the work from being optimised away
 }

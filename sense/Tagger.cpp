@@ -6,20 +6,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "files/ComponentError.h"
+#include "files/ProgramFolder.h"
 #include "sense/FileBytes.h"
 
 namespace yomitor::sense {
-
-namespace {
-
-// Read-only data of an installed program.
-constexpr const char* kInstalledDataFolder = "/usr/share/yomitor/";
-
-}  // namespace
 
 Tagger Tagger::Load(const std::string& modelPath) {
     const std::string bytes = ReadFileBytes(modelPath);
@@ -154,10 +146,7 @@ bool Tagger::KnowsForm(std::string_view word) const {
 }
 
 std::string TaggerModelPath(const std::string& appDir) {
-    const std::string own = appDir + kTaggerModelName;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(own, error)) return own;
-    return std::string(kInstalledDataFolder) + kTaggerModelName;
+    return files::DataFile(appDir, kTaggerModelName);
 }
 
 }  // namespace yomitor::sense

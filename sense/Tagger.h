@@ -85,7 +85,7 @@ class Tagger {
 
 // Where the shipped model is for a program folder (with its trailing
 // '/'): the folder's own copy when it has one, else the installed data
-// folder's.
+// folder's (files::DataFile).
 std::string TaggerModelPath(const std::string& appDir);
 
 }  // namespace yomitor::sense

@@ -144,7 +144,7 @@ std::string FormatAccuracy(const TaggerAccuracy& a) {
                       mixed[k].second.second.c_str(), mixed[k].first);
         out += text;
     }
-    out += TallyTable("XPOS per gold tag (100 words or more)", a.perXpos, 100);
+    out += TallyTable("XPOS per gold tag (50 words or more)", a.perXpos, 50);
     return out;
 }
 

@@ -111,8 +111,6 @@ TEST(ShippedTagger, KnowsTheWordsItLearnt) {
 
 TEST(TaggerModelPath, PrefersTheProgramFoldersOwnCopy) {
     support::TempFolder folder;
-    EXPECT_EQ(TaggerModelPath(folder.Path()),
-              std::string("/usr/share/yomitor/") + kTaggerModelName);
     folder.Write(kTaggerModelName, "x");
     EXPECT_EQ(TaggerModelPath(folder.Path()), folder / kTaggerModelName);
     // The build puts the model beside each edition's program.

@@ -111,6 +111,11 @@ TEST_F(SenseContextStep, AResultThatIsNoRunOfEntriesIsShownAsItIs) {
         ContextStep(analysis).Order("no entries here", "gave", ClickedSentence{"He gave it up.", 3}, choice_);
     EXPECT_EQ(shown.text, "no entries here");
     EXPECT_EQ(shown.useNote, "");
+    // A user's entry with an empty line inside reads as a second entry
+    // headed by a line of text: the result is not taken apart.
+    const std::string user = "gave\r\n[v]\r\n与えた\r\n\r\n例: 彼はそれをあげた\r\nあげた\r\n\r\n";
+    EXPECT_EQ(ContextStep(analysis).Order(user, "gave", ClickedSentence{"He gave it up.", 3}, choice_).text,
+              user);
 }
 
 }  // namespace

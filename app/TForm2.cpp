@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "app/GuessMarkView.h"
-#include "app/UseNoteView.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/PopupFollowsMainWindow.h"
 #include "app/PopupFrame.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
+#include "app/UseNoteView.h"
 #include "files/Hourglass.h"
 
 namespace yomitor::app {

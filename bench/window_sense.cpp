@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         const std::vector<int> places = WordPlaces(windows.form1->Memo1->toPlainText(), clicks);
         if (places.empty()) Fail("no words in the document");
         yomitor::app::ReadingSession& session = windows.form1->Session();
-        const yomitor::app::ContextStep withStep = yomitor::app::MakeSenseContextStep(
-            folder, yomitor::app::ShippedAnalysis(folder));
+        const yomitor::app::ContextStep withStep =
+            yomitor::app::MakeSenseContextStep(folder, yomitor::app::ShippedAnalysis(folder));
 
         auto click = [&](int place, bool sense, std::string& shown) {
             if (sense)

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The order works on entry texts as the lookup writes them: blanks
     // trimmed from both ends (and so no empty line at either end).
     std::vector<Entry> phrases = SplitResult(phraseText);
-    for (const std::vector<Entry>* list : {&entries, static_cast<const std::vector<Entry>*>(&phrases)}) {
+    for (const std::vector<Entry>* list :
+         {&entries, static_cast<const std::vector<Entry>*>(&phrases)}) {
         for (const Entry& entry : *list) {
             const std::string body = entry.Body();
             if (!body.empty() && (static_cast<unsigned char>(body.front()) <= 0x20 ||

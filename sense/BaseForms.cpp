@@ -44,7 +44,7 @@ void Stem(const std::string& w, size_t suffix, std::vector<std::string>& out) {
         last != 'f') {
         Add(out, Cut(stem, 1));  // "stopped", "bigger"
     }
-    if (last == 'i' && suffix != 3) Add(out, Cut(stem, 1) + "y");  // "studied", "happier"
+    if (last == 'i' && suffix != 3) Add(out, Cut(stem, 1) + "y");           // "studied", "happier"
     if (w.ends_with("ying") && suffix == 3) Add(out, Cut(stem, 1) + "ie");  // "lying"
     // The stem alone or with its silent e back: "walked" / "made" both tried;
     // the e goes first after a consonant, vowel, consonant ("hoped", "making").

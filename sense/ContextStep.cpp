@@ -36,7 +36,8 @@ size_t TokenAt(const std::vector<AnalysedToken>& tokens, size_t offset) {
 }
 
 // The entries of the rows whose headword is the text, in the rows' order.
-std::vector<Entry> EntriesOf(const std::vector<storage::HeadwordRow>& rows, const std::string& text) {
+std::vector<Entry> EntriesOf(const std::vector<storage::HeadwordRow>& rows,
+                             const std::string& text) {
     std::vector<Entry> entries;
     for (const storage::HeadwordRow& row : rows) {
         if (!EqualsIgnoringAsciiCase(row.headword, text)) continue;
@@ -77,7 +78,8 @@ std::string NameSpelling(const std::string& word) {
 
 // The English-English dictionary's entries of the word or its base, each
 // marked as from that dictionary; nothing when it too has only a near word.
-std::vector<Entry> EnglishEnglishEntries(const std::string& word, const DictionaryChoice& dictionary) {
+std::vector<Entry> EnglishEnglishEntries(const std::string& word,
+                                         const DictionaryChoice& dictionary) {
     const std::string result = lookup::LookUpWord(word, dictionary.englishJapanesePath,
                                                   dictionary.englishEnglishPath, true, false);
     if (result.empty() || lookup::IsGuess(word, result)) return {};
@@ -88,7 +90,8 @@ std::vector<Entry> EnglishEnglishEntries(const std::string& word, const Dictiona
     std::vector<Entry> shown;
     for (Entry& entry : entries) {
         if (!EqualsIgnoringAsciiCase(entry.headword, first)) break;
-        shown.push_back(ParseEntry(entry.headword, std::string(kEnglishEnglishMark) + "\r\n" + entry.Body()));
+        shown.push_back(
+            ParseEntry(entry.headword, std::string(kEnglishEnglishMark) + "\r\n" + entry.Body()));
     }
     return shown;
 }
@@ -159,11 +162,13 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
     std::optional<WordUse> use;
     std::vector<std::string> phrases;
     if (sentence) {
-        const std::vector<AnalysedToken> tokens = analysis_.Analyse(sentence->text, sentence->wordOffset);
+        const std::vector<AnalysedToken> tokens =
+            analysis_.Analyse(sentence->text, sentence->wordOffset);
         const size_t clicked = TokenAt(tokens, sentence->wordOffset);
         if (clicked < tokens.size()) {
             use = tokens[clicked].use;
-            phrases = PhraseCandidates(sentence->text, tokens, clicked, FormRowBases(entries, word));
+            phrases =
+                PhraseCandidates(sentence->text, tokens, clicked, FormRowBases(entries, word));
         }
     }
     const std::vector<std::string> bases = MissingBaseForms(entries, word, use);
@@ -198,7 +203,8 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
         }
     }
     if (nearWordOnly) {
-        for (Entry& entry : EnglishEnglishEntries(word, dictionary)) leading.push_back(std::move(entry));
+        for (Entry& entry : EnglishEnglishEntries(word, dictionary))
+            leading.push_back(std::move(entry));
     }
     if (entries.empty() && phraseEntries.empty()) return out;
 

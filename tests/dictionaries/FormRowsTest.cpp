@@ -308,15 +308,17 @@ TEST_F(DictbuildFormRows, AWordSpelledWithACapitalInOneSenseKeepsItsOwnEntryAndF
     append("index.noun", "tell n 1 1 @ 1 0 00000300  \n");
     append("index.verb", "tell v 2 1 @ 2 0 00000500 00000600  \n");
     append("verb.exc", "told tell\n");
-    support::WriteBytes(dict + "data.noun", "00000300 18 n 02 Tell 0 William_Tell 0 000 | a patriot\n");
+    support::WriteBytes(dict + "data.noun",
+                        "00000300 18 n 02 Tell 0 William_Tell 0 000 | a patriot\n");
     support::WriteBytes(dict + "data.verb",
                         "00000500 32 v 01 tell 0 000 | express in words\n"
                         "00000600 32 v 01 tell 0 000 | let something be known\n");
     testing::WriteDictd(dict + "freedict", {{"take", "take <v>\n取る\nto grasp\n"}});
     support::WriteBytes(dict + "edict", "");
-    testing::WriteDictd(dict + "wn", {{"tell",
-                                       "Tell\n    n 1: a Swiss patriot\n"
-                                       "    v 1: express in words\n    2: let something be known\n"}});
+    testing::WriteDictd(dict + "wn",
+                        {{"tell",
+                          "Tell\n    n 1: a Swiss patriot\n"
+                          "    v 1: express in words\n    2: let something be known\n"}});
     BuildOptions options;
     options.freedictBase = dict + "freedict";
     options.edictPath = dict + "edict";

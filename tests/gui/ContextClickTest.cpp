@@ -33,9 +33,10 @@ struct Printed {
 // What the command prints for a click at the byte of the text.
 Printed Command(const std::string& dir, const std::string& text, int offset) {
     QProcess process;
-    process.start(QStringLiteral(YOMITOR_CLI_PATH),
-                  {QStringLiteral("lookup"), QStringLiteral("--dir"), QString::fromStdString(dir),
-                   QStringLiteral("--context"), QString::fromStdString(text), QString::number(offset)});
+    process.start(
+        QStringLiteral(YOMITOR_CLI_PATH),
+        {QStringLiteral("lookup"), QStringLiteral("--dir"), QString::fromStdString(dir),
+         QStringLiteral("--context"), QString::fromStdString(text), QString::number(offset)});
     process.waitForFinished(30000);
     Printed printed;
     printed.text = process.readAllStandardOutput().toStdString();
@@ -116,7 +117,8 @@ void ContextClickTest::aClickShowsWhatTheCommandPrints() {
     // A click on a word of the popup's own entries goes the same way: its
     // line ("gave → give（過去形）") is the memo the command is given.
     QTextBlock block = popup.Memo1->document()->begin();
-    while (block.isValid() && !block.text().contains(QStringLiteral("→ give"))) block = block.next();
+    while (block.isValid() && !block.text().contains(QStringLiteral("→ give")))
+        block = block.next();
     QVERIFY(block.isValid());
     const int inLine = static_cast<int>(block.text().indexOf(QStringLiteral("give")));
     const std::string lineText = block.text().toStdString();

@@ -228,11 +228,11 @@ TEST_F(LookupCliTest, ContextPrintsWhatAClickShows) {
 }
 
 TEST_F(LookupCliTest, ContextUsage) {
-    EXPECT_EQ(Run({"--context", "My cat sleeps."}).status, 2);              // no offset
-    EXPECT_EQ(Run({"--context", "My cat sleeps.", "x"}).status, 2);         // no number
-    EXPECT_EQ(Run({"--context", "--batch", "My cat", "3"}).status, 2);      // --batch reads lines
+    EXPECT_EQ(Run({"--context", "My cat sleeps."}).status, 2);          // no offset
+    EXPECT_EQ(Run({"--context", "My cat sleeps.", "x"}).status, 2);     // no number
+    EXPECT_EQ(Run({"--context", "--batch", "My cat", "3"}).status, 2);  // --batch reads lines
     EXPECT_EQ(Run({"--context", "--first-headwords", "My cat", "3"}).status, 2);
-    EXPECT_EQ(Run({"--gold-tags", "x.conllu", "cat"}).status, 2);           // only with --context
+    EXPECT_EQ(Run({"--gold-tags", "x.conllu", "cat"}).status, 2);  // only with --context
     const Outcome usage = Run({});
     EXPECT_NE(usage.err.find("--context"), std::string::npos);
 }

@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
     "--batch < WORDS\n"
     "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] TEXT OFFSET\n"
-    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] --batch < LINES\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] --batch < "
+    "LINES\n"
     "Prints each word's result text; \"NoData\" on standard error for a word not found,\n"
     "and a note on standard error when the first entry is only a near word (a guess).\n"
     "--context prints what the popup shows for a click at byte OFFSET of a memo holding\n"
@@ -269,7 +270,8 @@ int RunContextLookups(const Options& options) {
         analysis = app::ShippedAnalysis(options.dir);
     }
     NoHistoryBoxes boxes;
-    app::ReadingSession session(options.dir, boxes, app::MakeSenseContextStep(options.dir, analysis));
+    app::ReadingSession session(options.dir, boxes,
+                                app::MakeSenseContextStep(options.dir, analysis));
     if (!options.batch) {
         const std::optional<size_t> offset = ParseOffset(options.words[1]);
         if (!offset) {
@@ -287,12 +289,14 @@ int RunContextLookups(const Options& options) {
         const std::optional<size_t> offset =
             tab == std::string::npos ? std::nullopt : ParseOffset(line.substr(tab + 1));
         if (!offset) {
-            std::fprintf(stderr, "yomitor-cli lookup: refused \"%s\": a line holds TEXT<TAB>OFFSET\n",
+            std::fprintf(stderr,
+                         "yomitor-cli lookup: refused \"%s\": a line holds TEXT<TAB>OFFSET\n",
                          line.c_str());
             status = std::max(status, kStatusUsage);
             continue;
         }
-        status = std::max(status, LookUpInContext(options, session, gold.get(), line.substr(0, tab), *offset));
+        status = std::max(
+            status, LookUpInContext(options, session, gold.get(), line.substr(0, tab), *offset));
     }
     if (std::fflush(stdout) != 0) return kStatusDatabaseError;
     return status;

@@ -30,26 +30,6 @@ namespace {
 
 using namespace yomitor::bench;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Caret places in the middle of the document's words of two letters or more.
-std::vector<int> WordPlaces(const QString& text, int count) {
-    std::vector<int> places;
-    for (int i = 0; i < text.size();) {
-        int end = i;
-        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
-        if (end - i >= 2) places.push_back((i + end) / 2);
-        i = end + 1;
-    }
-    std::mt19937 random(7);
-    std::shuffle(places.begin(), places.end(), random);
-    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
-    return places;
-}
-
 // The distinct lines of a shown text, sorted: the step moves lines and
 // shows an entry shown twice once, so every line of LookUpWord's result is
 // among the lines it shows.
@@ -85,7 +65,8 @@ int main(int argc, char** argv) {
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = WordPlaces(windows.form1->Memo1->toPlainText(), clicks);
+        const std::vector<int> places =
+            LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 2, 7);
         if (places.empty()) Fail("no words in the document");
         yomitor::app::ReadingSession& session = windows.form1->Session();
         const yomitor::app::ContextStep withStep =

@@ -31,6 +31,18 @@ std::vector<std::string> RowsOf(const std::vector<DictionaryRow>& rows, const st
     return found;
 }
 
+// The build of the sources written in the folder ("freedict", "edict",
+// "wn", the WordNet database files) into its "app" folder.
+BuildOptions SourcesIn(const std::string& dict) {
+    BuildOptions options;
+    options.freedictBase = dict + "freedict";
+    options.edictPath = dict + "edict";
+    options.wordnetBase = dict + "wn";
+    options.wordnetDictFolder = dict;
+    options.outDir = dict + "app";
+    return options;
+}
+
 class DictbuildFormRows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -256,12 +268,7 @@ TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
                                             {"found", "found <v>\n設立する\nto establish\n"}});
     support::WriteBytes(dict + "edict", "");
     testing::WriteDictd(dict + "wn", {{"take", "take\n    v 1: get into one's hands\n"}});
-    BuildOptions options;
-    options.freedictBase = dict + "freedict";
-    options.edictPath = dict + "edict";
-    options.wordnetBase = dict + "wn";
-    options.wordnetDictFolder = dict;
-    options.outDir = dict + "app";
+    BuildOptions options = SourcesIn(dict);
     const BuildResult result = BuildDictionarySources(options);
     EXPECT_GT(result.englishJapaneseFormRows, 0u);
 
@@ -319,12 +326,7 @@ TEST_F(DictbuildFormRows, AWordSpelledWithACapitalInOneSenseKeepsItsOwnEntryAndF
                         {{"tell",
                           "Tell\n    n 1: a Swiss patriot\n"
                           "    v 1: express in words\n    2: let something be known\n"}});
-    BuildOptions options;
-    options.freedictBase = dict + "freedict";
-    options.edictPath = dict + "edict";
-    options.wordnetBase = dict + "wn";
-    options.wordnetDictFolder = dict;
-    options.outDir = dict + "app";
+    BuildOptions options = SourcesIn(dict);
     BuildDictionarySources(options);
     const auto rows = testing::ReadCsv(support::ReadBytes(dict + "app/qmtDICDATA/qmtDICEE.txt"));
     std::vector<std::string> found;

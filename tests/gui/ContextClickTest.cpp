@@ -17,13 +17,6 @@ using namespace yomitor::app;
 
 namespace {
 
-void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(position);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
-                      memo->cursorRect(cursor).center() + QPoint(1, 0));
-}
-
 struct Printed {
     std::string text;    // standard output
     std::string notes;   // the use lines of standard error, without their prefix
@@ -105,7 +98,7 @@ void ContextClickTest::aClickShowsWhatTheCommandPrints() {
     };
     for (const Case& c : kCases) {
         program->form1->Memo1->setPlainText(QString::fromUtf8(c.text));
-        ClickAt(program->form1->Memo1, c.position);
+        gui::ClickAt(program->form1->Memo1, c.position);
         const Printed printed = Command(program->dir.Path(), c.text, c.position);
         QVERIFY2(!printed.text.empty(), c.text);
         QCOMPARE(ToSystemText(popup.Memo1->toPlainText()), printed.text);
@@ -123,7 +116,7 @@ void ContextClickTest::aClickShowsWhatTheCommandPrints() {
     const int inLine = static_cast<int>(block.text().indexOf(QStringLiteral("give")));
     const std::string lineText = block.text().toStdString();
     const int offset = static_cast<int>(block.text().left(inLine).toUtf8().size());
-    ClickAt(popup.Memo1, block.position() + inLine);
+    gui::ClickAt(popup.Memo1, block.position() + inLine);
     const Printed printed = Command(program->dir.Path(), lineText, offset);
     QVERIFY(!printed.text.empty());
     QCOMPARE(ToSystemText(popup.Memo1->toPlainText()), printed.text);

@@ -25,6 +25,19 @@ bool Holds(const std::vector<std::string>& candidates, const std::string& phrase
     return std::find(candidates.begin(), candidates.end(), phrase) != candidates.end();
 }
 
+// The candidates for a click on the first occurrence of the clicked word,
+// the sentence tagged as the words say.
+std::vector<std::string> CandidatesFor(const std::string& sentence,
+                                       const std::vector<TaggedWord>& words, const char* clicked) {
+    const FixedAnalysis analysis(words);
+    const std::vector<AnalysedToken> tokens = analysis.Analyse(sentence, 0);
+    const size_t at = sentence.find(clicked);
+    size_t index = 0;
+    while (index < tokens.size() && tokens[index].begin != at) ++index;
+    EXPECT_LT(index, tokens.size()) << sentence;
+    return PhraseCandidates(sentence, tokens, index, {});
+}
+
 TEST(SensePhrases, CandidatesFromTheWordsAroundTheClick) {
     const Case cases[] = {
         // In one piece, inflected.
@@ -84,26 +97,13 @@ TEST(SensePhrases, CandidatesFromTheWordsAroundTheClick) {
          "carry out"},
     };
     for (const Case& c : cases) {
-        const FixedAnalysis analysis(c.words);
-        const std::vector<AnalysedToken> tokens = analysis.Analyse(c.sentence, 0);
-        const std::string sentence = c.sentence;
-        const size_t at = sentence.find(c.clicked);
-        size_t clicked = 0;
-        while (clicked < tokens.size() && tokens[clicked].begin != at) ++clicked;
-        ASSERT_LT(clicked, tokens.size()) << c.sentence;
-        const auto candidates = PhraseCandidates(sentence, tokens, clicked, {});
-        EXPECT_TRUE(Holds(candidates, c.phrase)) << c.sentence << " @" << c.clicked;
+        EXPECT_TRUE(Holds(CandidatesFor(c.sentence, c.words, c.clicked), c.phrase))
+            << c.sentence << " @" << c.clicked;
     }
 }
 
 TEST(SensePhrases, RefusedWhereTheParticleIsAPreposition) {
-    struct Refused {
-        const char* sentence;
-        std::vector<TaggedWord> words;
-        const char* clicked;
-        const char* phrase;
-    };
-    const Refused cases[] = {
+    const Case cases[] = {
         // The tagger's preposition: no "look up".
         {"He looked up the road.",
          {{"He", "PRON", "PRP"},
@@ -152,15 +152,8 @@ TEST(SensePhrases, RefusedWhereTheParticleIsAPreposition) {
          "up",
          "gift up"},
     };
-    for (const Refused& c : cases) {
-        const FixedAnalysis analysis(c.words);
-        const std::vector<AnalysedToken> tokens = analysis.Analyse(c.sentence, 0);
-        const std::string sentence = c.sentence;
-        const size_t at = sentence.find(c.clicked);
-        size_t clicked = 0;
-        while (clicked < tokens.size() && tokens[clicked].begin != at) ++clicked;
-        ASSERT_LT(clicked, tokens.size()) << c.sentence;
-        EXPECT_FALSE(Holds(PhraseCandidates(sentence, tokens, clicked, {}), c.phrase))
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Holds(CandidatesFor(c.sentence, c.words, c.clicked), c.phrase))
             << c.sentence << " @" << c.clicked;
     }
 }

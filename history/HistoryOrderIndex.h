@@ -15,8 +15,9 @@
 namespace yomitor::history {
 
 // Gives the open history the index on fld2 when it has none yet, inside the
-// caller's transaction. A failure is not one of the store: it leaves the
-// history as it was (without the index) and is not reported.
+// caller's transaction, or in one of its own when none is running. A
+// failure is not one of the store: it leaves the history as it was
+// (without the index) and is not reported.
 void EnsureOrderIndex(storage::Connection& connection);
 
 // Empties the popup's fields and shows the entry the mode asks for (the

@@ -17,8 +17,8 @@
 #include "history/HistoryStore.h"
 #include "history/WordBook.h"
 #include "tests/faults/FaultSupport.h"
-#include "tests/faults/InjectedErrors.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/InjectedErrors.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
@@ -27,6 +27,8 @@ namespace {
 using history::testing::FakeWindow;
 using history::testing::ReadRows;
 using history::testing::Words;
+using support::InjectedErrors;
+using support::InjectionPlan;
 using support::TempFolder;
 
 struct Errno {
@@ -113,8 +115,8 @@ std::vector<std::string> EntriesAfterStore(const TempFolder& fixture, const Scen
 
 // One store of the scenario under the plan, on a fresh copy of the fixture.
 // False when the plan's call was never reached (the store made fewer).
-bool StoreUnderPlan(const TempFolder& fixture, const Scenario& scenario,
-                    const InjectionPlan& plan, const std::vector<std::string>& stored) {
+bool StoreUnderPlan(const TempFolder& fixture, const Scenario& scenario, const InjectionPlan& plan,
+                    const std::vector<std::string>& stored) {
     TempFolder app;
     if (scenario.fileThere) std::filesystem::copy_file(fixture / "shdic", app / "shdic");
     const std::vector<std::string> before =
@@ -134,6 +136,7 @@ bool StoreUnderPlan(const TempFolder& fixture, const Scenario& scenario,
         EXPECT_EQ(after, stored) << "stored without a box, so stored in full";
     } else {
         EXPECT_EQ(window.errors.size(), 1u);
+        std::fprintf(stderr, "BOX %s\n", window.errors[0].c_str());
         EXPECT_EQ(after, before) << "not stored, so the history as it was: " << window.errors[0];
     }
     // The disk mended, the next lookup is stored.
@@ -155,8 +158,8 @@ TEST(HistoryWriteError, NoWriteOfAStoreThrowsTheHistoryAway) {
             for (const bool lasting : {false, true}) {
                 int when = 1;
                 for (;; ++when) {
-                    SCOPED_TRACE(std::string(error.name) + (lasting ? " from" : " at") +
-                                 " write " + std::to_string(when));
+                    SCOPED_TRACE(std::string(error.name) + (lasting ? " from" : " at") + " write " +
+                                 std::to_string(when));
                     InjectionPlan plan;
                     plan.error = error.value;
                     plan.when = when;

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-namespace yomitor::faults {
+namespace yomitor::support {
 
 // Which calls fail, and how.
 struct InjectionPlan {
@@ -121,4 +121,4 @@ class InjectedErrors {
     }
 };
 
-}  // namespace yomitor::faults
+}  // namespace yomitor::support

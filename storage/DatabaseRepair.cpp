@@ -98,9 +98,8 @@ Trouble ReadSchema(sqlite3* db, std::vector<SchemaObject>& objects) {
 // "c1", "c2", ...: the table's columns as the damaged file declares them.
 Trouble ColumnList(sqlite3* db, const std::string& table, std::string& list) {
     int rc = SQLITE_OK;
-    Statement statement =
-        PrepareRaw(db, "SELECT name FROM pragma_table_info(?, '" + std::string(kDamagedName) + "')",
-                   rc);
+    Statement statement = PrepareRaw(
+        db, "SELECT name FROM pragma_table_info(?, '" + std::string(kDamagedName) + "')", rc);
     if (rc != SQLITE_OK) return TroubleOf(db, rc);
     sqlite3_bind_text(statement.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
@@ -124,8 +123,9 @@ Trouble CopyRows(sqlite3* db, const std::string& table, bool required) {
     std::string columns;
     if (Trouble trouble = ColumnList(db, table, columns); trouble.code != SQLITE_OK) return trouble;
     const std::string name = QuoteIdentifier(table);
-    const std::string copy = "INSERT INTO main." + name + "(rowid, " + columns + ") SELECT rowid, " +
-                             columns + " FROM " + kDamagedName + "." + name + " NOT INDEXED";
+    const std::string copy = "INSERT INTO main." + name + "(rowid, " + columns +
+                             ") SELECT rowid, " + columns + " FROM " + kDamagedName + "." + name +
+                             " NOT INDEXED";
     Trouble trouble = Run(db, copy);
     if (trouble.code == SQLITE_OK || !IsDamage(trouble.code)) return trouble;
     if (!required) return {};
@@ -202,8 +202,8 @@ int QuickCheck(sqlite3* db, const std::string& schema, std::string& answer) {
 // backup step).
 int BackupStep(sqlite3_backup* backup, int pages) {
     int rc;
-    for (int waited = 0; (rc = sqlite3_backup_step(backup, pages)) == SQLITE_BUSY ||
-                         rc == SQLITE_LOCKED;
+    for (int waited = 0;
+         (rc = sqlite3_backup_step(backup, pages)) == SQLITE_BUSY || rc == SQLITE_LOCKED;
          waited += 50) {
         if (waited >= kBusyMillis) break;
         sqlite3_sleep(50);
@@ -265,8 +265,7 @@ RebuildReport RebuildDatabaseFromTables(const std::string& path,
         trouble.code != SQLITE_OK)
         return failed(trouble);
     sqlite3_file* handle = nullptr;
-    if (sqlite3_file_control(file.Get(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) !=
-            SQLITE_OK ||
+    if (sqlite3_file_control(file.Get(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK ||
         !handle || !handle->pMethods)
         return {RebuildOutcome::Failed, "The file cannot be read"};
     const std::optional<uint32_t> counter = ChangeCounter(handle);

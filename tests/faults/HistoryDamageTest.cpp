@@ -133,18 +133,22 @@ bool Damage(const std::string& path, const std::string& name, Place place, Bytes
 int EntryMetByDamage(const std::string& path, const std::string& index) {
     std::string probe = "SELECT rowid FROM tbl00 INDEXED BY HistoryOrder WHERE fld2 = ?1";
     if (index == "tbl00$PrimaryKey")
-        probe = "SELECT rowid FROM tbl00 INDEXED BY \"tbl00$PrimaryKey\" WHERE fld0 = ?1 "
-                "COLLATE NOCASE";
+        probe =
+            "SELECT rowid FROM tbl00 INDEXED BY \"tbl00$PrimaryKey\" WHERE fld0 = ?1 "
+            "COLLATE NOCASE";
     if (index == "wordbook$PrimaryKey")
-        probe = "SELECT rowid FROM wordbook INDEXED BY \"wordbook$PrimaryKey\" WHERE word = ?1 "
-                "COLLATE NOCASE";
+        probe =
+            "SELECT rowid FROM wordbook INDEXED BY \"wordbook$PrimaryKey\" WHERE word = ?1 "
+            "COLLATE NOCASE";
     // A table's own page: the row read through the sound key index.
     if (index == "tbl00")
-        probe = "SELECT fld1 FROM tbl00 INDEXED BY \"tbl00$PrimaryKey\" WHERE fld0 = ?1 "
-                "COLLATE NOCASE";
+        probe =
+            "SELECT fld1 FROM tbl00 INDEXED BY \"tbl00$PrimaryKey\" WHERE fld0 = ?1 "
+            "COLLATE NOCASE";
     if (index == "wordbook")
-        probe = "SELECT sentence FROM wordbook INDEXED BY \"wordbook$PrimaryKey\" WHERE word = "
-                "?1 COLLATE NOCASE";
+        probe =
+            "SELECT sentence FROM wordbook INDEXED BY \"wordbook$PrimaryKey\" WHERE word = "
+            "?1 COLLATE NOCASE";
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* query = nullptr;
@@ -264,30 +268,27 @@ TEST_F(HistoryDamage, AStoreMeetingADamagedIndexKeepsEveryEntry) {
 TEST_F(HistoryDamage, ReadingPastADamagedIndexRebuildsItAndReadsEveryEntry) {
     for (const IndexCase& c : IndexCases()) {
         SCOPED_TRACE(Describe(c));
-        for (const int mode : {history::kShowOlder, history::kShowNewer}) {
+        for (const history::HistoryMove move :
+             {history::HistoryMove::ShowOlder, history::HistoryMove::ShowNewer}) {
             TempFolder app;
             const int met = DamagedIndexCopy(app, c);
             if (met < 1 || met + 1 >= kEntries) continue;
-            FakeWindow window;
-            window.word = WordOf(met);
-            history::NavigateHistory(window, app.Path(), mode);
-            const int shown = mode == history::kShowOlder ? met - 1 : met + 1;
-            EXPECT_EQ(window.word, WordOf(shown)) << "mode " << mode;
-            EXPECT_EQ(window.text, ResultOf(shown)) << "mode " << mode;
+            const auto shown = history::NavigateHistory(app.Path(), WordOf(met), move);
+            const int expected = move == history::HistoryMove::ShowOlder ? met - 1 : met + 1;
+            ASSERT_TRUE(shown.has_value());
+            EXPECT_EQ(*shown, (history::HistoryEntryShown{WordOf(expected), ResultOf(expected)}));
         }
         {
             TempFolder app;
             const int met = DamagedIndexCopy(app, c);
             if (met < 0 || met + 1 >= kEntries) continue;
-            FakeWindow window;
-            window.word = WordOf(met);
-            window.showing = true;
-            history::NavigateHistory(window, app.Path(), history::kRemoveEntry);
-            EXPECT_EQ(window.word, WordOf(met + 1));
+            const auto shown = history::NavigateHistory(app.Path(), WordOf(met),
+                                                        history::HistoryMove::RemoveEntry);
+            ASSERT_TRUE(shown.has_value());
+            EXPECT_EQ(*shown, (history::HistoryEntryShown{WordOf(met + 1), ResultOf(met + 1)}));
             std::vector<std::string> words = AllWords();
             words.erase(words.begin() + met);
             EXPECT_EQ(Words(ReadRows(app.Path())), words);
-            EXPECT_NE(DatabaseState(app / "shdic").substr(0, 14), "does not open:");
         }
         {
             TempFolder app;

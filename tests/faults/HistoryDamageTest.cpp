@@ -9,8 +9,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "history/WordBook.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::faults {
@@ -84,48 +83,8 @@ void MakeHistory(const TempFolder& app) {
     sqlite3_close(db);
 }
 
-enum class Place { Root, Leaf };
-enum class Bytes { Zeros, Noise };
-
-// The page to damage: the b-tree's root, or its middle leaf in key order.
-int PageOf(const std::string& path, const std::string& name, Place place, int& pageSize) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* query = nullptr;
-    const std::string sql =
-        place == Place::Root
-            ? "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-              "WHERE name = ?1"
-            : "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat WHERE name = "
-              "?1 AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET (SELECT count(*) / 2 FROM "
-              "dbstat WHERE name = ?1 AND pagetype = 'leaf')";
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr);
-    sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    int page = 0;
-    if (sqlite3_step(query) == SQLITE_ROW) {
-        page = sqlite3_column_int(query, 0);
-        pageSize = sqlite3_column_int(query, 1);
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return page;
-}
-
-// Overwrites one page of the b-tree named on disk; false when there is none.
-bool Damage(const std::string& path, const std::string& name, Place place, Bytes bytes) {
-    int pageSize = 0;
-    const int page = PageOf(path, name, place, pageSize);
-    if (page <= 1 || pageSize <= 0) return false;
-    std::string content(static_cast<size_t>(pageSize), '\0');
-    if (bytes == Bytes::Noise) {
-        std::mt19937 random(static_cast<unsigned>(page));
-        for (char& c : content) c = static_cast<char>(random());
-    }
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return static_cast<bool>(file.flush());
-}
+using Place = support::PagePlace;
+using Bytes = support::PageBytes;
 
 // The first entry whose key the damaged index can no longer find, or whose
 // row the damaged table can no longer give: a store or a walk of that entry
@@ -178,7 +137,7 @@ struct IndexCase {
 std::vector<IndexCase> IndexCases() {
     std::vector<IndexCase> cases;
     for (const char* index : {"tbl00$PrimaryKey", "HistoryOrder", "wordbook$PrimaryKey"})
-        for (Place place : {Place::Root, Place::Leaf})
+        for (Place place : {Place::Root, Place::MiddleLeaf})
             for (Bytes bytes : {Bytes::Zeros, Bytes::Noise}) cases.push_back({index, place, bytes});
     return cases;
 }
@@ -203,7 +162,7 @@ class HistoryDamage : public ::testing::Test {
     static void DamagedCopy(const TempFolder& app, const std::string& name, Place place,
                             Bytes bytes) {
         std::filesystem::copy_file(*fixture_ / "shdic", app / "shdic");
-        ASSERT_TRUE(Damage(app / "shdic", name, place, bytes)) << "no such page";
+        ASSERT_TRUE(support::DamagePage(app / "shdic", name, place, bytes)) << "no such page";
         ASSERT_NE(DatabaseState(app / "shdic"), "sound") << "the damage did not show";
     }
     // The same for a damaged index, with the entry the damage meets.
@@ -320,7 +279,7 @@ TEST_F(HistoryDamage, ReadingPastADamagedIndexRebuildsItAndReadsEveryEntry) {
 TEST_F(HistoryDamage, ADamagedHistoryTableIsThrownAway) {
     for (const Bytes bytes : {Bytes::Zeros, Bytes::Noise}) {
         TempFolder app;
-        DamagedCopy(app, "tbl00", Place::Leaf, bytes);
+        DamagedCopy(app, "tbl00", Place::MiddleLeaf, bytes);
         const int met = EntryMetByDamage(app / "shdic", "tbl00");
         ASSERT_GE(met, 0);
         FakeWindow window;
@@ -338,7 +297,7 @@ TEST_F(HistoryDamage, ADamagedHistoryTableIsThrownAway) {
 // the word book starts afresh.
 TEST_F(HistoryDamage, ADamagedWordBookTableCostsOnlyTheContexts) {
     TempFolder app;
-    DamagedCopy(app, "wordbook", Place::Leaf, Bytes::Noise);
+    DamagedCopy(app, "wordbook", Place::MiddleLeaf, Bytes::Noise);
     const auto book = history::ReadWordBook(app.Path());
     ASSERT_EQ(book.size(), static_cast<size_t>(kEntries));
     for (int i = 0; i < kEntries; ++i) EXPECT_EQ(book[i].word, WordOf(i));

@@ -29,10 +29,8 @@ HistoryFileState TableState(const std::string& path) {
     }
 }
 
-}  // namespace
-
-HistoryFileState CheckHistoryAfterFailure(const std::string& appDir) {
-    const std::string path = HistoryPath(appDir);
+// One look at the file: its check, its table, and its rebuild when damaged.
+HistoryFileState Examine(const std::string& path) {
     const storage::FileCheck check = storage::CheckDatabaseFile(path);
     if (check == storage::FileCheck::NotADatabase) return HistoryFileState::Unusable;
     if (check == storage::FileCheck::Unknown) return HistoryFileState::Unknown;
@@ -48,6 +46,19 @@ HistoryFileState CheckHistoryAfterFailure(const std::string& appDir) {
             break;
     }
     return HistoryFileState::Unknown;
+}
+
+}  // namespace
+
+HistoryFileState CheckHistoryAfterFailure(const std::string& appDir) {
+    const std::string path = HistoryPath(appDir);
+    const HistoryFileState state = Examine(path);
+    if (state != HistoryFileState::Unusable) return state;
+    // SQLite reports a read the disk failed as damage, so the verdict that
+    // throws the history away must hold on a second look, at a file that
+    // reads whole: a failing disk keeps its history.
+    if (!storage::FileReadsWhole(path)) return HistoryFileState::Unknown;
+    return Examine(path);
 }
 
 }  // namespace yomitor::history

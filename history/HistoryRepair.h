@@ -20,7 +20,9 @@ enum class HistoryFileState {
 // Checks appDir + "shdic" afresh, on connections of its own, after work on
 // it failed, and rebuilds it when its damage spares tbl00's rows (the word
 // book's rows come back too when they can be read; else the word book
-// comes back empty). A missing file is Unusable. Never raises.
+// comes back empty). Unusable only when a second look finds the same on a
+// file whose every byte reads (SQLite reports a read the disk fails as
+// damage). A missing file is Unknown. Never raises.
 HistoryFileState CheckHistoryAfterFailure(const std::string& appDir);
 
 // Runs work, which reads the history and raises ComponentError when it

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <optional>
@@ -246,6 +247,24 @@ FileCheck CheckDatabaseFile(const std::string& path) {
     connection.Close();
     if (rc != SQLITE_OK) return IsDamage(rc) ? FileCheck::Damaged : FileCheck::Unknown;
     return answer == "ok" ? FileCheck::Sound : FileCheck::Damaged;
+}
+
+bool FileReadsWhole(const std::string& path) {
+    Handle file;
+    if (file.Open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) return false;
+    sqlite3_file* handle = nullptr;
+    if (sqlite3_file_control(file.Get(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK ||
+        !handle || !handle->pMethods)
+        return false;
+    sqlite3_int64 size = 0;
+    if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK) return false;
+    std::vector<char> chunk(1 << 16);
+    for (sqlite3_int64 offset = 0; offset < size; offset += sqlite3_int64(chunk.size())) {
+        const int length = static_cast<int>(std::min<sqlite3_int64>(size - offset, chunk.size()));
+        if (handle->pMethods->xRead(handle, chunk.data(), length, offset) != SQLITE_OK)
+            return false;
+    }
+    return true;
 }
 
 RebuildReport RebuildDatabaseFromTables(const std::string& path,

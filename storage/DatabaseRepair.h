@@ -22,6 +22,12 @@ enum class FileCheck {
 // journal beside it is played back first, as any opener does). Never raises.
 FileCheck CheckDatabaseFile(const std::string& path);
 
+// Whether every byte of the file can be read from the disk now, through
+// SQLite's own file layer. SQLite reports a read that the disk fails (EIO)
+// as damage ("database disk image is malformed"), so a finding of damage
+// stands only for a file that reads whole. Never raises.
+bool FileReadsWhole(const std::string& path);
+
 enum class RebuildOutcome {
     Rebuilt,         // every row of the required tables kept; the file passes quick_check
     RowsUnreadable,  // a required table's rows cannot all be read: nothing changed

@@ -9,6 +9,7 @@
 // index that the first store into a large older history makes.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "history/WordBook.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/InjectedErrors.h"
 #include "tests/support/TempFolder.h"
 
@@ -49,6 +51,16 @@ void RawExec(const std::string& path, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << text;
 }
 
+// Where the histories are made: a memory file system when there is one, so
+// that the hundreds of stores' flushes cost nothing; the errors are
+// injected above the file system either way.
+std::string Base() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+               ? "/dev/shm"
+               : "";
+}
+
 history::WordContext ContextOf(const std::string& word) {
     return {"The " + word + " sat on the mat.", "story.txt"};
 }
@@ -60,6 +72,7 @@ struct Scenario {
     bool wordBook = true;    // the history has the word book's table
     bool orderIndex = true;  // ... and the index on fld2
     const char* word = "newword";
+    bool damagedIndex = false;  // the order index's root page is damaged: the store rebuilds it
 };
 const Scenario kScenarios[] = {
     {"a new word into a history with its word book"},
@@ -67,6 +80,7 @@ const Scenario kScenarios[] = {
     {"the first context into a history without the word book", true, false},
     {"the first store into a history without the order index", true, true, false},
     {"the first store of all", false},
+    {"a store that meets a damaged index", true, true, true, "newword", true},
 };
 
 void MakeFixture(const TempFolder& app, const Scenario& scenario) {
@@ -79,32 +93,41 @@ void MakeFixture(const TempFolder& app, const Scenario& scenario) {
     }
     ASSERT_TRUE(window.messages.empty() && window.errors.empty());
     if (!scenario.orderIndex) RawExec(app / "shdic", "DROP INDEX HistoryOrder");
+    // Every store inserts into the order index through its root.
+    if (scenario.damagedIndex) {
+        ASSERT_TRUE(support::DamagePage(app / "shdic", "HistoryOrder", support::PagePlace::Root,
+                                        support::PageBytes::Noise));
+    }
 }
 
-std::vector<std::string> ResultsOf(const std::vector<history::testing::Row>& rows) {
-    std::vector<std::string> results;
-    for (const auto& row : rows) results.push_back(row.result.value_or("(null)"));
-    return results;
-}
-
-// The history's words and results, or what is wrong with the file.
+// The history's state (DatabaseState), then its words and results read
+// through the table's own pages, so that a damaged index does not hide them.
 std::vector<std::string> Entries(const TempFolder& app) {
     if (!std::filesystem::exists(app / "shdic")) return {"(no file)"};
-    const std::string state = DatabaseState(app / "shdic");
-    if (state != "sound") return {state};
-    try {
-        const std::vector<history::testing::Row> rows = ReadRows(app.Path());
-        std::vector<std::string> entries = Words(rows);
-        for (const std::string& result : ResultsOf(rows)) entries.push_back(result);
-        return entries;
-    } catch (const ComponentError& error) {
-        return {std::string("unreadable: ") + error.what()};
+    std::vector<std::string> entries = {DatabaseState(app / "shdic")};
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((app / "shdic").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fld0, fld1 FROM tbl00 NOT INDEXED ORDER BY fld2, rowid", -1,
+                           &rows, nullptr) != SQLITE_OK) {
+        entries.push_back(std::string("unreadable: ") + sqlite3_errmsg(db));
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(rows)) == SQLITE_ROW)
+            for (int column : {0, 1}) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+                entries.push_back(text ? text : "(null)");
+            }
+        if (rc != SQLITE_DONE) entries.push_back(std::string("unreadable: ") + sqlite3_errmsg(db));
     }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return entries;
 }
 
 // What the history holds after the store went through.
 std::vector<std::string> EntriesAfterStore(const TempFolder& fixture, const Scenario& scenario) {
-    TempFolder app;
+    TempFolder app(Base());
     if (scenario.fileThere) std::filesystem::copy_file(fixture / "shdic", app / "shdic");
     FakeWindow window;
     history::AddToHistory(window, app.Path(), scenario.word, "stored result",
@@ -117,7 +140,7 @@ std::vector<std::string> EntriesAfterStore(const TempFolder& fixture, const Scen
 // False when the plan's call was never reached (the store made fewer).
 bool StoreUnderPlan(const TempFolder& fixture, const Scenario& scenario, const InjectionPlan& plan,
                     const std::vector<std::string>& stored) {
-    TempFolder app;
+    TempFolder app(Base());
     if (scenario.fileThere) std::filesystem::copy_file(fixture / "shdic", app / "shdic");
     const std::vector<std::string> before =
         scenario.fileThere ? Entries(app) : std::vector<std::string>{"(no file)"};
@@ -136,8 +159,13 @@ bool StoreUnderPlan(const TempFolder& fixture, const Scenario& scenario, const I
         EXPECT_EQ(after, stored) << "stored without a box, so stored in full";
     } else {
         EXPECT_EQ(window.errors.size(), 1u);
-        std::fprintf(stderr, "BOX %s\n", window.errors[0].c_str());
-        EXPECT_EQ(after, before) << "not stored, so the history as it was: " << window.errors[0];
+
+        // Not stored, so every entry as it was; a damaged file may have
+        // been rebuilt meanwhile.
+        EXPECT_TRUE(after[0] == before[0] || after[0] == "sound") << after[0];
+        EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+                  std::vector<std::string>(before.begin() + 1, before.end()))
+            << "not stored, so the history as it was: " << window.errors[0];
     }
     // The disk mended, the next lookup is stored.
     FakeWindow next;
@@ -151,7 +179,7 @@ bool StoreUnderPlan(const TempFolder& fixture, const Scenario& scenario, const I
 TEST(HistoryWriteError, NoWriteOfAStoreThrowsTheHistoryAway) {
     for (const Scenario& scenario : kScenarios) {
         SCOPED_TRACE(scenario.name);
-        TempFolder fixture;
+        TempFolder fixture(Base());
         MakeFixture(fixture, scenario);
         const std::vector<std::string> stored = EntriesAfterStore(fixture, scenario);
         for (const Errno& error : kWriteErrors) {
@@ -176,7 +204,7 @@ TEST(HistoryWriteError, NoFailingReadOfAStoreThrowsTheHistoryAway) {
     for (const Scenario& scenario : kScenarios) {
         if (!scenario.fileThere) continue;
         SCOPED_TRACE(scenario.name);
-        TempFolder fixture;
+        TempFolder fixture(Base());
         MakeFixture(fixture, scenario);
         const std::vector<std::string> stored = EntriesAfterStore(fixture, scenario);
         for (const bool lasting : {false, true}) {
@@ -199,7 +227,7 @@ TEST(HistoryWriteError, NoFailingReadOfAStoreThrowsTheHistoryAway) {
 // store; the index's sort runs through a temporary file, which fails.
 TEST(HistoryWriteError, AFailingSortFileKeepsALargeOlderHistory) {
     constexpr int kEntries = 100000;
-    TempFolder fixture;
+    TempFolder fixture(Base());
     {
         FakeWindow window;
         history::AddToHistory(window, fixture.Path(), "seed", "seed");
@@ -215,7 +243,7 @@ TEST(HistoryWriteError, AFailingSortFileKeepsALargeOlderHistory) {
     for (const Errno& error : kWriteErrors) {
         for (const bool lasting : {false, true}) {
             SCOPED_TRACE(std::string(error.name) + (lasting ? ", every write" : ", one write"));
-            TempFolder app;
+            TempFolder app(Base());
             std::filesystem::copy_file(fixture / "shdic", app / "shdic");
             FakeWindow window;
             bool fired = false;

@@ -59,12 +59,13 @@ void MakeFile(const std::string& path) {
     std::vector<support::DictionaryRow> rows;
     for (int i = 0; i < kRows; ++i) rows.push_back({Word(i), "entry " + std::to_string(i)});
     support::MakeDictionary(path, rows);
-    for (const char* sql : {"DELETE FROM tbl00 WHERE rowid % 10 = 3", "PRAGMA user_version = 42",
-                            "CREATE TABLE notes(note TEXT)", "CREATE INDEX NoteIndex ON notes(note)",
-                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
-                            "i < 999) INSERT INTO notes SELECT 'note ' || i FROM n",
-                            "CREATE TRIGGER NoEmptyNote BEFORE INSERT ON notes WHEN NEW.note = '' "
-                            "BEGIN SELECT RAISE(ABORT, 'empty note'); END"})
+    for (const char* sql :
+         {"DELETE FROM tbl00 WHERE rowid % 10 = 3", "PRAGMA user_version = 42",
+          "CREATE TABLE notes(note TEXT)", "CREATE INDEX NoteIndex ON notes(note)",
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+          "i < 999) INSERT INTO notes SELECT 'note ' || i FROM n",
+          "CREATE TRIGGER NoEmptyNote BEFORE INSERT ON notes WHEN NEW.note = '' "
+          "BEGIN SELECT RAISE(ABORT, 'empty note'); END"})
         Raw(path, sql);
 }
 
@@ -133,9 +134,9 @@ TEST(DatabaseRepair, ARebuildKeepsEveryRowTheSchemaTheHeaderAndTheFile) {
             EXPECT_EQ(after.st_mode & 07777, 0600u);
             EXPECT_EQ(folder.Names(), std::vector<std::string>{"dictionary"});
             // The indexes answer again, and the trigger still fires.
-            EXPECT_EQ(Raw(path, "SELECT fld2 FROM tbl00 INDEXED BY MyIDX WHERE fld1 = '" +
-                                    Word(5) + "'"),
-                      "entry 5;");
+            EXPECT_EQ(
+                Raw(path, "SELECT fld2 FROM tbl00 INDEXED BY MyIDX WHERE fld1 = '" + Word(5) + "'"),
+                "entry 5;");
             EXPECT_NE(Raw(path, "INSERT INTO notes VALUES ('')").find("empty note"),
                       std::string::npos);
         }

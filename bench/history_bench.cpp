@@ -234,11 +234,11 @@ void MeasureRemoval(const std::string& appDir, int entries, int runs, double old
     const std::string designedDir = appDir + "designed/";
     std::filesystem::create_directories(designedDir);
     Copy(path, history::HistoryPath(designedDir));
-    {
-        sqlite3* db = OpenRaw(history::HistoryPath(designedDir));
-        Exec(db, "DROP INDEX HistoryOrder");
-        sqlite3_close(db);
-    }
+    sqlite3* designedDb = OpenRaw(history::HistoryPath(designedDir));
+    Exec(designedDb, "DROP INDEX HistoryOrder");
+    // The copy on the disk before anything is timed: a file system flush
+    // waits for what other files left unwritten.
+    ::sync();
     std::uniform_int_distribution<int> pick(0, entries - 1);
     sqlite3* floorDb = OpenRaw(path);
     sqlite3_stmt* remove = nullptr;
@@ -269,9 +269,13 @@ void MeasureRemoval(const std::string& appDir, int entries, int runs, double old
             Check(sqlite3_step(remove), floorDb, "delete");
             sqlite3_reset(remove);
         }));
+        // The designed copy loses the same row, so that both show the same
+        // neighbours from here on.
+        Exec(designedDb, ("DELETE FROM tbl00 WHERE fld0 = '" + other + "'").c_str());
     }
     sqlite3_finalize(remove);
     sqlite3_close(floorDb);
+    sqlite3_close(designedDb);
     std::filesystem::remove_all(designedDir);
     if (ours.empty()) throw std::runtime_error("no removal measured");
     const double x = Median(ours);

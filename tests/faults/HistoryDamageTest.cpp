@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,12 @@ class HistoryDamage : public ::testing::Test {
 };
 TempFolder* HistoryDamage::fixture_ = nullptr;
 
+// What a walk put on view, readably.
+std::string Shown(const std::optional<history::HistoryEntryShown>& shown) {
+    if (!shown) return "nothing";
+    return "[" + shown->word + "][" + shown->result + "]" + (shown->complete ? "" : " cut short");
+}
+
 // The word book as ReadWordBook gives it: each word with its sentence.
 std::vector<std::string> WordBookLines(const TempFolder& app) {
     std::vector<std::string> lines;
@@ -234,8 +241,8 @@ TEST_F(HistoryDamage, ReadingPastADamagedIndexRebuildsItAndReadsEveryEntry) {
             if (met < 1 || met + 1 >= kEntries) continue;
             const auto shown = history::NavigateHistory(app.Path(), WordOf(met), move);
             const int expected = move == history::HistoryMove::ShowOlder ? met - 1 : met + 1;
-            ASSERT_TRUE(shown.has_value());
-            EXPECT_EQ(*shown, (history::HistoryEntryShown{WordOf(expected), ResultOf(expected)}));
+            EXPECT_EQ(Shown(shown),
+                      Shown(history::HistoryEntryShown{WordOf(expected), ResultOf(expected)}));
         }
         {
             TempFolder app;
@@ -243,8 +250,8 @@ TEST_F(HistoryDamage, ReadingPastADamagedIndexRebuildsItAndReadsEveryEntry) {
             if (met < 0 || met + 1 >= kEntries) continue;
             const auto shown = history::NavigateHistory(app.Path(), WordOf(met),
                                                         history::HistoryMove::RemoveEntry);
-            ASSERT_TRUE(shown.has_value());
-            EXPECT_EQ(*shown, (history::HistoryEntryShown{WordOf(met + 1), ResultOf(met + 1)}));
+            EXPECT_EQ(Shown(shown),
+                      Shown(history::HistoryEntryShown{WordOf(met + 1), ResultOf(met + 1)}));
             std::vector<std::string> words = AllWords();
             words.erase(words.begin() + met);
             EXPECT_EQ(Words(ReadRows(app.Path())), words);

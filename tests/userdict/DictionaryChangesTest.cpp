@@ -128,9 +128,8 @@ int KillAtEverySystemCall(const Program& p, const std::string& command, const Ex
                 // child would abort at its exit instead of reporting.
                 Shell(p.logs, std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
                                           "strace -f -qq -o /dev/null -e trace=") +
-                                  call +
-                                  " -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) +
-                                  " " + command);
+                                  call + " -e inject=" + call +
+                                  ":signal=KILL:when=" + std::to_string(n) + " " + command);
             if (run.status != 128 + SIGKILL) {
                 EXPECT_EQ(run.status, 0) << run.err;
                 break;

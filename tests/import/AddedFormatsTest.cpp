@@ -129,8 +129,10 @@ TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
         {"docx", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
         {"odt", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
         {"pdf", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+        // LibreOffice's book holds each line as a paragraph of its own.
         {"epub",
-         {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+         {"Hello reader, this is English.\r\n\r\n", "日本語の文です。\r\n\r\n",
+          "A well-\r\n\r\nknown"}},
         {"xlsx", {"word 数量\r\n", "apple 3\r\n", "りんご 12"}},
         {"ods", {"word 数量\r\n", "apple 3\r\n", "りんご 12"}},
     };

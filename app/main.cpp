@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/EndSignals.h"
 #include "app/StartArguments.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
+#include "import/ScratchFolders.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
         form2->hide();
         QApplication::quit();
     });
+    yomitor::app::CloseOnEndSignals(*form1);
+    yomitor::import::RemoveScratchOfDeadInstances();  // of a window killed while converting
     form1->show();
     if (arguments.document) {
         // Once the loop runs, so the window is on screen while it converts.

@@ -1,7 +1,6 @@
 // The Office application layer over "soffice --headless --convert-to".
 #include "OfficeApplication.h"
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "DocumentOpening.h"
 #include "DocumentText.h"
 #include "OfficeContent.h"
+#include "ScratchFolders.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
@@ -109,10 +109,7 @@ std::string FileUrl(const std::string& path) {
 }
 
 std::string MakePrivateFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-office-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw ComponentError("Cannot make a private LibreOffice profile folder under " + pattern);
+    const std::string pattern = MakeScratchFolder("office");
     std::error_code error;
     fs::create_directories(pattern + "/profile/user", error);
     fs::create_directories(pattern + "/out", error);

@@ -2,7 +2,6 @@
 #include "PdfText.h"
 
 #include <sched.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +18,7 @@
 #include "DocumentOpening.h"
 #include "DocumentRefusal.h"
 #include "PdfLayoutText.h"
+#include "ScratchFolders.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 
@@ -40,15 +40,14 @@ Settings& TheSettings() {
     return settings;
 }
 
+// The address space of one pdftotext: a few hundred megabytes read the
+// largest books; a PDF made to blow it up stops here.
+constexpr unsigned long long kPdfChildMemoryLimit = 1ull << 30;
+
 // A folder of our own for pdftotext's output, removed with everything in it.
 class ScratchFolder {
   public:
-    ScratchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-pdf-XXXXXX";
-        if (!::mkdtemp(path_.data()))
-            throw ComponentError("Cannot make a private folder for pdftotext under " + path_);
-    }
+    ScratchFolder() : path_(MakeScratchFolder("pdf")) {}
     ~ScratchFolder() {
         std::error_code error;
         fs::remove_all(path_, error);
@@ -202,6 +201,9 @@ std::string PdfToText(const std::string& path) {
     const bool whole = ranges.empty();
     if (whole) ranges.push_back({});
 
+    // The children share one budget of scratch space, each its share: a
+    // dense PDF stops at the budget in all, not at the budget a child.
+    const unsigned long long share = kMaxDocumentBytes / ranges.size() + 1;
     std::vector<ChildRequest> requests;
     std::vector<std::string> boxes;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -213,8 +215,9 @@ std::string PdfToText(const std::string& path) {
         argv.insert(argv.end(), {input, boxes.back()});
         requests.push_back({std::move(argv),
                             scratch.Path() + "/pdftotext" + std::to_string(i) + ".log",
-                            kMaxDocumentBytes + 1,
-                            {}});
+                            share,
+                            {},
+                            kPdfChildMemoryLimit});
     }
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -226,6 +229,7 @@ std::string PdfToText(const std::string& path) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].abandoned) throw ConversionAbandoned();
         if (runs[i].timedOut) RefuseDocument(path, "PDF の読み取りが時間内に終わりませんでした");
+        if (runs[i].fileTooLarge) RefuseDocument(path, "PDF の文字が多すぎます");
         std::error_code error;
         const auto size = fs::file_size(boxes[i], error);
         if (!error) total += size;

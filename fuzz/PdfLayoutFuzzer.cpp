@@ -1,10 +1,12 @@
-// Fuzz target: the assembly of pdftotext's word boxes into lines, and the
-// join of two page ranges' texts.
+// Fuzz target: pdftotext's word boxes read into pages and laid out as
+// paragraphs, and the pages of two ranges read apart and laid out together.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "import/PdfFlow.h"
 #include "import/PdfLayoutText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,16 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = yomitor::import::PdfLayoutToText(boxes);
     // Every tag is longer than what it adds, and an entity shrinks.
     if (text.size() > boxes.size()) std::abort();
-    if (text.ends_with("\r\n\r\n")) std::abort();
-    // Joined, each range's text stands as it is, the first at the start.
+    if (text.ends_with("\r\n") || text.starts_with("\r\n")) std::abort();
+    // Read apart at a page, the pages are those of the whole.
     const std::size_t cut = boxes.find("<page");
     if (cut != std::string_view::npos) {
-        const std::string first = yomitor::import::PdfLayoutToText(boxes.substr(0, cut));
-        const std::string second = yomitor::import::PdfLayoutToText(boxes.substr(cut));
-        const std::string joined = yomitor::import::JoinPdfPartTexts({first, second});
-        if (!joined.starts_with(first) || !joined.ends_with(second)) std::abort();
-        if (joined.size() > first.size() + second.size() + 4) std::abort();
+        std::vector<yomitor::import::PdfPage> pages =
+            yomitor::import::ParsePdfBoxes(boxes.substr(0, cut));
+        for (yomitor::import::PdfPage& page : yomitor::import::ParsePdfBoxes(boxes.substr(cut)))
+            pages.push_back(std::move(page));
+        if (yomitor::import::PdfPagesToText(pages) != text) std::abort();
     }
-    if (yomitor::import::JoinPdfPartTexts({text}) != text) std::abort();
     return 0;
 }

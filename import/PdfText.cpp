@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "ChildWait.h"
 #include "DocumentOpening.h"
 #include "DocumentRefusal.h"
+#include "PdfFlow.h"
 #include "PdfLayoutText.h"
 #include "ScratchFolders.h"
 #include "files/CodePage.h"
@@ -243,13 +245,14 @@ std::string PdfToText(const std::string& path) {
         RefuseDocument(path, "PDF が壊れているため読めません");
     }
 
-    // Each range's boxes are made text on a thread of their own: plain
-    // code on a string, no window or hook involved.
-    std::vector<std::string> parts(boxes.size());
+    // Each range's boxes are read on a thread of their own: plain code on a
+    // string, no window or hook involved. The layout then looks at all
+    // pages together (running headers repeat across the ranges).
+    std::vector<std::vector<PdfPage>> parts(boxes.size());
     std::vector<std::exception_ptr> failures(boxes.size());
     auto makeText = [&](std::size_t i) {
         try {
-            parts[i] = PdfLayoutToText(ReadScratch(boxes[i]));
+            parts[i] = ParsePdfBoxes(ReadScratch(boxes[i]));
         } catch (...) {  // out of memory: raised again below, on this thread
             failures[i] = std::current_exception();
         }
@@ -261,7 +264,12 @@ std::string PdfToText(const std::string& path) {
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
-    const std::string text = JoinPdfPartTexts(parts);
+    std::vector<PdfPage> pages;
+    for (std::vector<PdfPage>& part : parts)
+        pages.insert(pages.end(), std::make_move_iterator(part.begin()),
+                     std::make_move_iterator(part.end()));
+    parts.clear();
+    const std::string text = PdfPagesToText(pages);
     if (text.empty()) RefuseDocument(path, "PDF に文字がありません（画像だけの PDF です）");
     return files::Utf8ToSystem(text);
 }

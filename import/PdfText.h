@@ -35,9 +35,11 @@ struct PdfPageRange {
 inline constexpr int kPdfPagesPerChild = 6;
 std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children);
 
-// The PDF's text in reading order, in the system code page: lines end in CR
-// LF, a word hyphenated at a line end keeps its hyphen and line end, flows
-// and pages are separated by a blank line (PdfLayoutText.h). Raises
+// The PDF's text in reading order, in the system code page, laid out as
+// paragraphs (PdfFlow.h): running headers, footers and page numbers left
+// out, two columns read one after the other, lines joined into paragraphs
+// with a blank line between paragraphs, a word hyphenated at a line end
+// keeping its hyphen and line end, CR LF line ends. Raises
 // DocumentRefused with a reason for an empty file, a file that is no PDF or
 // is damaged or truncated, an encrypted PDF, a PDF without text (pages
 // that are only images), a text larger than the document size limit, and a

@@ -13,6 +13,7 @@
 #include "files/CodePage.h"
 #include "files/Hourglass.h"
 #include "import/AddedFormats.h"
+#include "import/ChildProcess.h"
 #include "import/ChildWait.h"
 #include "import/DocumentOpening.h"
 #include "import/DocumentRefusal.h"
@@ -128,7 +129,9 @@ TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
     const Case kCases[] = {
         {"docx", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
         {"odt", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
-        {"pdf", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+        // Short lines keep their line ends; the broken word is joined as a
+        // click joins it.
+        {"pdf", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A wellknown last line"}},
         // LibreOffice's book holds each line as a paragraph of its own.
         {"epub",
          {"Hello reader, this is English.\r\n\r\n", "日本語の文です。\r\n\r\n",
@@ -194,21 +197,18 @@ TEST_F(ImportAdded, PdfWithoutTextIsRefused) {
     ExpectRefused(Copy("blank", "scan.pdf"), "PDF に文字がありません（画像だけの PDF です）");
 }
 
-TEST_F(ImportAdded, PdfPagesAreSeparatedByABlankLine) {
+// A page break is no break of the text: short lines stay lines across it,
+// and no blank line marks where the page ended.
+TEST_F(ImportAdded, PdfPagesFlowIntoEachOther) {
     std::string lines = "First page\n";
     for (int i = 0; i < 70; ++i) lines += "line " + std::to_string(i) + "\n";
     lines += "最後の行\n";
     const std::string pdf = testing::MakeWithLibreOffice(root, "pages.txt", lines, "pdf");
     ASSERT_FALSE(pdf.empty());
     const std::string text = Opened(pdf).memo;
-    // A page holds fewer than 70 lines: somewhere between two numbered lines
-    // the page ends, and only there is the text broken by a blank line.
-    std::size_t blank = text.find("\r\n\r\n");
-    ASSERT_NE(blank, std::string::npos) << text;
-    EXPECT_EQ(text.find("\r\n\r\n", blank + 1), std::string::npos) << text;
-    EXPECT_EQ(text.compare(blank + 4, 5, "line "), 0) << text.substr(blank);
-    EXPECT_NE(text.find("最後の行"), std::string::npos);
-    EXPECT_FALSE(text.ends_with("\r\n\r\n"));
+    std::string expected = "First page\r\n";
+    for (int i = 0; i < 70; ++i) expected += "line " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(text, expected + "最後の行");
 }
 
 // A long PDF is read by several pdftotext children at once, a range of
@@ -231,14 +231,16 @@ TEST_F(ImportAdded, PdfReadInPageRangesGivesTheTextOfOneRun) {
     const std::string split = Opened(pdf).memo;
     SetPdfChildLimit(0);
     EXPECT_EQ(split, whole);
-    // At least three ranges' worth of pages, every line in order.
-    std::size_t pages = 1;
-    for (std::size_t at = 0; (at = whole.find("\r\n\r\n", at)) != std::string::npos; at += 4)
-        ++pages;
-    EXPECT_GE(pages, 3u * kPdfPagesPerChild);
+    // At least three ranges' worth of pages, every line in order, the
+    // broken word joined.
+    const ChildResult info = RunChild({FindExecutable(tools / "pdfinfo"), pdf},
+                                      root.Path() + "pdfinfo.log", std::chrono::seconds(60));
+    const std::size_t pagesAt = info.log.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info.log;
+    EXPECT_GE(std::stoi(info.log.substr(pagesAt + 6)), 3 * kPdfPagesPerChild);
     std::size_t at = 0;
     for (int i = 0; i < 1500; i += 7) {
-        at = whole.find("line " + std::to_string(i) + " of a well-\r\n", at);
+        at = whole.find("line " + std::to_string(i) + " of a wellknown text\r\n", at);
         ASSERT_NE(at, std::string::npos) << i;
     }
     EXPECT_NE(whole.find("日本語の行 1400"), std::string::npos);

@@ -121,11 +121,11 @@ int main() {
     }
     // The same open with one pdftotext child, as on a machine of one
     // processor: what the split into page ranges saves.
-    yomitor::import::SetPdfChildLimit(1);
+    yomitor::import::DocumentOptions oneChild;
+    oneChild.pdf.childLimit = 1;
     std::string single;
     const double pdfSingle = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, single);
-    yomitor::import::SetPdfChildLimit(0);
+        5, [&] { return yomitor::import::DocumentToText(pdf, appDir, oneChild); }, single);
     std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
                 pdfSingle / pdfPlain);
     yomitor::bench::PrintBenchLine("PDF open, " + std::to_string(pages) + " pages, one child",

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,18 +28,6 @@ namespace yomitor::import {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Settings {
-    std::mutex lock;
-    std::string executable;
-    std::chrono::milliseconds timeLimit{120000};
-    unsigned childLimit = 0;
-};
-
-Settings& TheSettings() {
-    static Settings settings;
-    return settings;
-}
 
 // The address space of one pdftotext: a few hundred megabytes read the
 // largest books; a PDF made to blow it up stops here.
@@ -84,12 +71,8 @@ void RequirePdfFrame(const std::string& path) {
         RefuseDocument(path, "PDF が壊れているか、途中で切れています");
 }
 
-std::string Executable() {
-    std::string wanted;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        wanted = TheSettings().executable;
-    }
+std::string Executable(const PdfOptions& options) {
+    const std::string& wanted = options.executable;
     const std::string found = FindExecutable(wanted.empty() ? "pdftotext" : wanted);
     if (found.empty())
         throw ComponentError("pdftotext (" + (wanted.empty() ? std::string("on PATH") : wanted) +
@@ -97,17 +80,8 @@ std::string Executable() {
     return found;
 }
 
-std::chrono::milliseconds TimeLimit() {
-    std::lock_guard guard(TheSettings().lock);
-    return TheSettings().timeLimit;
-}
-
-unsigned ChildLimit() {
-    unsigned limit = 0;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        limit = TheSettings().childLimit;
-    }
+unsigned ChildLimit(const PdfOptions& options) {
+    unsigned limit = options.childLimit;
     if (limit == 0) {
         // The processors this process may run on, which a container or
         // taskset may hold below the machine's count.
@@ -157,21 +131,6 @@ int PageCount(const std::string& pdftotext, const std::string& input, const std:
 
 }  // namespace
 
-void SetPdfExecutable(const std::string& path) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().executable = path;
-}
-
-void SetPdfTimeLimit(std::chrono::milliseconds limit) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().timeLimit = limit;
-}
-
-void SetPdfChildLimit(unsigned children) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().childLimit = children;
-}
-
 std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children) {
     const int count =
         std::min(static_cast<int>(std::min(children, 64u)), pages / kPdfPagesPerChild);
@@ -187,16 +146,16 @@ std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children) {
     return ranges;
 }
 
-std::string PdfToText(const std::string& path) {
+std::string PdfToText(const std::string& path, const PdfOptions& options) {
     RefuseEmptyDocument(path);
     RequirePdfFrame(path);
-    const std::string executable = Executable();
+    const std::string executable = Executable(options);
     ScratchFolder scratch;
     // An absolute path, so a name starting with '-' is never an option.
     const std::string input = fs::absolute(path).string();
-    const std::chrono::milliseconds limit = TimeLimit();
+    const std::chrono::milliseconds limit = options.timeLimit;
     const auto start = std::chrono::steady_clock::now();
-    const unsigned children = ChildLimit();
+    const unsigned children = ChildLimit(options);
     // With one child there is nothing to split, so no page count to ask for.
     std::vector<PdfPageRange> ranges = PdfPageRanges(
         children > 1 ? PageCount(executable, input, scratch.Path(), limit) : 0, children);

@@ -65,8 +65,6 @@ class ImportAdded : public ::testing::Test {
         if (FindExecutable("soffice").empty() || FindExecutable("pdftotext").empty())
             GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
         files::SetSystemCodePage("UTF-8");
-        SetOfficeExecutable("");
-        SetPdfExecutable("");
         appDir = root.Path() + "program/";
         fs::create_directories(appDir);
         files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
@@ -86,7 +84,7 @@ class ImportAdded : public ::testing::Test {
     // Opens path in a window that shows "previous text" in "Form1".
     FakeWindow Opened(const std::string& path) {
         FakeWindow window;
-        OpenDocumentAt(window, path, appDir);
+        OpenDocumentAt(window, path, appDir, options);
         return window;
     }
 
@@ -96,7 +94,7 @@ class ImportAdded : public ::testing::Test {
         root.Write("program/INIDIR.txt", "/before");
         FakeWindow window;
         try {
-            OpenDocumentAt(window, path, appDir);
+            OpenDocumentAt(window, path, appDir, options);
             ADD_FAILURE() << path << " was not refused; memo: " << window.memo;
         } catch (const DocumentRefused& refusal) {
             EXPECT_EQ(std::string(refusal.what()),
@@ -113,6 +111,7 @@ class ImportAdded : public ::testing::Test {
     static TempFolder* makers;
     static std::map<std::string, std::string> made;
     TempFolder root;
+    DocumentOptions options;
     std::string appDir;
     int hourglassShown = 0;
     int cursorRestored = 0;
@@ -225,11 +224,11 @@ TEST_F(ImportAdded, PdfReadInPageRangesGivesTheTextOfOneRun) {
     // The page count comes from the pdfinfo beside pdftotext.
     const fs::path tools = fs::path(FindExecutable("pdftotext")).parent_path();
     ASSERT_FALSE(FindExecutable(tools / "pdfinfo").empty());
-    SetPdfChildLimit(1);
+    options.pdf.childLimit = 1;
     const std::string whole = Opened(pdf).memo;
-    SetPdfChildLimit(3);
+    options.pdf.childLimit = 3;
     const std::string split = Opened(pdf).memo;
-    SetPdfChildLimit(0);
+    options.pdf.childLimit = 0;
     EXPECT_EQ(split, whole);
     // At least three ranges' worth of pages, every line in order, the
     // broken word joined.
@@ -254,7 +253,7 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
     const std::string script =
         root.Write("pdftotext-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
     ::chmod(script.c_str(), 0755);
-    SetPdfExecutable(script);
+    options.pdf.executable = script;
     const std::string slow = Copy("pdf", "slow.pdf");
     const std::string abandoned = Copy("pdf", "abandoned.pdf");
     const char* previous = std::getenv("TMPDIR");
@@ -267,16 +266,16 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
         return !pid.empty() && !fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline");
     };
 
-    SetPdfTimeLimit(std::chrono::milliseconds(300));
+    options.pdf.timeLimit = std::chrono::milliseconds(300);
     ExpectRefused(slow, "PDF の読み取りが時間内に終わりませんでした");
     EXPECT_TRUE(fs::is_empty(tmp));
 
-    SetPdfTimeLimit(std::chrono::minutes(10));
+    options.pdf.timeLimit = std::chrono::minutes(10);
     int waits = 0;
     const ChildWaitHook before = SetChildWaitHook([&] { return ++waits < 20; });
     root.Write("program/tmp00.txt", "leftover");
     FakeWindow window;
-    OpenDocumentAt(window, abandoned, appDir);
+    OpenDocumentAt(window, abandoned, appDir, options);
     SetChildWaitHook(before);
     EXPECT_EQ(waits, 20);
     EXPECT_EQ(window.memo, "previous text");
@@ -287,7 +286,7 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
     for (int i = 0; i < 100 && !pidGone(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(pidGone());
-    SetPdfExecutable("");
+    options.pdf.executable = "";
     if (previous)
         ::setenv("TMPDIR", savedTmp.c_str(), 1);
     else

@@ -41,10 +41,10 @@ class ImportPdfFlow : public ::testing::Test {
         if (FindExecutable("pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
         files::SetSystemCodePage("UTF-8");
     }
-    std::string TextOf(const std::vector<PdfPageLines>& pages) {
+    std::string TextOf(const std::vector<PdfPageLines>& pages, const PdfOptions& options = {}) {
         const std::string path = folder.Path() + "made.pdf";
         support::WriteBytes(path, MakePdf(pages));
-        return PdfToText(path);
+        return PdfToText(path, options);
     }
     TempFolder folder;
 };
@@ -100,9 +100,9 @@ TEST_F(ImportPdfFlow, ALongColumnReadsAsItsParagraphs) {
 
     const std::string text = TextOf(pages);
     EXPECT_EQ(text, expected);
-    SetPdfChildLimit(1);
-    EXPECT_EQ(TextOf(pages), text);
-    SetPdfChildLimit(0);
+    PdfOptions oneChild;
+    oneChild.childLimit = 1;
+    EXPECT_EQ(TextOf(pages, oneChild), text);
 }
 
 // A word hyphenated at a line end is joined as the memo joins it when

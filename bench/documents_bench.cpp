@@ -32,8 +32,8 @@ using yomitor::import::testing::WrapWords;
 using yomitor::support::TempFolder;
 
 std::string Paragraph(int number, int words) {
-    static const char* kWords[] = {"reading", "english", "text",   "slowly", "with",
-                                   "care",    "and",     "looking", "up",    "words"};
+    static const char* kWords[] = {"reading", "english", "text",    "slowly", "with",
+                                   "care",    "and",     "looking", "up",     "words"};
     std::string text = "Paragraph " + std::to_string(number);
     for (int i = 0; i < words; ++i) text += std::string(" ") + kWords[(number + i) % 10];
     return text + ".";
@@ -83,9 +83,9 @@ int RunningLines(const std::string& text, const std::string& header) {
 
 std::string PlainText(const std::string& pdf, const TempFolder& folder) {
     const std::string out = folder.Path() + "plain.txt";
-    yomitor::import::RunChild({yomitor::import::FindExecutable("pdftotext"), "-enc", "UTF-8", pdf,
-                               out},
-                              folder.Path() + "plain.log", std::chrono::minutes(2));
+    yomitor::import::RunChild(
+        {yomitor::import::FindExecutable("pdftotext"), "-enc", "UTF-8", pdf, out},
+        folder.Path() + "plain.log", std::chrono::minutes(2));
     return yomitor::files::ReadTextFile(out);
 }
 
@@ -115,19 +115,18 @@ void PdfFlowFigures(const TempFolder& folder) {
     const std::string ours = yomitor::import::PdfToText(pdf);
     const std::string plain = PlainText(pdf, folder);
     const std::string size = std::to_string(pages.size()) + " pages";
-    std::printf("PDF flow, %s: page-number and header lines %d (pdftotext %d), paragraphs whole "
-                "%d of %zu (pdftotext %d)\n",
-                size.c_str(), RunningLines(ours, header), RunningLines(plain, header),
-                WholeParagraphs(ours, paragraphs), paragraphs.size(),
-                WholeParagraphs(plain, paragraphs));
+    std::printf(
+        "PDF flow, %s: page-number and header lines %d (pdftotext %d), paragraphs whole "
+        "%d of %zu (pdftotext %d)\n",
+        size.c_str(), RunningLines(ours, header), RunningLines(plain, header),
+        WholeParagraphs(ours, paragraphs), paragraphs.size(), WholeParagraphs(plain, paragraphs));
     yomitor::bench::PrintBenchLine("PDF flow, " + size + ": page-number and header lines",
                                    RunningLines(ours, header), "lines", "pdftotext plain text",
                                    RunningLines(plain, header), "0");
-    yomitor::bench::PrintBenchLine("PDF flow, " + size + ": paragraphs whole (of " +
-                                       std::to_string(paragraphs.size()) + ")",
-                                   WholeParagraphs(ours, paragraphs), "paragraphs",
-                                   "pdftotext plain text", WholeParagraphs(plain, paragraphs),
-                                   "all");
+    yomitor::bench::PrintBenchLine(
+        "PDF flow, " + size + ": paragraphs whole (of " + std::to_string(paragraphs.size()) + ")",
+        WholeParagraphs(ours, paragraphs), "paragraphs", "pdftotext plain text",
+        WholeParagraphs(plain, paragraphs), "all");
 
     // Two columns under a title; pdftotext may start with the right one.
     PdfPageLines page = {{72, 60, "Two Columns Under One Title", 14}};
@@ -147,9 +146,10 @@ void PdfFlowFigures(const TempFolder& folder) {
     yomitor::support::WriteBytes(twoColumns, MakePdf({page}));
     const int oursInOrder = WholeParagraphs(yomitor::import::PdfToText(twoColumns), columns);
     const int plainInOrder = WholeParagraphs(PlainText(twoColumns, folder), columns);
-    std::printf("PDF flow, two columns: paragraphs whole in column order %d of %zu (pdftotext "
-                "%d)\n",
-                oursInOrder, columns.size(), plainInOrder);
+    std::printf(
+        "PDF flow, two columns: paragraphs whole in column order %d of %zu (pdftotext "
+        "%d)\n",
+        oursInOrder, columns.size(), plainInOrder);
     yomitor::bench::PrintBenchLine("PDF flow, two columns: paragraphs in column order (of " +
                                        std::to_string(columns.size()) + ")",
                                    oursInOrder, "paragraphs", "pdftotext plain text", plainInOrder,
@@ -189,8 +189,8 @@ void EpubWhiteSpaceFigure(const TempFolder& folder) {
     // paragraphs wrapped in the source.
     std::vector<std::string> chapters;
     for (int c = 0; c < 20; ++c) {
-        std::string body = "\n  <div class=\"chapter\">\n    <h2>Chapter " + std::to_string(c) +
-                           "</h2>\n";
+        std::string body =
+            "\n  <div class=\"chapter\">\n    <h2>Chapter " + std::to_string(c) + "</h2>\n";
         for (int p = 0; p < 30; ++p) {
             body += "    <div class=\"para\">\n      <p>\n";
             for (const std::string& line : WrapWords(Paragraph(p, 40), 60))
@@ -208,9 +208,9 @@ void EpubWhiteSpaceFigure(const TempFolder& folder) {
                     "\r\n\r\n";
     // The designed extraction keeps the source's LF line ends.
     std::string crlf;
-    for (const char c : designed) crlf += c == '\n' && (crlf.empty() || crlf.back() != '\r')
-                                             ? std::string("\r\n")
-                                             : std::string(1, c);
+    for (const char c : designed)
+        crlf += c == '\n' && (crlf.empty() || crlf.back() != '\r') ? std::string("\r\n")
+                                                                   : std::string(1, c);
     const WhiteSpace oursCounts = WhiteSpaceOf(ours);
     const WhiteSpace designedCounts = WhiteSpaceOf(crlf);
     std::printf(
@@ -261,8 +261,10 @@ void OpenerFigures(const TempFolder& folder) {
     const std::string book = folder.Path() + "openers.epub";
     const std::string page = folder.Path() + "openers.html";
     const Reader kReaders[] = {
-        {"DecodeXmlEntities", "&", [](const std::string& t) { yomitor::import::DecodeXmlEntities(t); }},
-        {"PdfLayoutToText", "<word>", [](const std::string& t) { yomitor::import::PdfLayoutToText(t); }},
+        {"DecodeXmlEntities", "&",
+         [](const std::string& t) { yomitor::import::DecodeXmlEntities(t); }},
+        {"PdfLayoutToText", "<word>",
+         [](const std::string& t) { yomitor::import::PdfLayoutToText(t); }},
         {"HtmlToText", "<script>",
          [&](const std::string& t) {
              yomitor::support::WriteBytes(page, t);
@@ -270,8 +272,8 @@ void OpenerFigures(const TempFolder& folder) {
          }},
         {"EpubToText", "&",
          [&](const std::string& t) {
-             yomitor::import::testing::WriteZip(book,
-                                                yomitor::import::testing::MakeEpub({"<p>x</p>" + t}));
+             yomitor::import::testing::WriteZip(
+                 book, yomitor::import::testing::MakeEpub({"<p>x</p>" + t}));
              yomitor::import::EpubToText(book);
          }},
     };
@@ -284,9 +286,9 @@ void OpenerFigures(const TempFolder& folder) {
         const double large = Seconds([&] { reader.read(whole); });
         std::printf("%s on \"%s\" without a closer: 4 MB %.3f s, 8 MB %.3f s, ratio %.2f\n",
                     reader.name, reader.opener, small, large, large / small);
-        yomitor::bench::PrintBenchLine(std::string(reader.name) + ", 8 MB of \"" + reader.opener +
-                                           "\" without a closer",
-                                       large, "s", "the same on 4 MB", small, "<= 2.5");
+        yomitor::bench::PrintBenchLine(
+            std::string(reader.name) + ", 8 MB of \"" + reader.opener + "\" without a closer",
+            large, "s", "the same on 4 MB", small, "<= 2.5");
     }
 }
 

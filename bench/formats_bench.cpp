@@ -154,8 +154,8 @@ int main() {
         Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
         return yomitor::files::ReadTextFile(plainPath);
     };
-    const Timing pdfOurs =
-        BestTiming(5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
+    const Timing pdfOurs = BestTiming(
+        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
     const Timing pdfPlain = BestTiming(5, runPlain, plain);
     const std::size_t pages = std::count(plain.begin(), plain.end(), '\f');
     const std::string name = "PDF open, " + std::to_string(pages) + " pages";
@@ -191,8 +191,8 @@ int main() {
     // children): the reader then starts one child.
     OnOneProcessor([&] {
         std::string oneText, onePlain;
-        const Timing oursOne =
-            BestTiming(5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, oneText);
+        const Timing oursOne = BestTiming(
+            5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, oneText);
         const Timing plainOne = BestTiming(5, runPlain, onePlain);
         std::printf(
             "PDF on one processor: ours %.3f s (CPU %.3f s), pdftotext alone %.3f s (CPU %.3f s), "

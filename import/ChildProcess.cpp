@@ -171,8 +171,8 @@ StartedChild StartChild(const ChildRequest& request, std::chrono::milliseconds t
         ::open(request.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (logFd < 0)
         throw ComponentError("Cannot create \"" + request.logPath + "\": " + std::strerror(errno));
-    const auto seconds = static_cast<unsigned long long>(
-        std::chrono::ceil<std::chrono::seconds>(timeLimit).count());
+    const auto seconds =
+        static_cast<unsigned long long>(std::chrono::ceil<std::chrono::seconds>(timeLimit).count());
     const ChildPlan plan{args[0],
                          args.data(),
                          env.data(),

@@ -13,12 +13,12 @@
 namespace yomitor::import {
 
 struct ChildResult {
-    bool timedOut = false;   // the limit passed and the child's group was killed
-    bool abandoned = false;  // the wait hook gave up and the child's group was killed
+    bool timedOut = false;      // the limit passed and the child's group was killed
+    bool abandoned = false;     // the wait hook gave up and the child's group was killed
     bool fileTooLarge = false;  // it wrote past its file size limit and was stopped
     bool stopped = false;       // another child of the same run passed its file size limit
-    int exitCode = -1;       // the exit status, or -1 when killed by a signal
-    std::string log;         // the last part of what it wrote to stdout and stderr
+    int exitCode = -1;          // the exit status, or -1 when killed by a signal
+    std::string log;            // the last part of what it wrote to stdout and stderr
 };
 
 // The address space a child may take unless its request says otherwise:

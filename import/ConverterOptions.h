@@ -12,7 +12,7 @@ namespace yomitor::import {
 
 // What every converter child is run with.
 struct ConverterOptions {
-    std::string executable;  // empty: its usual name looked up on PATH
+    std::string executable;                       // empty: its usual name looked up on PATH
     std::chrono::milliseconds timeLimit{120000};  // then the child is killed
 };
 

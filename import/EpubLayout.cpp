@@ -15,9 +15,9 @@ enum class Break { None, Space, Line, Paragraph };
 // What an element's start or end does to the reading text.
 Break BreakOf(std::string_view name) {
     static constexpr std::string_view kParagraphs[] = {
-        "p",       "div",    "h1",     "h2",    "h3",   "h4",        "h5",
-        "h6",      "blockquote", "table", "pre", "section", "article", "hr",
-        "figure",  "header", "footer", "aside", "nav",  "figcaption"};
+        "p",      "div",        "h1",     "h2",    "h3",      "h4",        "h5",
+        "h6",     "blockquote", "table",  "pre",   "section", "article",   "hr",
+        "figure", "header",     "footer", "aside", "nav",     "figcaption"};
     // A list's items one a line, nested lists too; the paragraphs around a
     // list give it its blank lines.
     static constexpr std::string_view kLines[] = {"li", "dt", "dd", "tr", "br", "ul", "ol", "dl"};
@@ -33,8 +33,7 @@ Break BreakOf(std::string_view name) {
 }
 
 bool IsSourceSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-           c == kPreformattedSpace;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == kPreformattedSpace;
 }
 
 // The markup being written, and whether its current line has text yet:
@@ -119,8 +118,8 @@ std::string CleanChapterLines(std::string_view text) {
         std::string_view line = text.substr(at, end - at);
         while (!line.empty() && IsLineSpace(line.front())) line.remove_prefix(1);
         while (!line.empty() && IsLineSpace(line.back())) line.remove_suffix(1);
-        const bool spacesOnly = std::all_of(line.begin(), line.end(),
-                                            [](char c) { return c == kPreformattedSpace; });
+        const bool spacesOnly =
+            std::all_of(line.begin(), line.end(), [](char c) { return c == kPreformattedSpace; });
         if (spacesOnly) {
             blankPending = true;
         } else {

@@ -102,8 +102,8 @@ std::string EpubToText(const std::string& path) {
         ReadSpine(ReadEntry(path, *archive, packagePath, budget), packagePath, kMaxSpineItems);
     if (spine.empty()) RefuseDocument(path, "EPUB が壊れています（spine が空です）");
     if (spine.size() > kMaxSpineItems)
-        RefuseDocument(path, "EPUB の spine の項目が多すぎます（" +
-                                 std::to_string(kMaxSpineItems) + " まで）");
+        RefuseDocument(path, "EPUB の spine の項目が多すぎます（" + std::to_string(kMaxSpineItems) +
+                                 " まで）");
     for (const EpubSpineItem& item : spine)
         if (item.path.empty() || !archive->Has(item.path))
             RefuseDocument(path, "EPUB が壊れています（spine の項目 " + item.id.substr(0, 60) +

@@ -1,7 +1,6 @@
 // The Office application layer over "soffice --headless --convert-to".
 #include "OfficeApplication.h"
 
-
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -244,7 +243,7 @@ OfficeApplication::OfficeApplication(std::shared_ptr<OfficeSession> session)
 OfficeApplication::~OfficeApplication() = default;
 
 std::unique_ptr<OfficeApplication> OfficeApplication::Create(const std::string& progId,
-                                                            const OfficeOptions& options) {
+                                                             const OfficeOptions& options) {
     Trace(options, "CreateObject " + progId);
     auto session = std::make_shared<OfficeSession>();
     session->progId = progId;

@@ -322,8 +322,7 @@ bool GoesOn(std::string_view paragraph, const PdfLine* last, bool samePage, cons
     if (EndsInBrokenWord(paragraph, next)) return true;
     while (!paragraph.empty() && std::string_view("\"')]").find(paragraph.back()) != npos)
         paragraph.remove_suffix(1);
-    if (paragraph.empty() || std::string_view(".!?:;").find(paragraph.back()) != npos)
-        return false;
+    if (paragraph.empty() || std::string_view(".!?:;").find(paragraph.back()) != npos) return false;
     const std::uint32_t end = CodePointAt(paragraph, true);
     if (end == 0x3002 || end == 0xFF01 || end == 0xFF1F || end == 0x201D) return false;
     return next.front() >= 'a' && next.front() <= 'z';
@@ -347,9 +346,11 @@ void Append(std::string& paragraph, std::string_view text) {
 // 399: a front matter's page numbers): the numeral of its own value.
 bool IsRomanNumeral(std::string_view letters) {
     static constexpr std::pair<int, std::string_view> kDigits[] = {
-        {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"},
-        {5, "v"},   {4, "iv"},  {1, "i"}};
-    auto valueOf = [](char c) { return c == 'c' ? 100 : c == 'l' ? 50 : c == 'x' ? 10 : c == 'v' ? 5 : 1; };
+        {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"},
+        {9, "ix"},  {5, "v"},   {4, "iv"}, {1, "i"}};
+    auto valueOf = [](char c) {
+        return c == 'c' ? 100 : c == 'l' ? 50 : c == 'x' ? 10 : c == 'v' ? 5 : 1;
+    };
     int value = 0;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         const int digit = valueOf(letters[i]);
@@ -420,10 +421,10 @@ std::string PdfPagesToText(const std::vector<PdfPage>& pages) {
             const bool lineList = IsLineList(block);
             for (std::size_t i = 0; i < block.lines.size(); ++i) {
                 const PdfLine& line = *block.lines[i];
-                LineJoin join = i == 0 ? (GoesOn(paragraph, last, samePage, line)
-                                              ? LineJoin::SameParagraph
-                                              : LineJoin::NewParagraph)
-                                       : JoinOf(*block.lines[i - 1], line, right);
+                LineJoin join =
+                    i == 0 ? (GoesOn(paragraph, last, samePage, line) ? LineJoin::SameParagraph
+                                                                      : LineJoin::NewParagraph)
+                           : JoinOf(*block.lines[i - 1], line, right);
                 // Lines meant as lines, also where a list goes on over a page.
                 if ((lineList || lastInList) && join == LineJoin::SameParagraph &&
                     !(last && EndsInBrokenWord(last->text, line.text)))

@@ -95,7 +95,13 @@ class BoxReader {
         inLine_ = true;
         lastWord_ = {};
     }
-    void Word(std::string_view attributes, std::string_view text) {
+    void Word(std::string_view attributes, std::string_view raw) {
+        // A character reference may name a control character (a line end
+        // among them), which would break the memo's lines: left out.
+        std::string text =
+            raw.find('&') == std::string_view::npos ? std::string(raw) : DecodeXmlEntities(raw);
+        std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (text.empty()) return;
         if (!inLine_) Line({});
         const PdfBox box = BoxOf(attributes);
         if (!line_.text.empty()) {
@@ -104,10 +110,7 @@ class BoxReader {
         } else {
             line_.firstWordWidth = box.Width();
         }
-        if (text.find('&') == std::string_view::npos)
-            line_.text += text;
-        else
-            line_.text += DecodeXmlEntities(text);
+        line_.text += text;
         if (boxFromWords_) Widen(line_.box, box);
         lastWord_ = box;
     }

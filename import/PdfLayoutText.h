@@ -21,9 +21,9 @@ struct PdfBox {
 
 struct PdfLine {
     PdfBox box;
-    std::string text;             // UTF-8, words separated by single spaces
-    double firstWordWidth = 0;    // of its first word, in points
-    std::size_t characters = 0;   // code points of text
+    std::string text;            // UTF-8, words separated by single spaces
+    double firstWordWidth = 0;   // of its first word, in points
+    std::size_t characters = 0;  // code points of text
 };
 
 struct PdfBlock {
@@ -39,7 +39,8 @@ struct PdfPage {
 // The pages of the boxes, UTF-8 as pdftotext writes them: a line's words
 // with one space where the gap between two is wider than a tenth of the
 // line's height (none between the characters of Japanese text, which
-// pdftotext boxes as one word), entities decoded. Lines without text and
+// pdftotext boxes as one word), entities decoded, control characters left
+// out. Lines without text and
 // blocks without lines are left out; a box pdftotext did not give is the
 // union of what it holds. Never raises; text that is not such XHTML gives no
 // pages, or pages without blocks.

@@ -5,8 +5,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 

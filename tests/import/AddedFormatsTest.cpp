@@ -130,7 +130,8 @@ TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
         {"odt", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
         // Short lines keep their line ends; the broken word is joined as a
         // click joins it.
-        {"pdf", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A wellknown last line"}},
+        {"pdf",
+         {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A wellknown last line"}},
         // LibreOffice's book holds each line as a paragraph of its own.
         {"epub",
          {"Hello reader, this is English.\r\n\r\n", "日本語の文です。\r\n\r\n",

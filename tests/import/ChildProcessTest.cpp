@@ -106,13 +106,13 @@ TEST(ImportChildren, AChildThatCannotStartStopsTheOthers) {
 // output would be refused with the first one's.
 TEST(ImportChildren, OneChildPastItsFileSizeLimitStopsTheOthers) {
     TempFolder folder;
-    ChildRequest dense = Shell(folder, "dense",
-                               "exec dd if=/dev/zero of='" + folder.Path() +
-                                   "dense.out' bs=64k count=64 2>/dev/null");
+    ChildRequest dense = Shell(
+        folder, "dense",
+        "exec dd if=/dev/zero of='" + folder.Path() + "dense.out' bs=64k count=64 2>/dev/null");
     dense.fileSizeLimit = 256 << 10;
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<ChildResult> results = RunChildren(
-        {Shell(folder, "other", "exec sleep 600"), dense}, std::chrono::minutes(5));
+    const std::vector<ChildResult> results =
+        RunChildren({Shell(folder, "other", "exec sleep 600"), dense}, std::chrono::minutes(5));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[1].fileTooLarge);
@@ -141,8 +141,8 @@ TEST(ImportChildren, MemoryAndProcessorTimeAreLimited) {
 
     // A shell holding 200 MB in a variable: refused under 128 MB, fine
     // without a limit.
-    ChildRequest greedy = Shell(folder, "greedy",
-                                "x=$(head -c 200000000 /dev/zero | tr '\\0' a); echo ${#x}");
+    ChildRequest greedy =
+        Shell(folder, "greedy", "x=$(head -c 200000000 /dev/zero | tr '\\0' a); echo ${#x}");
     greedy.memoryLimit = 128ull << 20;
     EXPECT_NE(RunChildren({greedy}, std::chrono::seconds(60)).front().log, "200000000\n");
     greedy.memoryLimit = 0;
@@ -173,9 +173,9 @@ TEST(ImportChildren, AChildOfAnOrdinaryUserCannotReachTheNetwork) {
         if (pid == 0) {
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
             if (throughChild) {
-                const ChildResult run = RunChild(
-                    {FindExecutable("bash"), "-c", "exec 3<>/dev/tcp/127.0.0.1/" + port},
-                    folder.Path() + "child.log", std::chrono::seconds(20));
+                const ChildResult run =
+                    RunChild({FindExecutable("bash"), "-c", "exec 3<>/dev/tcp/127.0.0.1/" + port},
+                             folder.Path() + "child.log", std::chrono::seconds(20));
                 ::_exit(run.exitCode == 0 ? 0 : 1);
             }
             const int client = ::socket(AF_INET, SOCK_STREAM, 0);

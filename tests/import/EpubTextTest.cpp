@@ -8,8 +8,8 @@
 
 #include "ZipWriter.h"
 #include "files/CodePage.h"
-#include "import/DocumentOpening.h"
 #include "import/ChildWait.h"
+#include "import/DocumentOpening.h"
 #include "import/DocumentRefusal.h"
 #include "import/EpubPackage.h"
 #include "import/EpubText.h"
@@ -105,8 +105,8 @@ TEST_F(ImportEpub, ChapterTextReadsAsParagraphs) {
          "<p>After</p>",
          "Items:\r\n\r\none\r\ntwo\r\ntwo a\r\n\r\nAfter"},
         {"line breaks", "<p>line one<br/>\n   line two</p>", "line one\r\nline two"},
-        {"preformatted text keeps its spaces",
-         "<p>Code:</p>\n<pre>  a = 1\n\tb</pre>\n<p>x</p>", "Code:\r\n\r\n  a = 1\r\n b\r\n\r\nx"},
+        {"preformatted text keeps its spaces", "<p>Code:</p>\n<pre>  a = 1\n\tb</pre>\n<p>x</p>",
+         "Code:\r\n\r\n  a = 1\r\n b\r\n\r\nx"},
         {"table cells", "<table><tr><td>a</td><td>b</td></tr>\n<tr><td>c</td></tr></table>",
          "a b\r\nc"},
         {"inline elements run on", "<p>a <b>bold</b>\n<i>word</i></p>", "a bold word"},
@@ -204,9 +204,9 @@ TEST_F(ImportEpub, ASpineOfTooManyItemsIsRefused) {
     const ZipEntries book = MakeEpub({"<p>Once.</p>"});
     EXPECT_EQ(EpubToText(Book("at.epub", With(book, "OEBPS/content.opf", spineOf(kMaxSpineItems)))),
               "Once.");
-    EXPECT_EQ(RefusalOf(Book("past.epub",
-                             With(book, "OEBPS/content.opf", spineOf(kMaxSpineItems + 1)))),
-              "EPUB の spine の項目が多すぎます（10000 まで）");
+    EXPECT_EQ(
+        RefusalOf(Book("past.epub", With(book, "OEBPS/content.opf", spineOf(kMaxSpineItems + 1)))),
+        "EPUB の spine の項目が多すぎます（10000 まで）");
     EXPECT_EQ(RefusalOf(Book("far.epub", With(book, "OEBPS/content.opf", spineOf(1 << 20)))),
               "EPUB の spine の項目が多すぎます（10000 まで）");
 }

@@ -54,43 +54,50 @@ class ImportOpenersWithoutCloser : public ::testing::Test {
                 // slow in every one, so the best of three attempts counts.
                 double ratio = 1e9;
                 for (int attempt = 0; attempt < 3 && ratio > kLinearDoublingLimit; ++attempt)
-                    ratio = std::min(ratio, DoublingRatio([&](std::size_t n) {
-                        return Repeated(opener, n);
-                    }, reader.read, kSize));
-                EXPECT_LE(ratio, kLinearDoublingLimit) << reader.name << " on \"" << opener
-                                                       << "\" repeated: doubling took x"
-                                                       << ratio;
+                    ratio = std::min(
+                        ratio, DoublingRatio([&](std::size_t n) { return Repeated(opener, n); },
+                                             reader.read, kSize));
+                EXPECT_LE(ratio, kLinearDoublingLimit)
+                    << reader.name << " on \"" << opener << "\" repeated: doubling took x" << ratio;
             }
     }
 
     TempFolder folder;
 };
 
-const std::vector<std::string> kTagOpeners = {"<",  "<!--", "<![CDATA[", "<?",   "<!x",
-                                              "<a '", "<a b=\"", "</", "<p>"};
+const std::vector<std::string> kTagOpeners = {"<",    "<!--",    "<![CDATA[", "<?", "<!x",
+                                              "<a '", "<a b=\"", "</",        "<p>"};
 
 TEST_F(ImportOpenersWithoutCloser, XmlAndPdfBoxParsersReadOnce) {
     ExpectLinear({
-        {"DecodeXmlEntities", [](const std::string& t) { DecodeXmlEntities(t); },
+        {"DecodeXmlEntities",
+         [](const std::string& t) { DecodeXmlEntities(t); },
          {"&", "&#", "&amp", "&#x1"}},
         {"DecodeXmlEntities keeping markup",
-         [](const std::string& t) { DecodeXmlEntities(t, true); }, {"&", "&lt"}},
+         [](const std::string& t) { DecodeXmlEntities(t, true); },
+         {"&", "&lt"}},
         {"NextXmlTag",
          [](const std::string& t) {
              for (std::size_t at = 0; auto tag = NextXmlTag(t, at);) at = tag->end;
          },
          kTagOpeners},
-        {"PdfLayoutToText", [](const std::string& t) { PdfLayoutToText(t); },
+        {"PdfLayoutToText",
+         [](const std::string& t) { PdfLayoutToText(t); },
          {"<", "<word>", "<word xMin=\"", "<line>", "</flow", "<word>&"}},
-        {"PackagePathOf", [](const std::string& t) { PackagePathOf(t); },
+        {"PackagePathOf",
+         [](const std::string& t) { PackagePathOf(t); },
          {"<rootfile full-path=\"", "<rootfile "}},
-        {"ReadSpine", [](const std::string& t) { ReadSpine(t, "a/b.opf"); },
+        {"ReadSpine",
+         [](const std::string& t) { ReadSpine(t, "a/b.opf"); },
          {"<item id=\"", "<itemref idref=\"", "<item href=\"%"}},
-        {"EncryptedPaths", [](const std::string& t) { EncryptedPaths(t); },
+        {"EncryptedPaths",
+         [](const std::string& t) { EncryptedPaths(t); },
          {"<CipherReference URI=\"", "<CipherReference "}},
-        {"ChapterPage", [](const std::string& t) { ChapterPage(t); },
+        {"ChapterPage",
+         [](const std::string& t) { ChapterPage(t); },
          {"&", "<body", "<pre>", "<p>", " "}},
-        {"HtmlSourceToText", [](const std::string& t) { HtmlSourceToText(t); },
+        {"HtmlSourceToText",
+         [](const std::string& t) { HtmlSourceToText(t); },
          {"<", ">", "<!--", "<script>", "<style ", "</", "&"}},
     });
 }

@@ -28,8 +28,8 @@ constexpr double kLinePitch = 12;  // size 10 with 2 points between lines
 // A paragraph of one sentence: a page break inside it is never after a
 // sentence's end.
 std::string Paragraph(int number, int words) {
-    static const char* kWords[] = {"reading", "english", "text",   "slowly", "with",
-                                   "care",    "and",     "looking", "up",    "words"};
+    static const char* kWords[] = {"reading", "english", "text",    "slowly", "with",
+                                   "care",    "and",     "looking", "up",     "words"};
     std::string text = "Paragraph " + std::to_string(number);
     for (int i = 0; i < words; ++i) text += std::string(" ") + kWords[(number + i) % 10];
     return text + ".";
@@ -124,10 +124,12 @@ TEST(ImportPdfPageNumber, WhatCountsAsAPageNumber) {
         bool number;
     };
     const Case kCases[] = {
-        {"7", true},         {"  12 ", true},     {"- 3 -", true},     {"Page 4", true},
-        {"page 4 of 10", true}, {"4/10", true},   {"[iv]", true},      {"xii", true},
-        {"p. 9", true},      {"", false},         {"Chapter 2", false}, {"2.1 Scope", false},
-        {"12 apples", false}, {"mix", false},     {"123456789", false}, {"Page", false},
+        {"7", true},          {"  12 ", true},        {"- 3 -", true},
+        {"Page 4", true},     {"page 4 of 10", true}, {"4/10", true},
+        {"[iv]", true},       {"xii", true},          {"p. 9", true},
+        {"", false},          {"Chapter 2", false},   {"2.1 Scope", false},
+        {"12 apples", false}, {"mix", false},         {"123456789", false},
+        {"Page", false},
     };
     for (const Case& c : kCases) EXPECT_EQ(IsPdfPageNumber(c.text), c.number) << c.text;
 }

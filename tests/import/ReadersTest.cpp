@@ -85,11 +85,12 @@ TEST(ImportPdfLayout, WordsLinesBlocksAndPages) {
     EXPECT_EQ(pages[1].blocks[0].lines[0].text, "<p>");
     EXPECT_TRUE(pages[2].blocks.empty());
     // Lines far shorter than the page keep their ends; the broken word joins.
-    EXPECT_EQ(PdfLayoutToText(boxes), "Tom & Jerry\r\nhyphenated\r\n\r\n日本語の文です。\r\n\r\n<p>");
+    EXPECT_EQ(PdfLayoutToText(boxes),
+              "Tom & Jerry\r\nhyphenated\r\n\r\n日本語の文です。\r\n\r\n<p>");
 
-    for (const char* broken : {"", "<doc><page></page></doc>", "<line><word xMin=\"1\">cut",
-                               "<line><word xMin=\"1\"", "<line><word/></line><",
-                               "<line><word xMin=\"1\"></word></line>"}) {
+    for (const char* broken :
+         {"", "<doc><page></page></doc>", "<line><word xMin=\"1\">cut", "<line><word xMin=\"1\"",
+          "<line><word/></line><", "<line><word xMin=\"1\"></word></line>"}) {
         EXPECT_EQ(PdfLayoutToText(broken), "") << broken;  // no read past the end, no empty line
         for (const PdfPage& page : ParsePdfBoxes(broken)) EXPECT_TRUE(page.blocks.empty());
     }
@@ -98,7 +99,8 @@ TEST(ImportPdfLayout, WordsLinesBlocksAndPages) {
     // write them: the pages of the whole, one after another.
     const std::size_t secondPage = boxes.find("<page><flow>");
     const std::string head = "<html><body><doc>";
-    std::vector<PdfPage> joined = ParsePdfBoxes(boxes.substr(0, secondPage) + "</doc></body></html>");
+    std::vector<PdfPage> joined =
+        ParsePdfBoxes(boxes.substr(0, secondPage) + "</doc></body></html>");
     for (const std::string& part : {head + "<page></page></doc>", head + boxes.substr(secondPage)})
         for (PdfPage& page : ParsePdfBoxes(part)) joined.push_back(std::move(page));
     EXPECT_EQ(PdfPagesToText(joined), PdfLayoutToText(boxes));

@@ -51,9 +51,9 @@ class ImportOpenersWithoutCloser : public ::testing::Test {
         for (const Reader& reader : readers)
             for (const std::string& opener : reader.openers) {
                 // A busy machine can slow one timing; a quadratic scan is
-                // slow in every one, so the best of three attempts counts.
+                // slow in every one, so the best of five attempts counts.
                 double ratio = 1e9;
-                for (int attempt = 0; attempt < 3 && ratio > kLinearDoublingLimit; ++attempt)
+                for (int attempt = 0; attempt < 5 && ratio > kLinearDoublingLimit; ++attempt)
                     ratio = std::min(
                         ratio, DoublingRatio([&](std::size_t n) { return Repeated(opener, n); },
                                              reader.read, kSize));

@@ -212,18 +212,31 @@ bool ChildEnded(StartedChild& child) {
     return rc != 0 && errno != EINTR;
 }
 
+// Kills the child's whole group and reaps every process of it: the keeper,
+// and those of its descendants that its death handed to us (this process
+// is their subreaper), so none of them still runs once the run is over.
 void FinishChild(StartedChild& child) {
     ::kill(-child.pid, SIGKILL);
     int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        if (::waitpid(-child.pid, &status, 0) >= 0) continue;
+        if (errno != EINTR) break;  // ECHILD: no process of the group is left to us
     }
     child.result.log = ReadTail(child.logPath);
+}
+
+// The descendants of a killed keeper are handed to this process rather than
+// to init, so that FinishChild can wait for their end.
+void BecomeSubreaper() {
+    static const bool done = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0 || true;
+    (void)done;
 }
 
 }  // namespace
 
 std::vector<ChildResult> RunChildren(const std::vector<ChildRequest>& requests,
                                      std::chrono::milliseconds timeLimit) {
+    BecomeSubreaper();
     std::vector<StartedChild> children;
     children.reserve(requests.size());
     try {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "SenseFixtures.h"
+#include "sense/BaseForms.h"
 #include "sense/ResultEntries.h"
 #include "sense/SenseOrder.h"
 
@@ -257,6 +258,34 @@ TEST(SenseOrder, ThePhrasesComeFirstWithTheirVerbSenses) {
     EXPECT_EQ(Headwords(ordered.entries), (std::vector<std::string>{"give up", "gave"}));
     EXPECT_EQ(FirstLine(ordered.entries), "[v] /ɡˈɪv ˈʌp/");
     EXPECT_TRUE(ordered.phraseFirst);
+}
+
+TEST(SenseBaseForms, TheRegularBaseFormsOfATaggedWordLikeliestFirst) {
+    struct Case {
+        const char* word;
+        const char* xpos;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"years", "NNS", "year"},   {"boxes", "NNS", "box"},      {"studies", "VBZ", "study"},
+        {"women", "NNS", "woman"},  {"motives", "NNS", "motive"}, {"studied", "VBD", "study"},
+        {"stopped", "VBD", "stop"}, {"hoped", "VBN", "hope"},     {"walked", "VBD", "walk"},
+        {"agreed", "VBD", "agree"}, {"making", "VBG", "make"},    {"lying", "VBG", "lie"},
+        {"running", "VBG", "run"},  {"bigger", "JJR", "big"},     {"happier", "JJR", "happy"},
+        {"later", "RBR", "late"},   {"biggest", "JJS", "big"},    {"called", "VBN", "call"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> bases = RegularBaseForms(c.word, c.xpos);
+        ASSERT_FALSE(bases.empty()) << c.word;
+        EXPECT_EQ(bases.front(), c.first) << c.word;
+    }
+    // A base tag has no base form but the word; other endings none.
+    EXPECT_TRUE(RegularBaseForms("years", "NN").empty());
+    EXPECT_TRUE(RegularBaseForms("took", "VBD").empty());
+    EXPECT_TRUE(KindFitsTag("過去形・過去分詞", "VBN"));
+    EXPECT_TRUE(KindFitsTag("past tense, past participle", "VBD"));
+    EXPECT_TRUE(KindFitsTag("\x95\xA1\x90\x94\x8C\x60", "NNS"));  // 複数形 in Shift_JIS
+    EXPECT_FALSE(KindFitsTag("複数形", "VBD"));
 }
 
 TEST(SenseOrder, TheUseLine) {

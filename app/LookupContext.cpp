@@ -2,12 +2,14 @@
 #include "app/LookupContext.h"
 
 #include "app/MemoText.h"
+#include "app/ReadingMemo.h"
 #include "history/SentenceAtCaret.h"
 
 namespace yomitor::app {
 
 namespace {
-std::string SentenceOf(const QPlainTextEdit& memo, history::LineBreaks lineBreaks) {
+template <class Memo>
+std::string SentenceOf(const Memo& memo, history::LineBreaks lineBreaks) {
     // One character more than the cutter's reach on each side: it then
     // knows where the text goes on beyond its reach, and marks the cut.
     const CaretText around = TextAroundCaret(memo, static_cast<int>(history::kSentenceReach) + 1);
@@ -16,6 +18,10 @@ std::string SentenceOf(const QPlainTextEdit& memo, history::LineBreaks lineBreak
 }  // namespace
 
 history::WordContext ContextAtCaret(const QPlainTextEdit& memo, const std::string& document) {
+    return {SentenceOf(memo, history::LineBreaks::InsideSentences), document};
+}
+
+history::WordContext ContextAtCaret(const ReadingMemo& memo, const std::string& document) {
     return {SentenceOf(memo, history::LineBreaks::InsideSentences), document};
 }
 

@@ -51,6 +51,21 @@ std::string WithReplacementCharacters(std::string_view bytes) {
 
 }  // namespace
 
+std::string Utf8LinesOf(std::string_view systemText) {
+    std::string utf8 = files::SystemToUtf8(systemText);
+    if (utf8.find('\r') == std::string::npos) return utf8;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r') {
+            utf8[out++] = utf8[i];
+        } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
+            utf8[out++] = '\n';  // a lone CR ends a line too
+        }
+    }
+    utf8.resize(out);
+    return utf8;
+}
+
 MemoBuffer::Position Utf16Length(std::string_view utf8) {
     MemoBuffer::Position units = 0;
     for (const char byte : utf8) {
@@ -96,9 +111,8 @@ void MemoBuffer::Chunkify(const std::shared_ptr<const std::string>& storage, std
             const std::size_t reach = std::min(end, position + kMaxRowBytes + 1);
             const void* lineEnd = std::memchr(text.data() + position, '\n', reach - position);
             if (lineEnd) {
-                position = static_cast<std::size_t>(static_cast<const char*>(lineEnd) -
-                                                    text.data()) +
-                           1;
+                position =
+                    static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text.data()) + 1;
                 ++rowEnds;
             } else if (end - position > kMaxRowBytes) {
                 position = SoftCut(text, position, position + kMaxRowBytes);
@@ -153,9 +167,8 @@ void MemoBuffer::Append(std::string utf8) {
         // old bytes and the new text's first line.
         Chunk& last = chunks_.back();
         const std::string_view view = last.View();
-        const std::size_t lineStart = view.rfind('\n') == std::string_view::npos
-                                          ? 0
-                                          : view.rfind('\n') + 1;
+        const std::size_t lineStart =
+            view.rfind('\n') == std::string_view::npos ? 0 : view.rfind('\n') + 1;
         const std::size_t lineEnd = utf8.find('\n');
         rest = lineEnd == std::string::npos ? utf8.size() : lineEnd + 1;
         auto joined = std::make_shared<std::string>(view.substr(lineStart));
@@ -206,8 +219,8 @@ const std::vector<MemoBuffer::RowStart>& MemoBuffer::RowsOf(const Chunk& chunk) 
     for (;;) {
         const void* hit = std::memchr(view.data() + from, '\n', view.size() - from);
         if (!hit) break;
-        const std::size_t lineEnd = static_cast<std::size_t>(static_cast<const char*>(hit) -
-                                                             view.data());
+        const std::size_t lineEnd =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - view.data());
         unit += static_cast<std::uint32_t>(Utf16Length(view.substr(from, lineEnd - from)) + 1);
         from = lineEnd + 1;
         if (from >= view.size()) break;
@@ -302,7 +315,8 @@ std::string MemoBuffer::Text(Position from, Position to) const {
     const std::size_t last = ChunkOf(to);
     const std::size_t firstByte = ByteInChunk(first, from - unitsBefore_[first]);
     const std::size_t lastByte = ByteInChunk(last, to - unitsBefore_[last]);
-    if (first == last) return std::string(chunks_[first].View().substr(firstByte, lastByte - firstByte));
+    if (first == last)
+        return std::string(chunks_[first].View().substr(firstByte, lastByte - firstByte));
     std::string text(chunks_[first].View().substr(firstByte));
     for (std::size_t i = first + 1; i < last; ++i) text += chunks_[i].View();
     text += chunks_[last].View().substr(0, lastByte);

@@ -30,7 +30,7 @@ class MemoBuffer {
     struct Row {
         std::string_view text;  // without its line break
         Position start = 0;
-        Position length = 0;   // of text, in code units
+        Position length = 0;    // of text, in code units
         bool endsLine = false;  // a line break follows (one code unit)
     };
 
@@ -104,6 +104,10 @@ class MemoBuffer {
     mutable std::vector<RowNumber> rowsBefore_;  // rows ended in the chunks before
     mutable bool stale_ = false;                 // the two above need a recount
 };
+
+// Text in the system code page with CR LF (or lone CR) line ends as UTF-8
+// with LF line ends, as the memo holds it.
+std::string Utf8LinesOf(std::string_view systemText);
 
 // UTF-16 code units of UTF-8 text; the byte offset where a count of code
 // units ends (moved back to the start of a character it falls into).

@@ -226,7 +226,7 @@ void TForm1::CreateControls() {
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("何か文書\nを開く"), 10, 7, 60, 27, 11);
 
-    Memo1 = Place(new TMemo(this), "Memo1", 10, 40, 692, 400);
+    Memo1 = Place(new ReadingMemo(this), "Memo1", 10, 40, 692, 400);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFont([] {
         QFont font = DesignFont(16);
@@ -304,7 +304,7 @@ void TForm1::ConnectHandlers() {
     auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
     };
-    on(Memo1, &TMemo::clicked, &TForm1::Memo1Click);
+    on(Memo1, &ReadingMemo::clicked, &TForm1::Memo1Click);
     on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     on(Panel1, &TPanel::doubleClicked, &TForm1::Panel1DblClick);
     on(Button4, &QPushButton::clicked, &TForm1::Button4Click);

@@ -12,6 +12,7 @@
 
 #include "app/Controls.h"
 #include "app/OpenDialog.h"
+#include "app/ReadingMemo.h"
 #include "app/SaveDialog.h"
 
 namespace yomitor::history {
@@ -32,7 +33,7 @@ class TForm1 : public QWidget {
 
     // Controls, in declaration order.
     QPushButton* Button1;  // "何か文書を開く"
-    TMemo* Memo1;          // the reading memo
+    ReadingMemo* Memo1;    // the reading memo
     TPanel* Panel1;
     QPushButton* Button2;  // "終了"
     QPushButton* Button3;  // font size down

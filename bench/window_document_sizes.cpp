@@ -53,8 +53,7 @@ int OpenInWindow(int argc, char** argv, const std::string& path) {
         QApplication::processEvents();
         seconds = timer.nsecsElapsed() / 1e9;
         peak = StatusKb("VmHWM:");
-        if (windows.form1->Memo1->document()->characterCount() < 1000)
-            Fail("the document was not shown");
+        if (windows.form1->Memo1->characterCount() < 1000) Fail("the document was not shown");
     }
     std::filesystem::remove_all(folder);
     std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);

@@ -2,13 +2,13 @@
 // after every append, insertion and removal, the rows, the slices and the
 // positions agree, across chunk boundaries and through lines long enough
 // to be cut into several rows.
-#include "app/MemoBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include "app/MemoBuffer.h"
 
 using yomitor::app::MemoBuffer;
 
@@ -76,8 +76,8 @@ void ExpectSame(const MemoBuffer& buffer, const std::string& model, std::mt19937
 // Text of random words, line breaks and now and then a line far longer
 // than a row, with letters of one to four bytes.
 std::string RandomText(std::mt19937& random, size_t bytes) {
-    static const char* const kPieces[] = {"word", "the", "reading", " ", " ", " ", "\n",
-                                          "é",    "日本", "😀",      "\t", ",", "ab"};
+    static const char* const kPieces[] = {"word", "the",  "reading", " ",  " ", " ", "\n",
+                                          "é",    "日本", "😀",       "\t", ",", "ab"};
     std::string text;
     while (text.size() < bytes) {
         if (random() % 400 == 0) {
@@ -157,8 +157,8 @@ TEST(MemoBuffer, EditsAgreeWithTheSameEditsOnAString) {
         auto a = static_cast<MemoBuffer::Position>(random() % (units + 1));
         a = buffer.CharacterStart(a);
         if (random() % 2 == 0) {
-            const std::string inserted =
-                random() % 10 == 0 ? RandomText(random, 20'000) : RandomText(random, 1 + random() % 30);
+            const std::string inserted = random() % 10 == 0 ? RandomText(random, 20'000)
+                                                            : RandomText(random, 1 + random() % 30);
             buffer.Insert(a, inserted);
             model.insert(starts[a], inserted);
         } else {

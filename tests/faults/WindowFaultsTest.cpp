@@ -59,7 +59,7 @@ std::string BoxTexts() {
 // Puts the caret of the main window's memo on the first letter of word in
 // its text and clicks, as the user would; the popup's text afterwards.
 std::string LookUpInMemo(app::TForm1& form, app::TForm2& popup, const QString& word) {
-    QTextCursor cursor = form.Memo1->textCursor();
+    auto cursor = form.Memo1->textCursor();
     cursor.setPosition(form.Memo1->toPlainText().indexOf(word) + 1);
     form.Memo1->setTextCursor(cursor);
     form.Memo1Click();

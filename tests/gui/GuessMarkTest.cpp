@@ -16,8 +16,9 @@ using namespace yomitor::app;
 namespace {
 
 // Clicks the main window's memo on the character at position.
-void ClickWordAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
+template <class Memo>
+void ClickWordAt(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
                       memo->cursorRect(cursor).center() + QPoint(1, 0));

@@ -1,9 +1,6 @@
 // The reading place in a long text survives turning "右端折返し" on and off
 // and stepping the font size: the first visible line stays at the top.
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QtTest>
 
 #include "GuiFixtures.h"
@@ -24,32 +21,13 @@ QString LongText() {
     return text;
 }
 
-// The first character of the top visual line of the memo.
-int TopCharacter(TMemo* memo) {
-    const QTextBlock block = memo->FirstVisibleBlock();
-    const int lineInBlock = memo->verticalScrollBar()->value() - block.firstLineNumber();
-    QTextLayout* layout = block.layout();
-    if (lineInBlock <= 0 || lineInBlock >= layout->lineCount()) return block.position();
-    return block.position() + layout->lineAt(lineInBlock).textStart();
-}
-
 // The top of the memo shows the visual line holding that character.
-void ExpectTopLineHolds(TMemo* memo, int character, const char* when) {
-    const QTextBlock top = memo->FirstVisibleBlock();
-    const QTextBlock expected = memo->document()->findBlock(character);
-    QVERIFY2(top.blockNumber() == expected.blockNumber(),
-             qPrintable(QStringLiteral("%1: block %2 at the top, not %3")
-                            .arg(QLatin1String(when))
-                            .arg(top.blockNumber())
-                            .arg(expected.blockNumber())));
-    memo->document()->documentLayout()->blockBoundingRect(top);  // laid out, as painting would
-    const int topCharacter = TopCharacter(memo);
-    QTextLayout* layout = top.layout();
-    const QTextLine line = layout->lineForTextPosition(character - top.position());
-    QVERIFY2(line.isValid() && topCharacter == top.position() + line.textStart(),
+void ExpectTopLineHolds(ReadingMemo* memo, qint64 character, const char* when) {
+    const qint64 top = memo->TopPosition();
+    QVERIFY2(top == memo->VisualLineStart(character),
              qPrintable(QStringLiteral("%1: the top line starts at %2, not at the line of %3")
                             .arg(QLatin1String(when))
-                            .arg(topCharacter)
+                            .arg(top)
                             .arg(character)));
 }
 }  // namespace
@@ -76,26 +54,27 @@ class ReadingPlaceTest : public QObject {
 };
 
 void ReadingPlaceTest::turningWrapOnAndOffKeepsTheFirstVisibleLine() {
-    TMemo* memo = Form().Memo1;
+    ReadingMemo* memo = Form().Memo1;
     QVERIFY(!Form().CheckBox1->isChecked());
     memo->verticalScrollBar()->setValue(30'000);
-    const int top = TopCharacter(memo);
-    QCOMPARE(memo->document()->findBlock(top).blockNumber(), 30'000);
+    const qint64 top = memo->TopPosition();
+    QCOMPARE(memo->Buffer().RowOf(top), 30'000);
     Form().CheckBox1->click();  // on: lines wrap
-    QVERIFY(memo->FirstVisibleBlock().layout()->lineCount() > 1);
+    QVERIFY(memo->VisualLinesOfRow(30'000) > 1);
     ExpectTopLineHolds(memo, top, "wrap on");
     // The second visual line of a wrapped line at the top, then wrap off:
     // its line is at the top.
-    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->value() + 1);
-    const int second = TopCharacter(memo);
+    memo->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const qint64 second = memo->TopPosition();
     QVERIFY(second > top);
+    QCOMPARE(memo->Buffer().RowOf(second), 30'000);
     Form().CheckBox1->click();  // off
     ExpectTopLineHolds(memo, second, "wrap off");
-    QCOMPARE(memo->FirstVisibleBlock().blockNumber(), 30'000);
+    QCOMPARE(memo->Buffer().RowOf(memo->TopPosition()), 30'000);
     // Near the end, and at the very top, too.
-    for (int block : {49'990, 0}) {
-        memo->verticalScrollBar()->setValue(block);
-        const int place = TopCharacter(memo);
+    for (int row : {49'990, 0}) {
+        memo->verticalScrollBar()->setValue(row);
+        const qint64 place = memo->TopPosition();
         Form().CheckBox1->click();
         ExpectTopLineHolds(memo, place, "wrap switched");
         Form().CheckBox1->click();
@@ -104,16 +83,17 @@ void ReadingPlaceTest::turningWrapOnAndOffKeepsTheFirstVisibleLine() {
 }
 
 void ReadingPlaceTest::aFontStepKeepsTheFirstVisibleLine() {
-    TMemo* memo = Form().Memo1;
+    ReadingMemo* memo = Form().Memo1;
     for (bool wrapped : {false, true}) {
         if (Form().CheckBox1->isChecked() != wrapped) Form().CheckBox1->click();
         memo->verticalScrollBar()->setValue(20'001);
-        const int block = memo->FirstVisibleBlock().blockNumber();
+        if (wrapped) memo->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const qint64 row = memo->Buffer().RowOf(memo->TopPosition());
         for (QPushButton* step : {Form().Button4, Form().Button4, Form().Button3}) {
-            const int top = TopCharacter(memo);
+            const qint64 top = memo->TopPosition();
             step->click();
             ExpectTopLineHolds(memo, top, wrapped ? "font step, wrapped" : "font step");
-            QCOMPARE(memo->FirstVisibleBlock().blockNumber(), block);
+            QCOMPARE(memo->Buffer().RowOf(memo->TopPosition()), row);
         }
     }
 }

@@ -23,9 +23,9 @@
 namespace yomitor::app {
 namespace {
 
-constexpr qreal kMargin = 4;        // around the text, as a text document's margin
-constexpr qreal kTabStop = 80;      // pixels, a text edit's default
-constexpr qreal kUnwrapped = 1e7;   // the line width of a row that does not wrap
+constexpr qreal kMargin = 4;       // around the text, as a text document's margin
+constexpr qreal kTabStop = 80;     // pixels, a text edit's default
+constexpr qreal kUnwrapped = 1e7;  // the line width of a row that does not wrap
 constexpr std::size_t kLayoutCacheRows = 2000;
 constexpr std::size_t kUndoBytes = 64u << 20;  // the oldest edits go beyond this
 
@@ -229,8 +229,7 @@ void ReadingMemo::ForVisibleRows(
     for (RowNumber row = top_.row; row < buffer_.RowCount() && y < bottom; ++row) {
         QTextLayout& layout = LayoutOf(row);
         qreal rowY = y;
-        if (row == top_.row)
-            rowY -= layout.lineAt(std::min(top_.line, layout.lineCount() - 1)).y();
+        if (row == top_.row) rowY -= layout.lineAt(std::min(top_.line, layout.lineCount() - 1)).y();
         visit(row, layout, rowY);
         y = rowY + HeightOf(layout);
     }
@@ -335,7 +334,8 @@ void ReadingMemo::UpdateScrollBars() {
         horizontal->setRange(0, 0);
     } else {
         const int room = viewport()->width();
-        horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - room));
+        horizontal->setRange(
+            0, std::max(0, static_cast<int>(std::ceil(widest_ + 2 * kMargin)) - room));
         horizontal->setPageStep(room);
         horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
     }
@@ -352,11 +352,20 @@ void ReadingMemo::OnVerticalValue(int value) {
 void ReadingMemo::OnVerticalAction(int action) {
     Line target;
     switch (action) {
-        case QAbstractSlider::SliderPageStepAdd: target = Moved(top_, PageLines()); break;
-        case QAbstractSlider::SliderPageStepSub: target = Moved(top_, -PageLines()); break;
-        case QAbstractSlider::SliderSingleStepAdd: target = Moved(top_, 1); break;
-        case QAbstractSlider::SliderSingleStepSub: target = Moved(top_, -1); break;
-        default: return;
+        case QAbstractSlider::SliderPageStepAdd:
+            target = Moved(top_, PageLines());
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            target = Moved(top_, -PageLines());
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            target = Moved(top_, 1);
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            target = Moved(top_, -1);
+            break;
+        default:
+            return;
     }
     pendingPlace_.reset();
     top_ = Clamped(target);
@@ -634,19 +643,27 @@ ReadingMemo::Position ReadingMemo::MovedPosition(Position from, Move move) {
     const Position rowStart = buffer_.RowAt(line.row).start;
     const QTextLine textLine = layout.lineAt(line.line);
     switch (move) {
-        case Move::NextCharacter: return Next(from, QTextLayout::SkipCharacters);
-        case Move::PreviousCharacter: return Previous(from, QTextLayout::SkipCharacters);
-        case Move::NextWord: return Next(from, QTextLayout::SkipWords);
-        case Move::PreviousWord: return Previous(from, QTextLayout::SkipWords);
-        case Move::StartOfLine: return rowStart + textLine.textStart();
+        case Move::NextCharacter:
+            return Next(from, QTextLayout::SkipCharacters);
+        case Move::PreviousCharacter:
+            return Previous(from, QTextLayout::SkipCharacters);
+        case Move::NextWord:
+            return Next(from, QTextLayout::SkipWords);
+        case Move::PreviousWord:
+            return Previous(from, QTextLayout::SkipWords);
+        case Move::StartOfLine:
+            return rowStart + textLine.textStart();
         case Move::EndOfLine: {
             const int end = textLine.textStart() + textLine.textLength();
             // A wrapped line's end is the next line's start: stay on this one.
             return rowStart + (line.line + 1 < layout.lineCount() ? end - 1 : end);
         }
-        case Move::StartOfDocument: return 0;
-        case Move::EndOfDocument: return buffer_.Size();
-        default: break;
+        case Move::StartOfDocument:
+            return 0;
+        case Move::EndOfDocument:
+            return buffer_.Size();
+        default:
+            break;
     }
     if (!desiredX_) desiredX_ = textLine.cursorToX(static_cast<int>(from - rowStart));
     int lines = move == Move::NextLine ? 1 : move == Move::PreviousLine ? -1 : PageLines();
@@ -696,8 +713,7 @@ void ReadingMemo::ApplyEdit(Position at, Position removedUnits, std::string_view
     buffer_.Remove(at, at + removedUnits);
     buffer_.Insert(at, inserted);
     if (redecodableFrom_ && *redecodableFrom_ > at)
-        *redecodableFrom_ =
-            std::max(at, *redecodableFrom_ - removedUnits + Utf16Length(inserted));
+        *redecodableFrom_ = std::max(at, *redecodableFrom_ - removedUnits + Utf16Length(inserted));
     TextChangedFrom(firstRow);
 }
 
@@ -773,8 +789,7 @@ void ReadingMemo::paste() { InsertFromOutside(QGuiApplication::clipboard()->text
 QMenu* ReadingMemo::createStandardContextMenu() {
     auto* menu = new QMenu(this);
     const bool selection = anchor_ != caret_;
-    auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
-                   auto handler) {
+    auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto handler) {
         QAction* action = menu->addAction(text, this, handler);
         action->setShortcut(QKeySequence(key));
         action->setEnabled(enabled);
@@ -786,8 +801,7 @@ QMenu* ReadingMemo::createStandardContextMenu() {
     add(QStringLiteral("コピー"), QKeySequence::Copy, selection, &ReadingMemo::copy);
     add(QStringLiteral("貼り付け"), QKeySequence::Paste,
         !QGuiApplication::clipboard()->text().isEmpty(), &ReadingMemo::paste);
-    add(QStringLiteral("削除"), QKeySequence::Delete, selection,
-        [this] { ReplaceSelection({}); });
+    add(QStringLiteral("削除"), QKeySequence::Delete, selection, [this] { ReplaceSelection({}); });
     menu->addSeparator();
     add(QStringLiteral("すべて選択"), QKeySequence::SelectAll, buffer_.Size() > 0 || Loading(),
         &ReadingMemo::selectAll);
@@ -807,20 +821,35 @@ struct KeyMove {
 bool ReadingMemo::HandlesKey(const QKeyEvent& key) const {
     // The page keys are left to the window's paging; everything the memo
     // edits or moves by is its own.
-    static const QKeySequence::StandardKey kOwn[] = {
-        QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-        QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
-        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
-        QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar,
-        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToNextLine, QKeySequence::MoveToPreviousLine,
-        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-        QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar,
-        QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-        QKeySequence::SelectNextLine, QKeySequence::SelectPreviousLine,
-        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument};
+    static const QKeySequence::StandardKey kOwn[] = {QKeySequence::Copy,
+                                                     QKeySequence::Cut,
+                                                     QKeySequence::Paste,
+                                                     QKeySequence::Undo,
+                                                     QKeySequence::Redo,
+                                                     QKeySequence::SelectAll,
+                                                     QKeySequence::Delete,
+                                                     QKeySequence::DeleteEndOfWord,
+                                                     QKeySequence::DeleteStartOfWord,
+                                                     QKeySequence::MoveToNextChar,
+                                                     QKeySequence::MoveToPreviousChar,
+                                                     QKeySequence::MoveToNextWord,
+                                                     QKeySequence::MoveToPreviousWord,
+                                                     QKeySequence::MoveToNextLine,
+                                                     QKeySequence::MoveToPreviousLine,
+                                                     QKeySequence::MoveToStartOfLine,
+                                                     QKeySequence::MoveToEndOfLine,
+                                                     QKeySequence::MoveToStartOfDocument,
+                                                     QKeySequence::MoveToEndOfDocument,
+                                                     QKeySequence::SelectNextChar,
+                                                     QKeySequence::SelectPreviousChar,
+                                                     QKeySequence::SelectNextWord,
+                                                     QKeySequence::SelectPreviousWord,
+                                                     QKeySequence::SelectNextLine,
+                                                     QKeySequence::SelectPreviousLine,
+                                                     QKeySequence::SelectStartOfLine,
+                                                     QKeySequence::SelectEndOfLine,
+                                                     QKeySequence::SelectStartOfDocument,
+                                                     QKeySequence::SelectEndOfDocument};
     for (const QKeySequence::StandardKey own : kOwn)
         if (key.matches(own)) return true;
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
@@ -909,9 +938,12 @@ void ReadingMemo::keyPressEvent(QKeyEvent* event) {
             if (selection) return ReplaceSelection({});
             return Replace(buffer_.CharacterStart(caret_ - 1), caret_, {}, false);
         case Qt::Key_Return:
-        case Qt::Key_Enter: return ReplaceSelection("\n");
-        case Qt::Key_Tab: return ReplaceSelection("\t", true);
-        default: break;
+        case Qt::Key_Enter:
+            return ReplaceSelection("\n");
+        case Qt::Key_Tab:
+            return ReplaceSelection("\t", true);
+        default:
+            break;
     }
     ReplaceSelection(event->text().toUtf8().toStdString(), true);
 }
@@ -1041,16 +1073,23 @@ void ReadingMemo::inputMethodEvent(QInputMethodEvent* event) {
 QVariant ReadingMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
     const MemoBuffer::Row row = buffer_.RowAt(buffer_.RowOf(caret_));
     switch (query) {
-        case Qt::ImEnabled: return true;
-        case Qt::ImCursorRectangle: return cursorRect();
-        case Qt::ImFont: return font();
-        case Qt::ImCursorPosition: return static_cast<int>(caret_ - row.start);
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return cursorRect();
+        case Qt::ImFont:
+            return font();
+        case Qt::ImCursorPosition:
+            return static_cast<int>(caret_ - row.start);
         case Qt::ImAnchorPosition:
             return static_cast<int>(std::clamp(anchor_, row.start, row.start + row.length) -
                                     row.start);
-        case Qt::ImSurroundingText: return WidgetText(row.text);
-        case Qt::ImCurrentSelection: return WidgetText(SelectedUtf8());
-        default: return QAbstractScrollArea::inputMethodQuery(query);
+        case Qt::ImSurroundingText:
+            return WidgetText(row.text);
+        case Qt::ImCurrentSelection:
+            return WidgetText(SelectedUtf8());
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
 

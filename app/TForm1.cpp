@@ -132,12 +132,35 @@ class MainWindowHistory : public history::HistoryWindow {
 // The main window as document opening sees it.
 class MainWindowDocuments : public import::DocumentWindow {
   public:
+    // Enough of a document's first bytes for its first screen, and what
+    // each later turn of the event loop reads.
+    static constexpr std::size_t kFirstPieceBytes = 256 * 1024;
+    static constexpr std::size_t kPieceBytes = 4u << 20;
+
     explicit MainWindowDocuments(TForm1& form) : form_(form) {}
     std::optional<std::string> ChooseDocument(const std::string& initialFolder) override {
         return form_.OpenDialog1->Execute(&form_, initialFolder);
     }
-    void SetMemoText(const std::string& text) override {
-        form_.Memo1->setPlainText(FromSystemText(text));
+    void SetMemoText(const std::string& text) override { form_.Memo1->ShowDocument(text, {}); }
+    // The first piece is shown at once, the rest arrive while the window
+    // is in use. A piece that fails later ends the reading as an open that
+    // fails does: the caption is emptied, a document too large is reported.
+    void SetMemoPieces(std::unique_ptr<import::DocumentPieces> pieces) override {
+        std::optional<import::DocumentPieces::Piece> first = pieces->Next(kFirstPieceBytes);
+        if (!first) {
+            form_.Memo1->ShowDocument({}, {});
+            return;
+        }
+        std::shared_ptr<import::DocumentPieces> rest(std::move(pieces));
+        form_.Memo1->ShowDocument(
+            std::move(first->text),
+            [rest]() -> std::optional<ReadingMemo::Piece> {
+                std::optional<import::DocumentPieces::Piece> piece = rest->Next(kPieceBytes);
+                if (!piece) return std::nullopt;
+                return ReadingMemo::Piece{std::move(piece->text), piece->provisional,
+                                          piece->replacesProvisional};
+            },
+            first->provisional);
     }
     void SetCaption(const std::string& caption) override {
         form_.setWindowTitle(FromSystemText(caption));
@@ -301,6 +324,17 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
+    Memo1->SetLoadFailureHandler([this](std::exception_ptr failure) {
+        RunHandler([&] {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const import::DocumentTooLarge&) {
+                throw;  // reported with its reason
+            } catch (const std::exception&) {
+                services_->documents.SetCaption("");
+            }
+        });
+    });
     auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
     };

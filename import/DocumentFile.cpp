@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "files/CodePage.h"
 #include "files/PathParts.h"
@@ -53,8 +54,9 @@ void RequireOpenableDocument(const std::string& path) {
                      Megabytes(static_cast<unsigned long long>(info.st_size)));
 }
 
-std::string ReadDocumentBytes(const std::string& path, unsigned long long limit) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+int OpenDocumentForReading(const std::string& path, unsigned long long limit,
+                           unsigned long long& size) {
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0)
         throw ComponentError("Cannot open \"" + path + "\": " + std::strerror(errno),
                              CauseOfErrno(errno));
@@ -63,9 +65,18 @@ std::string ReadDocumentBytes(const std::string& path, unsigned long long limit)
         throw ComponentError("Cannot read \"" + path + "\": " + std::strerror(errno),
                              CauseOfErrno(errno));
     if (!S_ISREG(info.st_mode)) FailNotAFile(path);
-    const auto size = static_cast<unsigned long long>(info.st_size);
+    size = static_cast<unsigned long long>(info.st_size);
     if (size > limit) FailTooLarge(path, limit, Megabytes(size));
+    return std::exchange(file.fd, -1);
+}
 
+void FailGrewTooLarge(const std::string& path, unsigned long long limit) {
+    FailTooLarge(path, limit, files::Utf8ToSystem("読み込み中に上限を超えました"));
+}
+
+std::string ReadDocumentBytes(const std::string& path, unsigned long long limit) {
+    unsigned long long size = 0;
+    const Descriptor file{OpenDocumentForReading(path, limit, size)};
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
@@ -78,7 +89,7 @@ std::string ReadDocumentBytes(const std::string& path, unsigned long long limit)
                                  CauseOfErrno(errno));
         }
         if (bytes.size() + static_cast<unsigned long long>(got) > limit)
-            FailTooLarge(path, limit, files::Utf8ToSystem("読み込み中に上限を超えました"));
+            FailGrewTooLarge(path, limit);
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;

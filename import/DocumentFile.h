@@ -39,6 +39,16 @@ void RequireOpenableDocument(const std::string& path);
 std::string ReadDocumentBytes(const std::string& path,
                               unsigned long long limit = kMaxDocumentBytes);
 
+// The file at path opened for reading as ReadDocumentBytes opens it, its
+// size in `size`; raises as ReadDocumentBytes does when it is missing, not
+// a regular file, unreadable or larger than limit. The caller closes the
+// descriptor.
+int OpenDocumentForReading(const std::string& path, unsigned long long limit,
+                           unsigned long long& size);
+
+// The refusal of a file that grew past limit while it was being read.
+[[noreturn]] void FailGrewTooLarge(const std::string& path, unsigned long long limit);
+
 // ReadDocumentBytes for the readers that take a missing, unreadable or
 // empty file as no text, as ReadTextFile does: those give the empty text,
 // and only DocumentTooLarge passes.

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 namespace yomitor::app {
@@ -28,6 +29,7 @@ constexpr qreal kTabStop = 80;     // pixels, a text edit's default
 constexpr qreal kUnwrapped = 1e7;  // the line width of a row that does not wrap
 constexpr std::size_t kLayoutCacheRows = 2000;
 constexpr std::size_t kUndoBytes = 64u << 20;  // the oldest edits go beyond this
+constexpr std::chrono::milliseconds kUnpaintedStart(200);
 
 // The widget's text as the memo holds it: UTF-8, every line end one LF.
 std::string Utf8FromWidgetText(const QString& text) {
@@ -119,7 +121,12 @@ void ReadingMemo::ShowDocument(std::string firstPiece, PieceSource rest, bool fi
     if (firstRedecodable) redecodableFrom_ = 0;
     buffer_.Append(Utf8LinesOf(firstPiece));
     source_ = std::move(rest);
-    if (source_) pieceTimer_.start();
+    // The rest is read once the first screen is on show (or soon anyway,
+    // for a memo that is not painted).
+    if (source_)
+        QTimer::singleShot(kUnpaintedStart, this, [this] {
+            if (source_ && !pieceTimer_.isActive()) pieceTimer_.start();
+        });
     horizontalScrollBar()->setValue(0);
     Relayout();
     verticalScrollBar()->setValue(0);
@@ -487,6 +494,7 @@ void ReadingMemo::paintEvent(QPaintEvent* event) {
         }
     });
     if (widest_ > widestBefore) UpdateScrollBars();
+    if (source_ && !pieceTimer_.isActive()) pieceTimer_.start();
 }
 
 // ---- places on screen -------------------------------------------------------------------

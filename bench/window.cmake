@@ -23,3 +23,9 @@ add_dependencies(bench_window_idioms yomitor-dictbuild)
 add_executable(bench_window_document_sizes ${CMAKE_CURRENT_LIST_DIR}/window_document_sizes.cpp
                                            ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
 target_link_libraries(bench_window_document_sizes PRIVATE yomitor_forms_voice)
+
+# The first screen of a 1 to 1024 MB text against less and a bare
+# QPlainTextEdit, and the memory of the whole text read in.
+add_executable(bench_window_first_screen ${CMAKE_CURRENT_LIST_DIR}/window_first_screen.cpp
+                                         ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
+target_link_libraries(bench_window_first_screen PRIVATE yomitor_forms_voice util)

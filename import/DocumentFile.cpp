@@ -45,13 +45,12 @@ struct Descriptor {
 
 }  // namespace
 
-void RequireOpenableDocument(const std::string& path) {
+void RequireOpenableDocument(const std::string& path, unsigned long long limit) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return;
     if (IsSpecial(info.st_mode)) FailNotAFile(path);
-    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxDocumentBytes)
-        FailTooLarge(path, kMaxDocumentBytes,
-                     Megabytes(static_cast<unsigned long long>(info.st_size)));
+    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > limit)
+        FailTooLarge(path, limit, Megabytes(static_cast<unsigned long long>(info.st_size)));
 }
 
 int OpenDocumentForReading(const std::string& path, unsigned long long limit,

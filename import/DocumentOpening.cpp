@@ -104,8 +104,10 @@ void OpenDocument(DocumentWindow& window, const std::string& appDir) {
 void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir) {
     {
         files::Hourglass hourglass;
-        RemoveScratchFile(appDir);      // outside the guard: its failure ends the click
-        RequireOpenableDocument(path);  // so is a refusal, reported with its reason
+        RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
+        // So is a refusal, reported with its reason.
+        RequireOpenableDocument(path,
+                                ReadsAsPlainText(path) ? kMaxPlainTextBytes : kMaxDocumentBytes);
         try {
             if (ReadsAsPlainText(path)) {
                 window.SetMemoPieces(std::make_unique<DocumentPieces>(path));

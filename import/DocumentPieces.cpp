@@ -64,8 +64,7 @@ DocumentPieces::Encoding DocumentPieces::Evidence::Decision() const {
 
 DocumentPieces::DocumentPieces(const std::string& path, unsigned long long limit)
     : path_(path), limit_(limit) {
-    unsigned long long size = 0;
-    fd_ = OpenDocumentForReading(path, limit, size);
+    fd_ = OpenDocumentForReading(path, limit, size_);
 }
 
 DocumentPieces::~DocumentPieces() {
@@ -81,8 +80,13 @@ void DocumentPieces::ReadMore(std::size_t wanted) {
             endOfFile_ = true;
             return;
         }
-        wanted = static_cast<std::size_t>(std::min<unsigned long long>(wanted, *againUpTo_ - position));
+        wanted =
+            static_cast<std::size_t>(std::min<unsigned long long>(wanted, *againUpTo_ - position));
     }
+    // No more room than the file has left (and a little for one that grows).
+    constexpr unsigned long long kSlack = 64 * 1024;
+    const unsigned long long left = size_ > position ? size_ - position : 0;
+    wanted = static_cast<std::size_t>(std::min<unsigned long long>(wanted, left + kSlack));
     buffer_.resize(start + wanted);
     std::size_t got = 0;
     while (got < wanted) {
@@ -125,10 +129,14 @@ std::size_t DocumentPieces::CutNear(std::size_t target) const {
 std::string DocumentPieces::Decoded(std::string_view bytes, Encoding encoding) const {
     switch (encoding) {
         case Encoding::Utf8Bom:
-        case Encoding::Utf8: return ToSystem(bytes, "UTF-8");
-        case Encoding::Windows1252: return ToSystem(bytes, "CP1252");
-        case Encoding::ShiftJis: return ToSystem(bytes, "CP932");
-        default: return std::string(bytes);
+        case Encoding::Utf8:
+            return ToSystem(bytes, "UTF-8");
+        case Encoding::Windows1252:
+            return ToSystem(bytes, "CP1252");
+        case Encoding::ShiftJis:
+            return ToSystem(bytes, "CP932");
+        default:
+            return std::string(bytes);
     }
 }
 

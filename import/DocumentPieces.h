@@ -26,8 +26,7 @@ class DocumentPieces {
   public:
     // Opens the file as ReadDocumentBytes does and raises as it does when the
     // file is missing, not a regular file, unreadable or larger than limit.
-    explicit DocumentPieces(const std::string& path,
-                            unsigned long long limit = kMaxDocumentBytes);
+    explicit DocumentPieces(const std::string& path, unsigned long long limit = kMaxPlainTextBytes);
     ~DocumentPieces();
     DocumentPieces(const DocumentPieces&) = delete;
     DocumentPieces& operator=(const DocumentPieces&) = delete;
@@ -72,12 +71,13 @@ class DocumentPieces {
     std::string path_;
     unsigned long long limit_;
     int fd_ = -1;
+    unsigned long long size_ = 0;  // as the open found it
     bool started_ = false;
     bool endOfFile_ = false;
     std::optional<unsigned long long> againUpTo_;  // reading again: where the first reading ended
-    std::string buffer_;                            // read, not yet given
-    unsigned long long offset_ = 0;   // of buffer_'s first byte in the file
-    Encoding fixed_ = Encoding::Undecided;  // a byte-order mark's, or the whole file's
+    std::string buffer_;                           // read, not yet given
+    unsigned long long offset_ = 0;                // of buffer_'s first byte in the file
+    Encoding fixed_ = Encoding::Undecided;         // a byte-order mark's, or the whole file's
     Evidence evidence_;
     std::optional<unsigned long long> firstProvisional_;  // its offset in the file
     std::optional<Encoding> provisionalEncoding_;

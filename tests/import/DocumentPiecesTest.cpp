@@ -3,8 +3,6 @@
 // whatever the size of the pieces, also when bytes far into the file
 // overturn what its beginning said; and the first piece reads only the
 // beginning.
-#include "import/DocumentPieces.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "import/DocumentOpening.h"
+#include "import/DocumentPieces.h"
 #include "tests/support/CodePageScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,17 +54,15 @@ struct Case {
 std::vector<Case> Cases() {
     const std::string ascii = Repeated("The reader clicks on words.\r\n", 200'000);
     const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // 日本語 in UTF-8
-    const std::string sjis = "\x93\xFA\x96\x7B\x8C\xEA";                   // 日本語 in Shift_JIS
+    const std::string sjis = "\x93\xFA\x96\x7B\x8C\xEA";                  // 日本語 in Shift_JIS
     return {
         {"empty", "", false},
         {"ascii with CR LF", ascii, false},
         {"line feeds, lone CRs and CR CR LF",
          Repeated("one\ntwo\rthree\r\r\nfour\n\n\r", 50'000) + "\r", false},
-        {"UTF-8 throughout", Repeated("word " + japanese + " \xC3\xA9t\xC3\xA9\n", 120'000),
-         false},
-        {"UTF-8 without ASCII for long stretches", Repeated(japanese, 200'000) + "\n" +
-                                                       Repeated(japanese, 90'000),
-         false},
+        {"UTF-8 throughout", Repeated("word " + japanese + " \xC3\xA9t\xC3\xA9\n", 120'000), false},
+        {"UTF-8 without ASCII for long stretches",
+         Repeated(japanese, 200'000) + "\n" + Repeated(japanese, 90'000), false},
         {"Windows-1252 quotes", Repeated("it\x92s a \x93test\x94 \x96 here\r\n", 100'000), false},
         {"Shift_JIS", Repeated(sjis + " " + sjis + "\r\n", 100'000), false},
         {"Windows-1252 at first, UTF-8 far on",

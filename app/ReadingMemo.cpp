@@ -402,14 +402,19 @@ ReadingMemo::Position ReadingMemo::VisualLineStart(Position position) const {
     return buffer_.RowAt(line.row).start + LayoutOf(line.row).lineAt(line.line).textStart();
 }
 
-void ReadingMemo::ScrollToPositionWhenShown(Position top, Position anchor, Position caret) {
-    pendingPlace_ = PendingPlace{top, anchor, caret};
+ReadingMemo::Place ReadingMemo::CurrentPlace() const {
+    if (pendingPlace_) return *pendingPlace_;
+    return {TopPosition(), anchor_, caret_};
+}
+
+void ReadingMemo::GoToPlaceWhenShown(const Place& place) {
+    pendingPlace_ = place;
     ApplyPendingPlace();
 }
 
 void ReadingMemo::ApplyPendingPlace() {
     if (!pendingPlace_) return;
-    const PendingPlace place = *pendingPlace_;
+    const Place place = *pendingPlace_;
     if (Loading() && std::max({place.top, place.anchor, place.caret}) > buffer_.Size()) return;
     pendingPlace_.reset();
     SetCaret(place.anchor, place.caret);

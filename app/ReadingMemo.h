@@ -110,9 +110,17 @@ class ReadingMemo : public QAbstractScrollArea {
     // Scrolls the visual line holding the character to the top, or as near
     // the top as the end of the text allows.
     void ScrollToPosition(Position position);
-    // The same once the text has arrived as far as the position (at once
-    // when it has); the caret and anchor go there too.
-    void ScrollToPositionWhenShown(Position top, Position anchor, Position caret);
+    // A reading place: the top line's first character, the caret and its anchor.
+    struct Place {
+        Position top = 0;
+        Position anchor = 0;
+        Position caret = 0;
+    };
+    // The place on view; while a place asked for has still to arrive, that one.
+    Place CurrentPlace() const;
+    // Goes to the place once the text has arrived as far as it (at once when
+    // it has), unless the reader has moved on meanwhile.
+    void GoToPlaceWhenShown(const Place& place);
     // The first character of the visual line that holds the position.
     Position VisualLineStart(Position position) const;
     // How many visual lines the row is laid out in now.
@@ -248,10 +256,7 @@ class ReadingMemo : public QAbstractScrollArea {
     QTimer pieceTimer_;
     std::optional<Position> redecodableFrom_;
     std::function<void(std::exception_ptr)> loadFailed_;
-    struct PendingPlace {
-        Position top, anchor, caret;
-    };
-    std::optional<PendingPlace> pendingPlace_;
+    std::optional<Place> pendingPlace_;
 };
 
 }  // namespace yomitor::app

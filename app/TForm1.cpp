@@ -16,6 +16,7 @@
 #include "app/CaptionFit.h"
 #include "app/ConversionPump.h"
 #include "app/DocumentDrop.h"
+#include "app/DocumentPlaces.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
@@ -139,16 +140,24 @@ class MainWindowDocuments : public import::DocumentWindow {
 
     explicit MainWindowDocuments(TForm1& form) : form_(form) {}
     std::optional<std::string> ChooseDocument(const std::string& initialFolder) override {
-        return form_.OpenDialog1->Execute(&form_, initialFolder);
+        std::optional<std::string> chosen = form_.OpenDialog1->Execute(&form_, initialFolder);
+        if (chosen) opening = *chosen;
+        return chosen;
     }
-    void SetMemoText(const std::string& text) override { form_.Memo1->ShowDocument(text, {}); }
+    void SetMemoText(const std::string& text) override {
+        KeepPlace();
+        form_.Memo1->ShowDocument(text, {});
+        ReturnToPlace();
+    }
     // The first piece is shown at once, the rest arrive while the window
     // is in use. A piece that fails later ends the reading as an open that
     // fails does: the caption is emptied, a document too large is reported.
     void SetMemoPieces(std::unique_ptr<import::DocumentPieces> pieces) override {
         std::optional<import::DocumentPieces::Piece> first = pieces->Next(kFirstPieceBytes);
+        KeepPlace();
         if (!first) {
             form_.Memo1->ShowDocument({}, {});
+            ReturnToPlace();
             return;
         }
         std::shared_ptr<import::DocumentPieces> rest(std::move(pieces));
@@ -161,6 +170,21 @@ class MainWindowDocuments : public import::DocumentWindow {
                                           piece->replacesProvisional};
             },
             first->provisional);
+        ReturnToPlace();
+    }
+
+    // The place in the document on view, kept for its next opening.
+    void KeepPlace() {
+        if (!shown) return;
+        const ReadingMemo::Place place = form_.Memo1->CurrentPlace();
+        SaveDocumentPlace(form_.AppDir(), *shown, {place.top, place.anchor, place.caret});
+    }
+    // The document being opened is on view: back to where it was left.
+    void ReturnToPlace() {
+        shown = KeyOfDocument(opening);
+        if (!shown) return;
+        if (const std::optional<DocumentPlace> place = LoadDocumentPlace(form_.AppDir(), *shown))
+            form_.Memo1->GoToPlaceWhenShown({place->top, place->anchor, place->caret});
     }
     void SetCaption(const std::string& caption) override {
         form_.setWindowTitle(FromSystemText(caption));
@@ -170,6 +194,9 @@ class MainWindowDocuments : public import::DocumentWindow {
 
     // The open document's file name for the word book; empty when none is open.
     std::string documentName;
+    // The document being opened, and the one on view, whose place is kept.
+    std::string opening;
+    std::optional<DocumentKey> shown;
 
   private:
     TForm1& form_;
@@ -396,6 +423,7 @@ void TForm1::FormClose() {
 #ifdef YOMITOR_VOICE
     voice::StopSpeaking(services_->speech);
 #endif
+    services_->documents.KeepPlace();
     SaveSettings();
     history::CompactHistory(appDir_);
 }
@@ -588,6 +616,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::OpenDocumentFile(const std::string& path) {
+    services_->documents.opening = path;
     RunHandler([&] {
         ConversionPump pump(*this, Button2);
         import::OpenDocumentAt(services_->documents, path, appDir_);

@@ -65,6 +65,7 @@ class BigDocumentTest : public QObject {
     void thePageButtonsPageWhileTheRestArrives();
     void theLastLineIsThereOnceTheRestHasArrived();
     void wrappingDeepInTheTextKeepsTheLineAtTheTop();
+    void reopenedItGoesBackToItsPlaceOnceThatHasArrived();
 
   private:
     TForm1& Form() { return *program->form1; }
@@ -174,6 +175,24 @@ void BigDocumentTest::wrappingDeepInTheTextKeepsTheLineAtTheTop() {
     Form().CheckBox1->click();  // wrap off
     QCOMPARE(Memo()->TopPosition(), top);
     QCOMPARE(Memo()->VisualLinesOfRow(row), 1);
+}
+
+void BigDocumentTest::reopenedItGoesBackToItsPlaceOnceThatHasArrived() {
+    const long long row = 3'500'000;
+    Memo()->verticalScrollBar()->setValue(static_cast<int>(row));
+    auto cursor = Memo()->textCursor();
+    cursor.setPosition(At(row + 2, 10));
+    Memo()->setTextCursor(cursor);
+    const ReadingMemo::Place place = Memo()->CurrentPlace();
+    program->dir.Write("note.txt", "A short note.\r\n");
+    Form().OpenDocumentFile(program->dir / "note.txt");  // keeps the big text's place
+    Form().OpenDocumentFile(path);
+    QVERIFY(Memo()->Loading());
+    QCOMPARE(Memo()->TopPosition(), qint64(0));  // the place has not arrived yet
+    QCOMPARE(Memo()->CurrentPlace().top, place.top);
+    while (Memo()->Loading()) QApplication::processEvents();
+    QCOMPARE(Memo()->TopPosition(), place.top);
+    QCOMPARE(Memo()->textCursor().position(), At(row + 2, 10));
 }
 
 QTEST_MAIN(BigDocumentTest)

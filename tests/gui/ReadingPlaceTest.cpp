@@ -2,8 +2,10 @@
 // and stepping the font size: the first visible line stays at the top.
 #include <QScrollBar>
 #include <QtTest>
+#include <fstream>
 
 #include "GuiFixtures.h"
+#include "app/DocumentPlaces.h"
 
 using namespace yomitor::app;
 
@@ -47,6 +49,8 @@ class ReadingPlaceTest : public QObject {
 
     void turningWrapOnAndOffKeepsTheFirstVisibleLine();
     void aFontStepKeepsTheFirstVisibleLine();
+    void aDocumentReturnsToItsPlaceAcrossASecondDocumentAndARestart();
+    void aChangedDocumentStartsAtTheTop();
 
   private:
     TForm1& Form() { return *program->form1; }
@@ -96,6 +100,82 @@ void ReadingPlaceTest::aFontStepKeepsTheFirstVisibleLine() {
             QCOMPARE(memo->Buffer().RowOf(memo->TopPosition()), row);
         }
     }
+}
+
+namespace {
+// A program of its own with two documents of numbered lines.
+struct TwoDocuments {
+    gui::Program program;
+    std::string a, b;
+    TwoDocuments() {
+        program.dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n0\r\n");
+        for (const char* name : {"a.txt", "b.txt"}) {
+            std::string text;
+            for (int i = 0; i < 3000; ++i)
+                text += std::string(name) + " line " + std::to_string(i) + " of the book\r\n";
+            program.dir.Write(name, text);
+        }
+        a = program.dir / "a.txt";
+        b = program.dir / "b.txt";
+        program.Start();
+        program.ShowActive();
+    }
+    ReadingMemo* Memo() { return program.form1->Memo1; }
+    // Scrolls the document on view to a line at the top and puts the caret
+    // a few lines below it; the place it left.
+    ReadingMemo::Place GoTo(int row) {
+        Memo()->verticalScrollBar()->setValue(row);
+        auto cursor = Memo()->textCursor();
+        cursor.setPosition(static_cast<int>(Memo()->Buffer().RowAt(row + 3).start + 5));
+        Memo()->setTextCursor(cursor);
+        return Memo()->CurrentPlace();
+    }
+};
+
+void ExpectPlace(ReadingMemo* memo, const ReadingMemo::Place& place, const char* when) {
+    QVERIFY2(memo->TopPosition() == place.top && memo->textCursor().position() == place.caret &&
+                 memo->textCursor().anchor() == place.anchor,
+             qPrintable(QStringLiteral("%1: top %2, caret %3; not %4, %5")
+                            .arg(QLatin1String(when))
+                            .arg(memo->TopPosition())
+                            .arg(memo->textCursor().position())
+                            .arg(place.top)
+                            .arg(place.caret)));
+}
+}  // namespace
+
+void ReadingPlaceTest::aDocumentReturnsToItsPlaceAcrossASecondDocumentAndARestart() {
+    TwoDocuments documents;
+    TForm1* form = documents.program.form1.get();
+    form->OpenDocumentFile(documents.a);
+    const ReadingMemo::Place inA = documents.GoTo(1700);
+    QVERIFY(inA.top > 0);
+    form->OpenDocumentFile(documents.b);  // a second document starts at the top
+    ExpectPlace(documents.Memo(), {}, "b at first");
+    const ReadingMemo::Place inB = documents.GoTo(250);
+    form->OpenDocumentFile(documents.a);
+    ExpectPlace(documents.Memo(), inA, "a again");
+    // The program closes and starts again on each document.
+    form->close();
+    documents.program.Start();
+    documents.program.ShowActive();
+    form = documents.program.form1.get();
+    form->OpenDocumentFile(documents.b);
+    ExpectPlace(documents.Memo(), inB, "b after a restart");
+    form->OpenDocumentFile(documents.a);
+    ExpectPlace(documents.Memo(), inA, "a after a restart");
+    QVERIFY(documents.program.dir.Read(kReadingPlacesFileName).find("a.txt") != std::string::npos);
+}
+
+void ReadingPlaceTest::aChangedDocumentStartsAtTheTop() {
+    TwoDocuments documents;
+    TForm1* form = documents.program.form1.get();
+    form->OpenDocumentFile(documents.a);
+    documents.GoTo(1200);
+    form->OpenDocumentFile(documents.b);
+    std::ofstream(documents.a, std::ios::app) << "one line more\r\n";
+    form->OpenDocumentFile(documents.a);
+    ExpectPlace(documents.Memo(), {}, "a changed");
 }
 
 int RunReadingPlaceTest(int argc, char** argv) {

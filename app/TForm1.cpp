@@ -33,6 +33,7 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/WordBookExport.h"
+#include "import/DocumentFile.h"
 #include "import/DocumentOpening.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
@@ -47,6 +48,12 @@ namespace yomitor::app {
 TForm1* Form1 = nullptr;
 
 namespace {
+
+#ifdef YOMITOR_VOICE
+constexpr files::Edition kEdition = files::Edition::Voice;
+#else
+constexpr files::Edition kEdition = files::Edition::Plain;
+#endif
 
 const QColor kNavy(0, 0, 128);
 const QColor kGray(128, 128, 128);
@@ -396,7 +403,7 @@ void TForm1::ConnectHandlers() {
 // ---- start-up and close ------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder());
+    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder(), kEdition);
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -618,6 +625,7 @@ void TForm1::Button1Click() {
 void TForm1::OpenDocumentFile(const std::string& path) {
     services_->documents.opening = path;
     RunHandler([&] {
+        import::RefuseUnreadableDocument(path);  // named from outside: the box says why
         ConversionPump pump(*this, Button2);
         import::OpenDocumentAt(services_->documents, path, appDir_);
     });

@@ -219,12 +219,12 @@ int main(int argc, char** argv) {
         if (plainRuns)
             PrintBenchLine(size + ": first screen", ours.firstScreen, "s",
                            "QPlainTextEdit::setPlainText program", plain.firstScreen, "-");
-        PrintBenchLine(size + ": first screen", ours.firstScreen, "s",
-                       "our first screen of 1 MB", oneMegabyte, "<= 2");
+        PrintBenchLine(size + ": first screen", ours.firstScreen, "s", "our first screen of 1 MB",
+                       oneMegabyte, "<= 2");
         PrintBenchLine(size + ": memory at the first screen", ours.firstMb, "MB",
                        "less, first screen", less.firstMb, "-");
-        PrintBenchLine(size + ": peak memory, whole text in", ours.peakMb, "MB",
-                       "the file's size", fileMb, "<= 3");
+        PrintBenchLine(size + ": peak memory, whole text in", ours.peakMb, "MB", "the file's size",
+                       fileMb, "<= 3");
         if (plainRuns)
             PrintBenchLine(size + ": whole text in", ours.whole, "s",
                            "QPlainTextEdit::setPlainText program", plain.whole, "-");

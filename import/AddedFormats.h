@@ -16,7 +16,7 @@ enum class AddedReader { Word, Excel, Pdf, Epub };
 struct AddedFormat {
     std::string_view extension;  // with its dot, exact bytes
     AddedReader reader;
-    std::string_view mimeType;  // what the desktop launcher lists
+    std::string_view mimeType;  // its kind, as /etc/mime.types names it
 };
 
 inline constexpr std::array<AddedFormat, 6> kAddedFormats = {{

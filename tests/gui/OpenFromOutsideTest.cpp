@@ -2,6 +2,8 @@
 // line, dropped on it), and the window during a slow conversion: it paints,
 // shows the hourglass, ignores clicks, and closing it abandons the
 // conversion before the close step runs.
+#include <sys/stat.h>
+
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
@@ -114,15 +116,34 @@ void OpenFromOutsideTest::aDroppedFileOpensAndDroppedTextStaysTheMemos() {
 
 void OpenFromOutsideTest::aRefusedDocumentIsReportedAndChangesNothing() {
     program->dir.Write("docs/empty.epub", "");
-    program->form1->Memo1->setPlainText(QStringLiteral("kept"));
-    program->form1->setWindowTitle(QStringLiteral("kept.txt"));
-    program->form1->OpenDocumentFile(program->dir / "docs/empty.epub");
-    QCOMPARE(gui::Boxes().size(), size_t(1));
-    QCOMPARE(gui::Boxes()[0].text,
-             QStringLiteral("文書を開けません（空のファイルです）: empty.epub"));
-    QCOMPARE(program->form1->Memo1->toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(program->form1->windowTitle(), QStringLiteral("kept.txt"));
-    QVERIFY(!HourglassShown());
+    program->dir.Write("docs/secret.txt", "hidden");
+    ::chmod((program->dir / "docs/secret.txt").c_str(), 0);
+    QDir().mkpath(QString::fromStdString(program->dir / "docs/chapters"));
+    struct Case {
+        const char* name;
+        const char* box;
+    };
+    std::vector<Case> cases = {
+        {"empty.epub", "文書を開けません（空のファイルです）: empty.epub"},
+        // What a file manager or a launcher may name: the box says why.
+        {"nonexistent.txt", "文書を開けません（ファイルがありません）: nonexistent.txt"},
+        {"gone/story.txt", "文書を開けません（ファイルがありません）: story.txt"},
+        {"chapters", "文書を開けません（フォルダです）: chapters"},
+    };
+    if (::geteuid() != 0)  // root reads any file
+        cases.push_back(
+            {"secret.txt", "文書を開けません（読み取りが許可されていません）: secret.txt"});
+    for (const Case& c : cases) {
+        gui::Boxes().clear();
+        program->form1->Memo1->setPlainText(QStringLiteral("kept"));
+        program->form1->setWindowTitle(QStringLiteral("kept.txt"));
+        program->form1->OpenDocumentFile(program->dir / (std::string("docs/") + c.name));
+        QCOMPARE(gui::Boxes().size(), size_t(1));
+        QCOMPARE(gui::Boxes()[0].text, QString::fromUtf8(c.box));
+        QCOMPARE(program->form1->Memo1->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(program->form1->windowTitle(), QStringLiteral("kept.txt"));
+        QVERIFY(!HourglassShown());
+    }
 }
 
 void OpenFromOutsideTest::aSlowConversionKeepsTheWindowAliveAndClosingAbandonsIt() {

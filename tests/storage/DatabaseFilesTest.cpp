@@ -89,7 +89,7 @@ TEST(DatabaseFiles, RemovingADatabaseTakesItsSideFilesButNeverALinksTarget) {
     TempFolder app;
     for (const char* name : {"db", "db-journal", "db-wal", "db-shm", "target"})
         app.Write(name, "x");
-    ::symlink((app / "target").c_str(), (app / "link").c_str());
+    EXPECT_EQ(::symlink((app / "target").c_str(), (app / "link").c_str()), 0);
     RemoveDatabaseFile(app / "db");
     RemoveDatabaseFile(app / "link");
     RemoveDatabaseFile(app / "never-there");
@@ -143,7 +143,7 @@ TEST(DatabaseFiles, CompactionNeverWritesThroughALinkAtItsScratchName) {
     TempFolder app;
     MakeDictionary(app / "shdic", {{"a", "b"}});
     fs::create_directory(app / "elsewhere");
-    ::symlink((app / "elsewhere/copy").c_str(), (app / "shdic000").c_str());
+    EXPECT_EQ(::symlink((app / "elsewhere/copy").c_str(), (app / "shdic000").c_str()), 0);
     EXPECT_TRUE(CompactJetFile(app / "shdic", app / "shdic000"));
     EXPECT_FALSE(fs::exists(app / "elsewhere/copy"));
     EXPECT_EQ(Rows(app / "shdic"), "a=b;");

@@ -26,6 +26,7 @@
 #include "app/Shortcuts.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
+#include "app/WordMarks.h"
 #include "files/Hourglass.h"
 #include "files/InstanceLock.h"
 #include "files/ProgramFolder.h"
@@ -188,6 +189,7 @@ class MainWindowDocuments : public import::DocumentWindow {
     }
     // The document being opened is on view: back to where it was left.
     void ReturnToPlace() {
+        form_.ReloadWordMarks();  // another window may have looked words up meanwhile
         shown = KeyOfDocument(opening);
         if (!shown) return;
         if (const std::optional<DocumentPlace> place = LoadDocumentPlace(form_.AppDir(), *shown))
@@ -248,6 +250,8 @@ struct TForm1::Services {
     MainWindowHistory history;
     MainWindowDocuments documents;
     std::optional<files::InstanceLock> instance;  // held from the creation step on
+    WordMarks marks;                              // the words marked in Memo1
+    bool marksLoaded = false;                     // read when first needed
     // The word the popup shows and where it was met.
     std::string popupWord;
     history::WordContext popupContext;
@@ -358,6 +362,13 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
+    Memo1->SetWordMarks([this](std::string_view word) {
+        if (!services_->marksLoaded) {
+            services_->marks.Load(appDir_);
+            services_->marksLoaded = true;
+        }
+        return services_->marks.Marked(word);
+    });
     Memo1->SetLoadFailureHandler([this](std::exception_ptr failure) {
         RunHandler([&] {
             try {
@@ -588,11 +599,32 @@ void TForm1::CheckBox4Click() {
 
 void TForm1::AddToHistory(const std::string& word, const std::string& result) {
     history::AddToHistory(services_->history, appDir_, word, result);
+    WordStored(word);
 }
 
 void TForm1::AddToHistory(const std::string& word, const std::string& result,
                           const history::WordContext& context) {
     history::AddToHistory(services_->history, appDir_, word, result, context);
+    WordStored(word);
+}
+
+// ---- words marked in the memo ------------------------------------------------------------
+
+void TForm1::ReloadWordMarks() {
+    services_->marksLoaded = false;  // read again when next painted
+    Memo1->viewport()->update();
+}
+
+void TForm1::WordStored(const std::string& word) {
+    services_->marks.Stored(word);
+    Memo1->viewport()->update();
+}
+
+bool TForm1::WordIsKnown(const std::string& word) const { return services_->marks.Known(word); }
+
+void TForm1::SetWordKnown(const std::string& word, bool known) {
+    services_->marks.SetKnown(appDir_, word, known);
+    Memo1->viewport()->update();
 }
 
 void TForm1::KeepPopupContext(const std::string& word, const history::WordContext& context) {
@@ -612,7 +644,12 @@ void TForm1::SaveWordBook() {
 
 void TForm1::NavigateHistory(int mode) {
     if (!Form2) return;
+    const std::string shown = Form2->Word();  // the entry that mode 0 removes
     history::NavigateHistory(services_->history, appDir_, mode);
+    if (mode == 0) {
+        services_->marks.Removed(shown);
+        Memo1->viewport()->update();
+    }
 }
 
 // ---- documents and dictionaries --------------------------------------------------------------

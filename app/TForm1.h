@@ -113,6 +113,12 @@ class TForm1 : public QWidget {
     // SaveDialog1, as CSV for a name ending in ".csv", else for Anki.
     void SaveWordBook();
     void NavigateHistory(int mode);
+    // The words of the word book marked in Memo1: read anew when next
+    // painted; one more stored; the reader knows a word (or not) any more.
+    void ReloadWordMarks();
+    void WordStored(const std::string& word);
+    bool WordIsKnown(const std::string& word) const;
+    void SetWordKnown(const std::string& word, bool known);
     void StepFontSize(bool up);
     // Moves the focus to Edit0 when this is the active window.
     void FocusEdit0IfActive();

@@ -13,6 +13,7 @@
 #include "app/Shortcuts.h"
 #include "app/TForm1.h"
 #include "app/Ui.h"
+#include "app/WordMarks.h"
 #include "files/Hourglass.h"
 #include "lookup/LookupDriver.h"
 #include "lookup/WordAtCaret.h"
@@ -74,6 +75,9 @@ void TForm2::CreateControls() {
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     WordBookAction = new QAction(QStringLiteral("単語帳を保存…"), this);
     WordBookAction->setObjectName(QStringLiteral("WordBookAction"));
+    KnownWordAction = new QAction(QStringLiteral("覚えた語（本文に印を付けない）"), this);
+    KnownWordAction->setObjectName(QStringLiteral("KnownWordAction"));
+    KnownWordAction->setCheckable(true);
 
     // Edit1 comes first in the tab order.
     setTabOrder(Edit1, Button1);
@@ -90,6 +94,7 @@ void TForm2::ConnectHandlers() {
     on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
     on(Memo1, &TMemo::clicked, &TForm2::Memo1Click);
     on(WordBookAction, &QAction::triggered, &TForm2::WordBookClick);
+    on(KnownWordAction, &QAction::triggered, &TForm2::KnownWordClick);
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         std::unique_ptr<QMenu> menu(CreateMemo1Menu());
         menu->exec(Memo1->viewport()->mapToGlobal(position));
@@ -157,6 +162,8 @@ void TForm2::Button0Click() {
     Edit1->setFocus();
 }
 
+void TForm2::KnownWordClick() { form1_.SetWordKnown(WordOnView(), KnownWordAction->isChecked()); }
+
 void TForm2::WordBookClick() {
     form1_.SaveWordBook();
     Edit1->setFocus();
@@ -166,6 +173,9 @@ QMenu* TForm2::CreateMemo1Menu() {
     QMenu* menu = Memo1->createStandardContextMenu();
     menu->addSeparator();
     menu->addAction(WordBookAction);
+    KnownWordAction->setChecked(form1_.WordIsKnown(WordOnView()));
+    KnownWordAction->setEnabled(!MarkedForm(WordOnView()).empty());
+    menu->addAction(KnownWordAction);
     return menu;
 }
 

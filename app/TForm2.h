@@ -23,13 +23,14 @@ class TForm2 : public QWidget {
     ~TForm2() override;
 
     // Controls, in declaration order.
-    QPushButton* Button0;     // "X": remove the shown history entry
-    QPushButton* Button1;     // "閉じる"
-    QPushButton* Button2;     // "←"
-    QPushButton* Button3;     // "→"
-    QLineEdit* Edit1;         // the word
-    TMemo* Memo1;             // its result text
-    QAction* WordBookAction;  // "単語帳を保存…", in Memo1's context menu
+    QPushButton* Button0;      // "X": remove the shown history entry
+    QPushButton* Button1;      // "閉じる"
+    QPushButton* Button2;      // "←"
+    QPushButton* Button3;      // "→"
+    QLineEdit* Edit1;          // the word
+    TMemo* Memo1;              // its result text
+    QAction* WordBookAction;   // "単語帳を保存…", in Memo1's context menu
+    QAction* KnownWordAction;  // the word on view known: not marked in the main window
 
     // The word and result text as system code page bytes.
     std::string Word() const;
@@ -51,7 +52,9 @@ class TForm2 : public QWidget {
     void Button2Click();
     void Button3Click();
     void WordBookClick();
-    // Memo1's context menu: the standard entries, then WordBookAction. The
+    void KnownWordClick();
+    // Memo1's context menu: the standard entries, then WordBookAction and
+    // KnownWordAction (checked for a known word). The
     // caller owns it.
     QMenu* CreateMemo1Menu();
 #ifdef YOMITOR_VOICE

@@ -1,13 +1,12 @@
 // The reading places file: a place is found by the document's path, size and
 // modification time; the newest place goes first, one line a document, and
 // only the last documents are kept; lines that do not read are passed over.
-#include "app/DocumentPlaces.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
+#include "app/DocumentPlaces.h"
 #include "tests/support/TempFolder.h"
 
 using namespace yomitor;
@@ -32,7 +31,7 @@ TEST(DocumentPlaces, APlaceIsFoundByPathSizeAndModificationTime) {
 TEST(DocumentPlaces, TheNewestGoesFirstOneLineADocument) {
     std::string text;
     text = WithDocumentPlace(text, Key("/a.txt"), {1, 1, 1});
-    text = WithDocumentPlace(text, Key("/b\tc.txt"), {2, 2, 2});  // a tab in a path is kept
+    text = WithDocumentPlace(text, Key("/b\tc.txt"), {2, 2, 2});   // a tab in a path is kept
     text = WithDocumentPlace(text, Key("/a.txt", 99), {3, 3, 3});  // a.txt changed since
     EXPECT_EQ(text, "3\t3\t3\t99\t5\t/a.txt\r\n2\t2\t2\t10\t5\t/b\tc.txt\r\n");
     EXPECT_EQ(FindDocumentPlace(text, Key("/b\tc.txt")), (DocumentPlace{2, 2, 2}));

@@ -14,15 +14,17 @@ int RunKeyboardTest(int argc, char** argv);
 int RunReadingPlaceTest(int argc, char** argv);
 int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
+int RunWordMarksWindowTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
     const auto runs = {
-        RunMainWindowTest,      RunPopupTest,     RunDocumentAndHistoryTest, RunVoiceWindowTest,
-        RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest,     RunPopupPlaceTest,
-        RunPopupWordFieldTest,  RunKeyboardTest,  RunReadingPlaceTest,       RunCaptionFitTest,
-        RunStatesTest,
+        RunMainWindowTest,     RunPopupTest,           RunDocumentAndHistoryTest,
+        RunVoiceWindowTest,    RunOpenFromOutsideTest, RunGuessMarkTest,
+        RunWordBookWindowTest, RunPopupPlaceTest,      RunPopupWordFieldTest,
+        RunKeyboardTest,       RunReadingPlaceTest,    RunCaptionFitTest,
+        RunStatesTest,         RunWordMarksWindowTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

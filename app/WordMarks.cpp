@@ -1,0 +1,78 @@
+// The marked words: the word book's, less the known ones, and their file.
+#include "app/WordMarks.h"
+
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+#include "files/TextFiles.h"
+#include "history/HistoryListing.h"
+
+namespace yomitor::app {
+
+std::string MarkedForm(std::string_view word) {
+    std::string form;
+    form.reserve(word.size());
+    for (const char c : word) {
+        if (c >= 'A' && c <= 'Z') {
+            form += static_cast<char>(c - 'A' + 'a');
+        } else if (c >= 'a' && c <= 'z') {
+            form += c;
+        } else {
+            return {};
+        }
+    }
+    return form;
+}
+
+std::string FormatKnownWords(const std::set<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += word + "\r\n";
+    return text;
+}
+
+std::set<std::string> ParseKnownWords(const std::string& text) {
+    std::set<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (std::string word = MarkedForm(line); !word.empty()) words.insert(std::move(word));
+        start = end + 1;
+    }
+    return words;
+}
+
+void WordMarks::Load(const std::string& appDir) {
+    book_.clear();
+    try {
+        for (const history::HistoryEntry& entry : history::ReadHistoryListing(appDir))
+            Stored(entry.word);
+    } catch (const ComponentError&) {
+        book_.clear();  // a history that cannot be read marks nothing
+    }
+    known_ = ParseKnownWords(files::ReadTextFile(appDir + kKnownWordsFileName));
+}
+
+void WordMarks::Stored(std::string_view word) {
+    if (std::string form = MarkedForm(word); !form.empty()) book_.insert(std::move(form));
+}
+
+void WordMarks::Removed(std::string_view word) { book_.erase(MarkedForm(word)); }
+
+bool WordMarks::SetKnown(const std::string& appDir, std::string_view word, bool known) {
+    const std::string form = MarkedForm(word);
+    if (form.empty()) return false;
+    std::set<std::string> words = known_;
+    if (known) {
+        words.insert(form);
+    } else {
+        words.erase(form);
+    }
+    files::FileSystemObject fso;
+    files::WriteTextFile(fso, FormatKnownWords(words), appDir + kKnownWordsFileName);
+    known_ = std::move(words);
+    return true;
+}
+
+}  // namespace yomitor::app

@@ -433,29 +433,51 @@ void ReadingMemo::SetWordMarks(WordMarks marks) {
     viewport()->update();
 }
 
-QList<QTextLayout::FormatRange> ReadingMemo::FormatsOf(RowNumber row) const {
-    QList<QTextLayout::FormatRange> formats;
-    const MemoBuffer::Row text = buffer_.RowAt(row);
-    if (marks_) {
-        QTextCharFormat marked;
-        marked.setBackground(WordMarkColour());
-        std::string word;
-        int unit = 0;
-        for (std::size_t i = 0; i < text.text.size();) {
-            const auto c = static_cast<unsigned char>(text.text[i]);
-            if (!IsAsciiLetter(c)) {
-                unit += static_cast<int>((c & 0xC0) != 0x80) + static_cast<int>(c >= 0xF0);
-                ++i;
-                continue;
-            }
-            word.clear();
-            const int start = unit;
-            for (; i < text.text.size() && IsAsciiLetter(static_cast<unsigned char>(text.text[i]));
-                 ++i, ++unit)
-                word += static_cast<char>(std::tolower(static_cast<unsigned char>(text.text[i])));
-            if (marks_(word)) formats.append({start, unit - start, marked});
+// The marked words of a row, each its start and length in the row's code
+// units: runs of ASCII letters the marks ask for.
+std::vector<std::pair<int, int>> ReadingMemo::MarkedWordsOf(RowNumber row) const {
+    std::vector<std::pair<int, int>> marked;
+    if (!marks_) return marked;
+    const std::string_view text = buffer_.RowAt(row).text;
+    marked.reserve(16);
+    std::string word;
+    int unit = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!IsAsciiLetter(c)) {
+            unit += static_cast<int>((c & 0xC0) != 0x80) + static_cast<int>(c >= 0xF0);
+            ++i;
+            continue;
+        }
+        word.clear();
+        const int start = unit;
+        for (; i < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[i])); ++i, ++unit)
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        if (marks_(word)) marked.emplace_back(start, unit - start);
+    }
+    return marked;
+}
+
+// The rectangles of a row's marked words, in whole pixels of the view.
+void ReadingMemo::MarkRectsOf(RowNumber row, const QTextLayout& layout, const QPointF& origin,
+                              QList<QRect>& rects) const {
+    for (const auto& [start, length] : MarkedWordsOf(row)) {
+        const int end = start + length;
+        for (int i = layout.lineForTextPosition(start).lineNumber();
+             i >= 0 && i < layout.lineCount() && layout.lineAt(i).textStart() < end; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const qreal left = line.cursorToX(std::max(start, line.textStart()));
+            const qreal right = line.cursorToX(std::min(end, line.textStart() + line.textLength()));
+            rects.append(
+                QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height())
+                    .toAlignedRect());
         }
     }
+}
+
+QList<QTextLayout::FormatRange> ReadingMemo::SelectionOf(RowNumber row) const {
+    QList<QTextLayout::FormatRange> formats;
+    const MemoBuffer::Row text = buffer_.RowAt(row);
     const Position from = std::min(anchor_, caret_);
     const Position to = std::max(anchor_, caret_);
     const Position rowEnd = text.start + text.length;
@@ -479,9 +501,21 @@ void ReadingMemo::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::Text));
     const RowNumber caretRow = buffer_.RowOf(caret_);
     const bool showCaret = hasFocus() && caretShown_;
+    if (marks_) {
+        // The soft backgrounds first, all in one go, then the text over
+        // them, drawn once as without marks.
+        QList<QRect> rects;
+        ForVisibleRows([&](RowNumber row, QTextLayout& layout, qreal y) {
+            MarkRectsOf(row, layout, QPointF(kMargin - horizontal_, y), rects);
+        });
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(WordMarkColour());
+        painter.drawRects(rects);
+        painter.setPen(palette().color(QPalette::Text));
+    }
     ForVisibleRows([&](RowNumber row, QTextLayout& layout, qreal y) {
         const QPointF origin(kMargin - horizontal_, y);
-        layout.draw(&painter, origin, FormatsOf(row), area);
+        layout.draw(&painter, origin, SelectionOf(row), area);
         if (row != caretRow) return;
         const int inRow = static_cast<int>(caret_ - buffer_.RowAt(row).start);
         if (!preedit_.isEmpty()) {

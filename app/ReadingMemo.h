@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/MemoBuffer.h"
@@ -230,7 +231,10 @@ class ReadingMemo : public QAbstractScrollArea {
     void TakePiece();
     void ApplyPendingPlace();
     bool HandlesKey(const QKeyEvent& key) const;
-    QList<QTextLayout::FormatRange> FormatsOf(RowNumber row) const;
+    std::vector<std::pair<int, int>> MarkedWordsOf(RowNumber row) const;
+    void MarkRectsOf(RowNumber row, const QTextLayout& layout, const QPointF& origin,
+                     QList<QRect>& rects) const;
+    QList<QTextLayout::FormatRange> SelectionOf(RowNumber row) const;
     void RestartBlink();
 
     MemoBuffer buffer_;

@@ -4,7 +4,8 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/TextFiles.h"
-#include "history/HistoryListing.h"
+#include "history/HistoryStore.h"
+#include "storage/Database.h"
 
 namespace yomitor::app {
 
@@ -23,14 +24,14 @@ std::string MarkedForm(std::string_view word) {
     return form;
 }
 
-std::string FormatKnownWords(const std::set<std::string>& words) {
+std::string FormatKnownWords(const WordSet& words) {
     std::string text;
     for (const std::string& word : words) text += word + "\r\n";
     return text;
 }
 
-std::set<std::string> ParseKnownWords(const std::string& text) {
-    std::set<std::string> words;
+WordSet ParseKnownWords(const std::string& text) {
+    WordSet words;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -45,9 +46,20 @@ std::set<std::string> ParseKnownWords(const std::string& text) {
 
 void WordMarks::Load(const std::string& appDir) {
     book_.clear();
+    const std::string path = history::HistoryPath(appDir);
     try {
-        for (const history::HistoryEntry& entry : history::ReadHistoryListing(appDir))
-            Stored(entry.word);
+        // The words alone, in no order: a quarter of the time of the
+        // history's listing, which sorts every entry by its time.
+        if (files::FileSystemObject().FileExists(path)) {
+            storage::Connection connection;
+            connection.Open(storage::ConnectionString(path));
+            storage::Recordset words;
+            words.Open("SELECT fld0 FROM tbl00", connection);
+            for (; !words.Eof(); words.MoveNext())
+                Stored(words.Fields("fld0").Value().value_or(std::string()));
+            words.Close();
+            connection.Close();
+        }
     } catch (const ComponentError&) {
         book_.clear();  // a history that cannot be read marks nothing
     }
@@ -63,7 +75,7 @@ void WordMarks::Removed(std::string_view word) { book_.erase(MarkedForm(word)); 
 bool WordMarks::SetKnown(const std::string& appDir, std::string_view word, bool known) {
     const std::string form = MarkedForm(word);
     if (form.empty()) return false;
-    std::set<std::string> words = known_;
+    WordSet words = known_;
     if (known) {
         words.insert(form);
     } else {

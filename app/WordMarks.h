@@ -6,6 +6,7 @@
 // reader knows with it. Plain code, shared by the main window and its tests.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,10 +21,13 @@ inline constexpr const char* kKnownWordsFileName = "KNOWN.txt";
 // in a text can match.
 std::string MarkedForm(std::string_view word);
 
+// Words in order, looked up by string_view.
+using WordSet = std::set<std::string, std::less<>>;
+
 // The known words file's text: one word a line, ending in CR LF, sorted;
 // and its words (lines that are no word are passed over).
-std::string FormatKnownWords(const std::set<std::string>& words);
-std::set<std::string> ParseKnownWords(const std::string& text);
+std::string FormatKnownWords(const WordSet& words);
+WordSet ParseKnownWords(const std::string& text);
 
 class WordMarks {
   public:
@@ -35,8 +39,8 @@ class WordMarks {
     // True for a word of the word book the reader has not said they know.
     // The word must already be in its marked form.
     bool Marked(std::string_view lowerCaseWord) const {
-        return book_.count(std::string(lowerCaseWord)) != 0 &&
-               known_.count(std::string(lowerCaseWord)) == 0;
+        return book_.find(lowerCaseWord) != book_.end() &&
+               known_.find(lowerCaseWord) == known_.end();
     }
     bool Known(std::string_view word) const { return known_.count(MarkedForm(word)) != 0; }
 
@@ -51,8 +55,15 @@ class WordMarks {
     bool SetKnown(const std::string& appDir, std::string_view word, bool known);
 
   private:
-    std::unordered_set<std::string> book_;
-    std::set<std::string> known_;
+    // Looked up by string_view, without a copy of the word a time.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const {
+            return std::hash<std::string_view>()(word);
+        }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> book_;
+    WordSet known_;
 };
 
 }  // namespace yomitor::app

@@ -1,10 +1,9 @@
 // The words the memo marks: the history file's words in lower case, less
 // the known words of their own file; words stored and removed meanwhile;
 // and the known words file's lines.
-#include "app/WordMarks.h"
-
 #include <gtest/gtest.h>
 
+#include "app/WordMarks.h"
 #include "storage/Database.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,9 +20,9 @@ void MakeHistory(const std::string& appDir, const std::vector<std::string>& word
     connection.Execute("CREATE TABLE tbl00(fld0 String, fld1 Memo, fld2 Date)");
     int second = 0;
     for (const std::string& word : words)
-        connection.Execute("INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
-                           {word, word + " entry",
-                            "2026-01-02 03:04:" + std::to_string(10 + second++) + ".000"});
+        connection.Execute(
+            "INSERT INTO tbl00 (fld0, fld1, fld2) VALUES (?, ?, ?)",
+            {word, word + " entry", "2026-01-02 03:04:" + std::to_string(10 + second++) + ".000"});
     connection.Close();
 }
 }  // namespace
@@ -32,15 +31,15 @@ TEST(WordMarks, TheMarkedFormIsLowerCaseLettersOnly) {
     const struct {
         const char* word;
         const char* form;
-    } kCases[] = {{"cat", "cat"},   {"Running", "running"}, {"ice cream", ""},
-                  {"don't", ""},    {"", ""},               {"caf\xC3\xA9", ""}};
+    } kCases[] = {{"cat", "cat"}, {"Running", "running"}, {"ice cream", ""}, {"don't", ""},
+                  {"", ""},       {"caf\xC3\xA9", ""}};
     for (const auto& c : kCases) EXPECT_EQ(MarkedForm(c.word), c.form) << c.word;
 }
 
 TEST(WordMarks, TheKnownWordsFileHoldsOneWordALine) {
     EXPECT_EQ(FormatKnownWords({"zebra", "apple"}), "apple\r\nzebra\r\n");
     EXPECT_EQ(ParseKnownWords("apple\r\nzebra\nice cream\r\n\r\nOrange"),
-              (std::set<std::string>{"apple", "orange", "zebra"}));
+              (WordSet{"apple", "orange", "zebra"}));
 }
 
 TEST(WordMarks, TheWordBookLessTheKnownWords) {

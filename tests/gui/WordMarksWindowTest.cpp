@@ -24,7 +24,8 @@ int MarkPixelsBetween(ReadingMemo* memo, int from, int to) {
     const QRgb mark = ReadingMemo::WordMarkColour().rgb();
     int pixels = 0;
     for (int y = end.top(); y <= end.bottom(); ++y)
-        for (int x = left; x < end.left(); ++x) pixels += (view.pixel(x, y) & 0xFFFFFF) == (mark & 0xFFFFFF);
+        for (int x = left; x < end.left(); ++x)
+            pixels += (view.pixel(x, y) & 0xFFFFFF) == (mark & 0xFFFFFF);
     return pixels;
 }
 }  // namespace
@@ -66,7 +67,9 @@ void WordMarksWindowTest::aWordLookedUpIsMarkedWhereverItStands() {
     QCOMPARE(MarkPixelsBetween(Memo(), 0, 21), 0);  // nothing looked up yet
     ClickAt(9);                                     // "cat": stored
     QCOMPARE(program->form2->Edit1->text(), QStringLiteral("cat"));
-    for (int start : {0, 8, 17}) QVERIFY2(MarkPixelsBetween(Memo(), start, start + 3) > 20, qPrintable(QString::number(start)));
+    for (int start : {0, 8, 17})
+        QVERIFY2(MarkPixelsBetween(Memo(), start, start + 3) > 20,
+                 qPrintable(QString::number(start)));
     QCOMPARE(MarkPixelsBetween(Memo(), 4, 7), 0);  // "dog" is not in the word book
     QCOMPARE(Memo()->toPlainText(), kText);        // the text is not changed
     // A word looked up in the popup's memo is stored, and marked, too.

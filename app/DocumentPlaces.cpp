@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/TextLines.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/TextFiles.h"
@@ -43,15 +44,8 @@ std::optional<Line> ParseLine(std::string_view text) {
 
 std::vector<Line> ParseLines(const std::string& text) {
     std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const std::string_view line : LinesOf(text))
         if (std::optional<Line> parsed = ParseLine(line)) lines.push_back(std::move(*parsed));
-        start = end + 1;
-    }
     return lines;
 }
 

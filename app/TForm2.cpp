@@ -172,10 +172,10 @@ void TForm2::WordBookClick() {
 QMenu* TForm2::CreateMemo1Menu() {
     QMenu* menu = Memo1->createStandardContextMenu();
     menu->addSeparator();
-    menu->addAction(WordBookAction);
     KnownWordAction->setChecked(form1_.WordIsKnown(WordOnView()));
     KnownWordAction->setEnabled(!MarkedForm(WordOnView()).empty());
     menu->addAction(KnownWordAction);
+    menu->addAction(WordBookAction);
     return menu;
 }
 

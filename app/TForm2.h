@@ -53,8 +53,8 @@ class TForm2 : public QWidget {
     void Button3Click();
     void WordBookClick();
     void KnownWordClick();
-    // Memo1's context menu: the standard entries, then WordBookAction and
-    // KnownWordAction (checked for a known word). The
+    // Memo1's context menu: the standard entries, then KnownWordAction
+    // (checked for a known word) and WordBookAction. The
     // caller owns it.
     QMenu* CreateMemo1Menu();
 #ifdef YOMITOR_VOICE

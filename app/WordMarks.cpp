@@ -1,6 +1,7 @@
 // The marked words: the word book's, less the known ones, and their file.
 #include "app/WordMarks.h"
 
+#include "app/TextLines.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "files/TextFiles.h"
@@ -32,15 +33,8 @@ std::string FormatKnownWords(const WordSet& words) {
 
 WordSet ParseKnownWords(const std::string& text) {
     WordSet words;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const std::string_view line : LinesOf(text))
         if (std::string word = MarkedForm(line); !word.empty()) words.insert(std::move(word));
-        start = end + 1;
-    }
     return words;
 }
 

@@ -4,7 +4,10 @@
 // path, message boxes counted instead of shown, and the process's memory.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <cctype>
@@ -12,9 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,8 @@
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "storage/DictionaryRebuild.h"
+
+extern char** environ;
 
 namespace yomitor::bench {
 
@@ -155,6 +162,31 @@ struct Windows {
     AnsweringDialog* dialog = nullptr;
     int messageBoxes = 0;
 };
+
+// Runs this program again as `PROGRAM --child WHAT PATH`, which does one
+// measurement in a process of its own and prints its figures; their text.
+inline std::string RunMeasurementChild(const std::string& what, const std::string& path) {
+    const std::string output = path + "." + what + ".out";
+    std::vector<std::string> args = {"/proc/self/exe", "--child", what, path};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) Fail("cannot start a child");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(what + " failed on " + path);
+    std::ifstream in(output);
+    std::string figures((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(output);
+    return figures;
+}
 
 // A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"); -1 when absent.
 inline long StatusKb(const char* key) {

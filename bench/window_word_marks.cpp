@@ -45,8 +45,8 @@ void WriteHistory(const std::string& appDir, int words, int fromDocument = 11) {
     sqlite3_stmt* insert = nullptr;
     Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00 VALUES (?, ?, ?)", -1, &insert, nullptr), db,
           "prepare");
-    std::vector<std::string> all = {"international", "the", "reader", "clicks", "on", "words",
-                                    "such", "as", "running", "and", "looked"};
+    std::vector<std::string> all = {"international", "the", "reader",  "clicks", "on",    "words",
+                                    "such",          "as",  "running", "and",    "looked"};
     all.resize(static_cast<size_t>(std::min(fromDocument, 11)));
     for (int i = static_cast<int>(all.size()); i < words; ++i) all.push_back(WordOf(i));
     for (int i = 0; i < words; ++i) {
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         } else if (flag == "--pages" && i + 1 < argc) {
             pages = std::max(1, std::atoi(argv[++i]));
         } else if (flag == "--words") {
-            while (i + 1 < argc && argv[i + 1][0] != '-') wordCounts.push_back(std::atoi(argv[++i]));
+            while (i + 1 < argc && argv[i + 1][0] != '-')
+                wordCounts.push_back(std::atoi(argv[++i]));
         } else {
             Fail("usage: bench_window_word_marks [--megabytes N] [--words N...] [--pages N]");
         }
@@ -136,15 +137,15 @@ int main(int argc, char** argv) {
         }
         const double open = Median(plain), withMarks = Median(marked);
         const double page = Median(plainPages), markedPage = Median(markedPages);
-        const std::string what = std::to_string(megabytes) + " MB text, " +
-                                 std::to_string(words) + " words in the word book, " +
+        const std::string what = std::to_string(megabytes) + " MB text, " + std::to_string(words) +
+                                 " words in the word book, " +
                                  (fromDocument == 11 ? "every word" : "one word in eleven") +
                                  " marked";
         std::printf(
             "%s: first screen %.2f ms with marks, %.2f ms without (marking %.2f ms); a page "
             "%.3f ms with marks, %.3f ms without\n",
-            what.c_str(), withMarks * 1e3, open * 1e3, (withMarks - open) * 1e3,
-            markedPage * 1e3, page * 1e3);
+            what.c_str(), withMarks * 1e3, open * 1e3, (withMarks - open) * 1e3, markedPage * 1e3,
+            page * 1e3);
         PrintBenchLine(what + ": marking on opening", (withMarks - open) * 1e3, "ms",
                        "the memo's open to its first screen", open * 1e3, "marking <= 100 ms");
         PrintBenchLine(what + ": a page down with the marks", markedPage * 1e3, "ms",

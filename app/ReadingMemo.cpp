@@ -766,13 +766,15 @@ void ReadingMemo::ApplyEdit(Position at, Position removedUnits, std::string_view
 
 void ReadingMemo::Replace(Position from, Position to, std::string_view utf8, bool typing) {
     if (from == to && utf8.empty()) return;
-    Edit edit{from, buffer_.Text(from, to), std::string(utf8), anchor_, caret_};
+    Edit edit{from, buffer_.Text(from, to), std::string(utf8), anchor_, caret_, typing};
     ApplyEdit(from, to - from, utf8);
     caret_ = anchor_ = from + Utf16Length(utf8);
     RestartBlink();
     redo_.clear();
-    const bool joins = typing && !undo_.empty() && edit.removed.empty() &&
-                       undo_.back().removed.empty() && utf8.find('\n') == std::string::npos &&
+    // Keys typed one after another join the step before them (which may
+    // have replaced a selection), as a word typed is undone whole.
+    const bool joins = typing && !undo_.empty() && undo_.back().typed && edit.removed.empty() &&
+                       utf8.find('\n') == std::string::npos &&
                        undo_.back().inserted.find('\n') == std::string::npos &&
                        undo_.back().at + Utf16Length(undo_.back().inserted) == from;
     undoBytes_ += edit.removed.size() + edit.inserted.size();

@@ -197,6 +197,7 @@ class ReadingMemo : public QAbstractScrollArea {
         std::string inserted;
         Position anchorBefore;
         Position caretBefore;
+        bool typed = false;  // typed keys join into one step
     };
 
     QTextLayout& LayoutOf(RowNumber row) const;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ConverterOptions.h"
 #include "DocumentFile.h"
 #include "DocumentPieces.h"
 
@@ -49,8 +50,10 @@ std::string LoadInitialDir(const std::string& appDir);
 // quit, a plain file that cannot be read), DocumentRefused (a ComponentError)
 // when a file of an added kind cannot be read, and ConversionAbandoned when
 // the wait hook gave a conversion up; the scratch file is neither made nor
-// removed here except by the Office conversion.
-std::string DocumentToText(const std::string& path, const std::string& appDir);
+// removed here except by the Office conversion. options: the converters to
+// run (ConverterOptions.h).
+std::string DocumentToText(const std::string& path, const std::string& appDir,
+                           const DocumentOptions& options = {});
 
 // True when DocumentToText reads the file as plain text: its extension is
 // none of the designed or added kinds.
@@ -75,10 +78,12 @@ std::string LoadDocumentLines(const std::string& path);
 // caller, with the memo, the caption and "INIDIR.txt" as they were. An
 // abandoned conversion (the window is closing) returns with the window
 // untouched and the scratch file gone.
-void OpenDocument(DocumentWindow& window, const std::string& appDir);
+void OpenDocument(DocumentWindow& window, const std::string& appDir,
+                  const DocumentOptions& options = {});
 
 // OpenDocument's steps after the dialog, for a document chosen another way
 // (named on the command line, dropped on the window).
-void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir);
+void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir,
+                    const DocumentOptions& options = {});
 
 }  // namespace yomitor::import

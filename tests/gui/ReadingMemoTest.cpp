@@ -50,13 +50,14 @@ void ReadingMemoTest::typingEnterAndDeletingEditTheText() {
     QCOMPARE(memo->Buffer().RowCount(), 2);
     QTest::keyClick(memo.get(), Qt::Key_Backspace);
     QCOMPARE(Text(), QStringLiteral("first\nsecon"));
-    SetCaret(*memo, 6);  // the start of the second line
+    SetCaret(*memo, 6);                              // the start of the second line
     QTest::keyClick(memo.get(), Qt::Key_Backspace);  // joins the lines
     QCOMPARE(Text(), QStringLiteral("firstsecon"));
     QTest::keyClick(memo.get(), Qt::Key_Delete);
     QCOMPARE(Text(), QStringLiteral("firstecon"));
     // A character beyond the first plane goes whole.
-    memo->setPlainText(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"));
+    memo->setPlainText(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") +
+                       QStringLiteral("b"));
     SetCaret(*memo, 3);
     QTest::keyClick(memo.get(), Qt::Key_Backspace);
     QCOMPARE(Text(), QStringLiteral("ab"));
@@ -112,8 +113,8 @@ void ReadingMemoTest::theCaretKeysMoveByCharactersWordsAndLines() {
         {Qt::Key_End, {}, 10, 10},
         {Qt::Key_Right, {}, 11, 11},  // over the line break
         {Qt::Key_Left, Qt::ShiftModifier, 10, 11},
-        {Qt::Key_Left, {}, 10, 10},   // a selection collapses to its start
-        {Qt::Key_Down, {}, 16, 16},   // below, as far as the shorter line goes
+        {Qt::Key_Left, {}, 10, 10},  // a selection collapses to its start
+        {Qt::Key_Down, {}, 16, 16},  // below, as far as the shorter line goes
         {Qt::Key_Home, {}, 11, 11},
         {Qt::Key_Up, {}, 0, 0},
         {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 16, 0},

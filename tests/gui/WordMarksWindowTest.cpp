@@ -1,7 +1,7 @@
 // Words of the word book marked in the reading memo, as painted: a word
 // looked up (and so stored) gets a soft background wherever it stands, the
-// text stays as it was, and the popup's menu entry for a known word takes
-// the mark away again.
+// text stays as it was; removing its entry, or the popup's menu entry for a
+// known word, takes the mark away again.
 #include <QMenu>
 #include <QtTest>
 
@@ -79,6 +79,10 @@ void WordMarksWindowTest::aWordLookedUpIsMarkedWhereverItStands() {
     program->form2->Memo1->setTextCursor(cursor);
     program->form2->Memo1Click();
     QVERIFY(MarkPixelsBetween(Memo(), 4, 7) > 20);
+    // "X" removes the entry on view from the history: no longer marked.
+    program->form2->Button0->click();
+    QCOMPARE(MarkPixelsBetween(Memo(), 4, 7), 0);
+    QVERIFY(MarkPixelsBetween(Memo(), 8, 11) > 20);  // "cat" is still in it
 }
 
 void WordMarksWindowTest::aKnownWordIsNotMarked() {

@@ -1,11 +1,13 @@
-// The walk of "←", "→" and the newest entry through the index on fld2,
-// against the walk over every row on a copy of the same history without
-// the index: the same entry shown from every word, with wrap-around, words
-// not in the history, tied and Null times, Null fields and, in a history
-// whose key was lost, Null and repeated words. AddToHistory gives new and
-// older histories the index.
+// The walk of "←", "→", "X" and the newest entry through the index on
+// fld2, against the walk over every row on a copy of the same history
+// without the index: the same entry shown (and for "X" the same row
+// removed) from every word, with wrap-around, words not in the history,
+// tied and Null times, Null fields and, in a history whose key was lost,
+// Null and repeated words. AddToHistory gives new and older histories the
+// index.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,12 +67,13 @@ void MakeHistory(const std::string& appDir, const std::vector<Entry>& entries, b
                   {e.word, e.result, e.time});
 }
 
-// What the popup ends up showing, and what was done to it.
-std::string Shown(const FakeWindow& w) {
-    std::string calls;
-    for (const auto& call : w.calls) calls += call + ";";
-    return "[" + w.word + "][" + w.text + "]" + (w.showing ? "showing;" : "hidden;") + calls;
+// What a walk gives the popup.
+std::string Shown(const std::optional<HistoryEntryShown>& shown) {
+    if (!shown) return "nothing";
+    return "[" + shown->word + "][" + shown->result + "]" + (shown->complete ? "" : "cut short");
 }
+
+std::string Shown(const FakeWindow& w) { return "[" + w.word + "][" + w.text + "]"; }
 
 class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
   protected:
@@ -86,49 +89,101 @@ class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
             if (e.word) words.push_back(*e.word);
         return words;
     }
-    std::string Navigate(const TempFolder& dir, const std::string& word, int mode, bool showing) {
-        FakeWindow w;
-        w.word = word;
-        w.text = "on display";
-        w.showing = showing;
-        NavigateHistory(w, dir.Path(), mode);
-        return Shown(w);
+    std::string Navigate(const TempFolder& dir, const std::string& word, HistoryMove move) {
+        return Shown(NavigateHistory(dir.Path(), word, move));
     }
     TempFolder indexed, plain;
 };
 
 TEST_P(HistoryOrderIndexTest, EveryModeShowsWhatTheWalkOverAllRowsShows) {
     for (const std::string& word : StartWords())
-        for (int mode : {kShowNewest, kShowOlder, kShowNewer, 7, -1})
-            for (bool showing : {false, true})
-                EXPECT_EQ(Navigate(indexed, word, mode, showing),
-                          Navigate(plain, word, mode, showing))
-                    << "word [" << word << "] mode " << mode;
+        for (HistoryMove move :
+             {HistoryMove::ShowNewest, HistoryMove::ShowOlder, HistoryMove::ShowNewer})
+            EXPECT_EQ(Navigate(indexed, word, move), Navigate(plain, word, move))
+                << "word [" << word << "] move " << static_cast<int>(move);
 }
 
 TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
-    for (int mode : {kShowOlder, kShowNewer}) {
+    for (HistoryMove move : {HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
         FakeWindow a, b;
-        NavigateHistory(a, indexed.Path(), kShowNewest);
-        NavigateHistory(b, plain.Path(), kShowNewest);
+        Walk(a, indexed.Path(), HistoryMove::ShowNewest);
+        Walk(b, plain.Path(), HistoryMove::ShowNewest);
         for (int step = 0; step < 40; ++step) {
-            NavigateHistory(a, indexed.Path(), mode);
-            NavigateHistory(b, plain.Path(), mode);
-            ASSERT_EQ(Shown(a), Shown(b)) << "mode " << mode << " step " << step;
+            Walk(a, indexed.Path(), move);
+            Walk(b, plain.Path(), move);
+            ASSERT_EQ(Shown(a), Shown(b)) << "move " << static_cast<int>(move) << " step " << step;
         }
     }
 }
 
-TEST_P(HistoryOrderIndexTest, TheIndexAnswersAndTheRemovalIsLeftToTheWalk) {
+// The rows left after a removal, oldest first, with their times.
+std::string Rows(const TempFolder& dir) {
+    std::string rows;
+    for (const auto& row : ReadRows(dir.Path()))
+        rows += row.word + "=" + row.result.value_or("(null)") + "@" + row.time + ";";
+    return rows;
+}
+
+// "X" from every start word, each on fresh copies of the two histories: the
+// same neighbour shown and the same row gone.
+TEST_P(HistoryOrderIndexTest, TheRemovalTakesAndShowsWhatTheWalkOverAllRowsDoes) {
+    for (const std::string& word : StartWords()) {
+        SCOPED_TRACE("word [" + word + "]");
+        TempFolder a, b;
+        std::filesystem::copy_file(HistoryPath(indexed.Path()), HistoryPath(a.Path()));
+        std::filesystem::copy_file(HistoryPath(plain.Path()), HistoryPath(b.Path()));
+        EXPECT_EQ(Navigate(a, word, HistoryMove::RemoveEntry),
+                  Navigate(b, word, HistoryMove::RemoveEntry));
+        EXPECT_EQ(Rows(a), Rows(b));
+    }
+}
+
+// "X" again and again from the newest entry, and from the oldest, until the
+// history is empty or a Null word stops the walk: the two histories shrink
+// alike, step by step.
+TEST_P(HistoryOrderIndexTest, RemovalsEmptyTheHistoryAlike) {
+    for (HistoryMove start : {HistoryMove::ShowNewest, HistoryMove::ShowNewer}) {
+        TempFolder a, b;
+        std::filesystem::copy_file(HistoryPath(indexed.Path()), HistoryPath(a.Path()));
+        std::filesystem::copy_file(HistoryPath(plain.Path()), HistoryPath(b.Path()));
+        FakeWindow x, y;
+        Walk(x, a.Path(), HistoryMove::ShowNewest);
+        Walk(y, b.Path(), HistoryMove::ShowNewest);
+        Walk(x, a.Path(), start);
+        Walk(y, b.Path(), start);
+        int removals = 0;
+        for (int step = 0; step < 80 && !ReadRows(a.Path()).empty(); ++step) {
+            // A removal that showed a Null word leaves nothing to remove
+            // next: go on from the newest entry (a Null word there ends it).
+            if (x.word.empty()) {
+                Walk(x, a.Path(), HistoryMove::ShowNewest);
+                Walk(y, b.Path(), HistoryMove::ShowNewest);
+                ASSERT_EQ(Shown(x), Shown(y)) << "step " << step;
+                if (x.word.empty()) break;
+            }
+            Walk(x, a.Path(), HistoryMove::RemoveEntry);
+            Walk(y, b.Path(), HistoryMove::RemoveEntry);
+            ++removals;
+            ASSERT_EQ(Shown(x), Shown(y)) << "step " << step;
+            ASSERT_EQ(Rows(a), Rows(b)) << "step " << step;
+        }
+        EXPECT_GE(removals, 20);
+    }
+}
+
+TEST_P(HistoryOrderIndexTest, TheIndexAnswersEveryMoveTheRemovalToo) {
     storage::Connection c;
     c.Open(storage::ConnectionString(HistoryPath(indexed.Path())));
-    FakeWindow w;
-    for (int mode : {kShowNewest, kShowOlder, kShowNewer})
-        EXPECT_TRUE(ShowEntryThroughOrderIndex(w, c, "cat0", mode).value_or(false)) << mode;
-    EXPECT_FALSE(ShowEntryThroughOrderIndex(w, c, "cat0", kRemoveEntry).has_value());
+    for (HistoryMove move : {HistoryMove::ShowNewest, HistoryMove::ShowOlder,
+                             HistoryMove::ShowNewer, HistoryMove::RemoveEntry}) {
+        const auto shown = ShowEntryThroughOrderIndex(c, "cat0", move);
+        ASSERT_TRUE(shown.has_value()) << static_cast<int>(move);
+        EXPECT_TRUE(shown->complete);
+    }
     storage::Connection p;
     p.Open(storage::ConnectionString(HistoryPath(plain.Path())));
-    EXPECT_FALSE(ShowEntryThroughOrderIndex(w, p, "cat0", kShowOlder).has_value());
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(p, "cat0", HistoryMove::ShowOlder).has_value());
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(p, "cat0", HistoryMove::RemoveEntry).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyedAndKeyless, HistoryOrderIndexTest, ::testing::Bool());

@@ -350,6 +350,7 @@ void ReadingMemo::UpdateScrollBars() {
 
 void ReadingMemo::OnVerticalValue(int value) {
     if (value == top_.row) return;
+    if (verticalScrollBar()->isSliderDown()) pendingPlace_.reset();  // the reader moved on
     top_ = Clamped({value, 0});
     viewport()->update();
 }

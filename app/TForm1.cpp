@@ -24,6 +24,7 @@
 #include "app/ReadingPlace.h"
 #include "app/ReadingSession.h"
 #include "app/RebuildProgress.h"
+#include "app/SenseContext.h"
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
@@ -406,7 +407,8 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder(), kEdition);
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
-    services_->session.emplace(appDir_, services_->boxes);
+    services_->session.emplace(appDir_, services_->boxes,
+                               MakeSenseContextStep(appDir_, ShippedAnalysis(appDir_)));
     services_->session->SetHistoryListener([this](const std::string& word, bool stored) {
         if (stored) {
             WordStored(word);

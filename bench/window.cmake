@@ -36,3 +36,13 @@ add_executable(bench_window_word_marks ${CMAKE_CURRENT_LIST_DIR}/window_word_mar
                                        ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h
                                        ${CMAKE_CURRENT_LIST_DIR}/HistoryBenchSupport.h)
 target_link_libraries(bench_window_word_marks PRIVATE yomitor_forms_voice SQLite::SQLite3)
+
+# A lookup click with the sense step against the same click without it, on
+# the shipped dictionaries and the shipped tagger model.
+add_executable(bench_window_sense ${CMAKE_CURRENT_LIST_DIR}/window_sense.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
+target_link_libraries(bench_window_sense PRIVATE yomitor_forms_voice)
+target_compile_definitions(bench_window_sense PRIVATE
+  DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>"
+  TAGGER_MODEL_FILE="${YOMITOR_TAGGER_MODEL}")
+add_dependencies(bench_window_sense yomitor-dictbuild)

@@ -144,7 +144,7 @@ Figures InChild(const std::string& what, const std::string& path) {
 
 // The run with the median first screen of `runs` runs.
 template <class Measure>
-Figures Median(int runs, Measure measure) {
+Figures MedianRun(int runs, Measure measure) {
     std::vector<Figures> all;
     for (int i = 0; i < runs; ++i) all.push_back(measure());
     std::sort(all.begin(), all.end(),
@@ -175,13 +175,13 @@ int main(int argc, char** argv) {
         WriteDocument(path, (static_cast<size_t>(megabytes) << 20) - 100);
         const double fileMb = std::filesystem::file_size(path) / 1048576.0;
         Less(path);  // the file in the page cache for everyone
-        const Figures less = Median(3, [&] { return Less(path); });
-        const Figures ours = Median(3, [&] { return InChild("ours", path); });
+        const Figures less = MedianRun(3, [&] { return Less(path); });
+        const Figures ours = MedianRun(3, [&] { return InChild("ours", path); });
         // A QPlainTextEdit holds about seven times the file: 1024 MB would
         // take some 7 GB and a minute, so it is measured up to 200 MB only.
         const bool plainRuns = megabytes <= 200;
         const Figures plain =
-            plainRuns ? Median(megabytes <= 50 ? 3 : 1, [&] { return InChild("plain", path); })
+            plainRuns ? MedianRun(megabytes <= 50 ? 3 : 1, [&] { return InChild("plain", path); })
                       : Figures{};
         if (oneMegabyte == 0) oneMegabyte = ours.firstScreen;
         std::filesystem::remove(path);

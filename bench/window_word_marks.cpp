@@ -26,11 +26,6 @@ namespace {
 using namespace yomitor::bench;
 using Clock = std::chrono::steady_clock;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // A history file of the designed table with the first `fromDocument` of
 // the document's words and made-up ones, `words` in all; none when words is 0.
 void WriteHistory(const std::string& appDir, int words, int fromDocument = 11) {

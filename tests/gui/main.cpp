@@ -14,6 +14,7 @@ int RunKeyboardTest(int argc, char** argv);
 int RunReadingPlaceTest(int argc, char** argv);
 int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
+int RunContextClickTest(int argc, char** argv);
 int RunWordMarksWindowTest(int argc, char** argv);
 int RunReadingMemoTest(int argc, char** argv);
 
@@ -21,11 +22,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
     const auto runs = {
-        RunMainWindowTest,     RunPopupTest,           RunDocumentAndHistoryTest,
-        RunVoiceWindowTest,    RunOpenFromOutsideTest, RunGuessMarkTest,
-        RunWordBookWindowTest, RunPopupPlaceTest,      RunPopupWordFieldTest,
-        RunKeyboardTest,       RunReadingPlaceTest,    RunCaptionFitTest,
-        RunStatesTest,         RunWordMarksWindowTest, RunReadingMemoTest,
+        RunMainWindowTest,      RunPopupTest,        RunDocumentAndHistoryTest, RunVoiceWindowTest,
+        RunOpenFromOutsideTest, RunGuessMarkTest,    RunWordBookWindowTest,     RunPopupPlaceTest,
+        RunPopupWordFieldTest,  RunKeyboardTest,     RunReadingPlaceTest,       RunCaptionFitTest,
+        RunStatesTest,          RunContextClickTest, RunWordMarksWindowTest,    RunReadingMemoTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

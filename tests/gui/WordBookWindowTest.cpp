@@ -39,14 +39,16 @@ class SaveAnswer : public TSaveDialog {
     std::optional<std::string> path_;
 };
 
-void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
+template <class Memo>
+void ClickAt(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     const QRect rect = memo->cursorRect(cursor);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(1, 0));
 }
 
-int PositionOf(const QPlainTextEdit* memo, const QString& text) {
+template <class Memo>
+int PositionOf(Memo* memo, const QString& text) {
     return static_cast<int>(memo->toPlainText().indexOf(text));
 }
 
@@ -87,7 +89,7 @@ void WordBookWindowTest::aClickKeepsTheSentenceAndTheDocument() {
     program->ShowActive();
     OpenDocument("story.txt", "A first line.\r\nThe cat sat\r\non the mat. She took it.\r\n");
     QCOMPARE(program->form1->windowTitle(), QStringLiteral("story.txt"));
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);
     ClickAt(memo, PositionOf(memo, QStringLiteral("took")) + 1);
     QCOMPARE(program->form2->Edit1->text(), QStringLiteral("took"));
@@ -123,7 +125,7 @@ void WordBookWindowTest::turningTheHistoryOnKeepsTheShownWordsContext() {
     program->Start();
     program->ShowActive();
     OpenDocument("story.txt", "One. The cat sat. Two.");
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);  // history off: nothing stored
     QVERIFY(program->form2->isVisible());
     QVERIFY(history::ReadWordBook(program->dir.Path()).empty());
@@ -154,7 +156,7 @@ void WordBookWindowTest::theContextMenuSavesTheWordBook() {
     program->Start();
     program->ShowActive();
     OpenDocument("story.txt", "The cat sat.");
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);
     TForm2& popup = *program->form2;
 

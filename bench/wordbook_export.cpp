@@ -1,0 +1,263 @@
+// Benchmark of the two exports of the history, run as a person runs them:
+// `yomitor-cli wordbook` and `yomitor-cli history` as processes of their
+// own writing to /dev/null, against the floor of the same work, the sqlite3
+// shell running the same join (or the same select) on the same file in the
+// same run. Wall time (median of several runs) and the peak resident memory
+// of each process (wait4's ru_maxrss) are compared, for a history of usual
+// entries at two sizes and one of long entries.
+//
+// Usage: wordbook_export_bench [--entries N,N...] [--long-entries N] [--runs N]
+//        (default 10000,100000, 100000 long entries of about 3.4 KB, 5 runs)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchLine.h"
+#include "HistoryBenchSupport.h"
+#include "history/HistoryStore.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace yomitor;
+using bench::BenchWindow;
+using bench::Check;
+using bench::WordOf;
+using Clock = std::chrono::steady_clock;
+
+// The join the word book export answers: every history row, oldest first,
+// with the context kept for it when that was stored with the same row.
+constexpr const char* kJoin =
+    "SELECT t.fld0, t.fld1, t.fld2, w.baseform, w.sentence, w.document FROM tbl00 t "
+    "LEFT JOIN wordbook w ON w.word = t.fld0 AND w.stored = t.fld2 ORDER BY t.fld2";
+constexpr const char* kListing = "SELECT fld2, fld0 FROM tbl00 ORDER BY fld2";
+
+// A result as the English-Japanese dictionary writes one, about `bytes` long.
+std::string ResultOf(int i, size_t bytes) {
+    std::string text = WordOf(i) + "\r\n[n] /wɜːd/\r\n";
+    for (int sense = 1; text.size() < bytes; ++sense)
+        text += std::to_string(sense) + ". 単語, 言葉 (a unit of language & <speech>)\r\n";
+    return text + "EDICT:\r\n言葉 [ことば]\r\n\r\n";
+}
+
+std::string SentenceOf(int i) {
+    return "A sentence of about the usual length in which " + WordOf(i) +
+           " was met, and read, \"quoted\" once.";
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
+}
+
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    sqlite3_stmt* info = nullptr;
+    const std::string sql = std::string("SELECT 1 FROM pragma_table_info('") + table +
+                            "') WHERE name = '" + column + "'";
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &info, nullptr), db, "table_info");
+    const bool found = sqlite3_step(info) == SQLITE_ROW;
+    sqlite3_finalize(info);
+    return found;
+}
+
+// Both tables made by the program itself, then filled raw in one
+// transaction, each context row with its history row's time (and the
+// clicked word's place in the sentence when the table keeps one).
+void BuildHistory(const std::string& appDir, int entries, size_t resultBytes) {
+    BenchWindow window;
+    history::AddToHistory(window, appDir, "seed", "seed", {"seed sentence", "seed.txt"});
+    if (window.messages) throw std::runtime_error("could not create the history");
+    sqlite3* db = nullptr;
+    Check(
+        sqlite3_open_v2(history::HistoryPath(appDir).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+        db, "open");
+    const bool offsets = HasColumn(db, "wordbook", "wordoffset");
+    Exec(db, "DELETE FROM tbl00");
+    Exec(db, "DELETE FROM wordbook");
+    Exec(db, "BEGIN");
+    sqlite3_stmt* row = nullptr;
+    sqlite3_stmt* context = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1, &row,
+                             nullptr),
+          db, "insert");
+    Check(sqlite3_prepare_v2(db,
+                             offsets ? "INSERT INTO wordbook(word, baseform, sentence, document, "
+                                       "stored, wordoffset) VALUES(?, '', ?, ?, ?, 47)"
+                                     : "INSERT INTO wordbook(word, baseform, sentence, document, "
+                                       "stored) VALUES(?, '', ?, ?, ?)",
+                             -1, &context, nullptr),
+          db, "insert context");
+    for (int i = 0; i < entries; ++i) {
+        const int ms = i % 1000, s = (i / 1000) % 60, m = (i / 60000) % 60, h = i / 3600000;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "2000-01-01 %02d:%02d:%02d.%03d", h, m, s, ms);
+        const std::string word = WordOf(i), result = ResultOf(i, resultBytes);
+        const std::string sentence = SentenceOf(i);
+        sqlite3_bind_text(row, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 2, result.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 3, stamp, -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(row), db, "insert");
+        sqlite3_reset(row);
+        sqlite3_bind_text(context, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(context, 2, sentence.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(context, 3, "a document.txt", -1, SQLITE_STATIC);
+        sqlite3_bind_text(context, 4, stamp, -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(context), db, "insert context");
+        sqlite3_reset(context);
+    }
+    sqlite3_finalize(row);
+    sqlite3_finalize(context);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+struct Run {
+    double ms = 0;
+    double peakMb = 0;
+};
+
+// Runs the program with its output on /dev/null; its wall time and peak
+// resident memory. Throws when it cannot be started or does not exit 0.
+Run RunProgram(const std::vector<std::string>& argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
+    Run run;
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(argv[0] + " " + argv[1] + " failed");
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    double ms = 0, peakMb = 0;
+};
+
+// Median time and the highest peak over the runs, the two programs taking
+// turns so that both meet the same state of the machine.
+std::pair<Figures, Figures> Compare(const std::vector<std::string>& ours,
+                                    const std::vector<std::string>& floor, int runs) {
+    std::vector<double> oursMs, floorMs;
+    Figures a, b;
+    for (int i = 0; i < runs; ++i) {
+        const Run x = RunProgram(ours), y = RunProgram(floor);
+        oursMs.push_back(x.ms);
+        floorMs.push_back(y.ms);
+        a.peakMb = std::max(a.peakMb, x.peakMb);
+        b.peakMb = std::max(b.peakMb, y.peakMb);
+    }
+    a.ms = Median(oursMs);
+    b.ms = Median(floorMs);
+    return {a, b};
+}
+
+std::vector<int> ParseList(const char* text) {
+    std::vector<int> values;
+    for (const char* p = text; *p;) {
+        values.push_back(std::max(100, std::atoi(p)));
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+    }
+    return values;
+}
+
+void Measure(const std::string& label, const std::string& appDir, int runs, bool listing) {
+    const std::string dir = appDir;
+    const std::string db = history::HistoryPath(appDir);
+    const auto [wordbook, join] = Compare({YOMITOR_CLI, "wordbook", "--dir", dir},
+                                          {SQLITE3_SHELL, "-readonly", db, kJoin}, runs);
+    std::printf("%s\n", label.c_str());
+    std::printf("  wordbook export        %8.1f ms median, peak %6.1f MB\n", wordbook.ms,
+                wordbook.peakMb);
+    std::printf("  sqlite3, the same join %8.1f ms median, peak %6.1f MB\n", join.ms, join.peakMb);
+    bench::PrintBenchLine("word book export (yomitor-cli wordbook), " + label, wordbook.ms, "ms",
+                          "sqlite3 shell running the same join", join.ms, "<= 2");
+    bench::PrintBenchLine("word book export peak memory, " + label, wordbook.peakMb, "MB",
+                          "sqlite3 shell running the same join", join.peakMb, "<= 1.5");
+    if (!listing) return;
+    const auto [history, select] = Compare({YOMITOR_CLI, "history", "--dir", dir},
+                                           {SQLITE3_SHELL, "-readonly", db, kListing}, runs);
+    std::printf("  history listing        %8.1f ms median, peak %6.1f MB\n", history.ms,
+                history.peakMb);
+    std::printf("  sqlite3, the same query%8.1f ms median, peak %6.1f MB\n", select.ms,
+                select.peakMb);
+    bench::PrintBenchLine("history listing (yomitor-cli history), " + label, history.ms, "ms",
+                          "sqlite3 shell running the same select", select.ms, "<= 2");
+    bench::PrintBenchLine("history listing peak memory, " + label, history.peakMb, "MB",
+                          "sqlite3 shell running the same select", select.peakMb, "<= 1.5");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes = {10000, 100000};
+    int longEntries = 100000;
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--entries") {
+            sizes = ParseList(argv[i + 1]);
+        } else if (option == "--long-entries") {
+            longEntries = std::atoi(argv[i + 1]);
+        } else if (option == "--runs") {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        } else {
+            std::fprintf(stderr, "usage: %s [--entries N,N...] [--long-entries N] [--runs N]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    char pattern[] = "/tmp/yomitor-wordbook-export-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return 1;
+    try {
+        for (int entries : sizes) {
+            const std::string appDir = std::string(pattern) + "/" + std::to_string(entries) + "/";
+            std::filesystem::create_directories(appDir);
+            BuildHistory(appDir, entries, 600);
+            Measure(std::to_string(entries / 1000) + "k entries", appDir, runs, true);
+            std::filesystem::remove_all(appDir);
+        }
+        if (longEntries > 0) {
+            const std::string appDir = std::string(pattern) + "/long/";
+            std::filesystem::create_directories(appDir);
+            BuildHistory(appDir, longEntries, 3200);
+            Measure(std::to_string(longEntries / 1000) + "k long entries (3.2 KB)", appDir,
+                    std::min(runs, 3), false);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "wordbook_export_bench: %s\n", error.what());
+        std::filesystem::remove_all(pattern);
+        return 1;
+    }
+    std::filesystem::remove_all(pattern);
+    return 0;
+}

@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& entry : entries) entry.sentence = history::SentenceAtCaret(text, caret, breaks);
     if (!entries.empty()) entries[0].result += text;
     history::BaseFormFromFormRow(text);
-    history::FirstEntryLines(text, history::kMeaningLines);
+    history::FirstSenseLines(text, history::kMeaningLines);
     CheckExport(entries);
     return 0;
 }

@@ -89,7 +89,7 @@ std::string EntryHtml(const std::string& result) {
 
 std::string MeaningHtml(const std::string& result) {
     std::string html;
-    for (const std::string& line : FirstEntryLines(result, kMeaningLines)) {
+    for (const std::string& line : FirstSenseLines(result, kMeaningLines)) {
         if (!html.empty()) html += "<br>";
         html += HtmlOfSystemText(line);
     }

@@ -3,39 +3,52 @@
 
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "history/HistoryBatches.h"
 #include "history/HistoryStore.h"
 #include "storage/Database.h"
 
 namespace yomitor::history {
 
-std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
+void ForEachHistoryEntry(const std::string& appDir,
+                         const std::function<void(const HistoryEntry& entry)>& visit) {
     const std::string path = HistoryPath(appDir);
-    std::vector<HistoryEntry> entries;
-    if (!files::FileSystemObject().FileExists(path)) return entries;
+    if (!files::FileSystemObject().FileExists(path)) return;
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
-    storage::Recordset recordset;
-    // Forward only: the listing is read once, row by row.
-    recordset.Open("SELECT fld0, fld2 FROM tbl00 ORDER BY fld2", connection);
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-        HistoryEntry entry;
-        entry.word = recordset.Fields("fld0").Value().value_or(std::string());
-        entry.time = recordset.Fields("fld2").Value().value_or(std::string());
-        entries.push_back(std::move(entry));
-    }
-    recordset.Close();
+    std::vector<HistoryEntry> batch;  // its strings kept from batch to batch
+    size_t count = 0;
+    ReadInHistoryOrder(
+        connection, {"tbl00.fld0 AS fld0, tbl00.fld2 AS fld2", "tbl00"}, {},
+        [&](storage::Recordset& row) {
+            if (count == batch.size()) batch.emplace_back();
+            HistoryEntry& entry = batch[count++];
+            entry.word = row.Fields("fld0").Value().value_or(std::string());
+            entry.time = row.Fields("fld2").Value().value_or(std::string());
+            return entry.word.size() + entry.time.size();
+        },
+        [&] {
+            for (size_t i = 0; i < count; ++i) visit(batch[i]);
+            count = 0;
+        });
     connection.Close();
+}
+
+std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
+    std::vector<HistoryEntry> entries;
+    ForEachHistoryEntry(appDir, [&](const HistoryEntry& entry) { entries.push_back(entry); });
     return entries;
+}
+
+void AppendHistoryLine(const HistoryEntry& entry, std::string& text) {
+    text += entry.time;
+    text += '\t';
+    for (char c : entry.word) text += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    text += '\n';
 }
 
 std::string FormatHistoryListing(const std::vector<HistoryEntry>& entries) {
     std::string listing;
-    for (const auto& entry : entries) {
-        listing += entry.time;
-        listing += '\t';
-        for (char c : entry.word) listing += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-        listing += '\n';
-    }
+    for (const auto& entry : entries) AppendHistoryLine(entry, listing);
     return listing;
 }
 

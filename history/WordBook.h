@@ -9,8 +9,16 @@
 // removed in the same transaction as that row, and carries that row's fld2
 // so that a row an older program replaced in tbl00 alone is not taken for
 // the new lookup's.
+//
+// Where the clicked word begins in its sentence is the column "wordoffset",
+// added to a table made without it at its first store. Older programs name
+// the columns they write and read, so they use the table as before; a row
+// they write leaves it Null, and such a row marks the word wherever it
+// stands in the sentence, as those programs' exports did.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +63,7 @@ struct WordBookEntry {
     std::string baseForm;
     std::string sentence;
     std::string document;
+    size_t wordOffset = std::string::npos;  // in sentence; npos when not kept
 };
 
 // Every stored lookup, oldest first, whose fld2 is not before `since` (a
@@ -64,5 +73,13 @@ struct WordBookEntry {
 // an empty list; a file that cannot be read as a history raises
 // ComponentError.
 std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since = {});
+
+// The same entries handed to visit one at a time, in the same order, as
+// they are read: nothing but the entry at hand is held (the entry passed is
+// reused for the next one). Raises as ReadWordBook does, and lets through
+// what visit raises; entries visited before a failure stay visited.
+using WordBookVisitor = std::function<void(const WordBookEntry& entry)>;
+void ForEachWordBookEntry(const std::string& appDir, const std::string& since,
+                          const WordBookVisitor& visit);
 
 }  // namespace yomitor::history

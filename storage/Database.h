@@ -78,6 +78,10 @@ class Connection {
     // letter case: the catalog's table list, for tables added to an older
     // file only when first needed. Raises when the schema cannot be read.
     bool HasTable(const std::string& name) const;
+    // Whether the table has a column of that name, in any letter case: for
+    // columns added to an older table only when first needed. False when
+    // there is no such table; raises when the schema cannot be read.
+    bool HasColumn(const std::string& table, const std::string& column) const;
 
     sqlite3* Handle() const;  // for the recordset and the text driver
     // The prepared statements kept with the open handle.
@@ -129,6 +133,11 @@ class Recordset {
     // moves both ways and allows Find, Delete, AddNew and Update.
     void Open(const std::string& source, Connection& connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
+    // Opens forward-only and read-only on a SELECT with ? placeholders,
+    // the values bound in order as Execute binds them: a value never
+    // changes what the statement does.
+    void Open(const std::string& statement, Connection& connection,
+              const std::vector<FieldValue>& parameters);
     bool IsOpen() const;
     // BOF and EOF of the designed component; spelled Bof/Eof because EOF is
     // a macro of the C library.

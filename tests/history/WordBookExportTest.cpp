@@ -21,16 +21,15 @@ using testing::RunCommand;
 
 using Row = std::vector<std::string>;
 
-// Python's csv module reading the file as Anki would: comment lines of
-// Anki's header left out for tsv. Each field is printed as hex of its
-// UTF-8 (strict: a file that is not UTF-8 makes the script fail).
+// Python's csv module reading the file as Anki would: the lines of Anki's
+// header (and any line starting with "#", which Anki skips as a comment)
+// left out. Each field is printed as hex of its UTF-8 (strict: a file that
+// is not UTF-8 makes the script fail).
 constexpr const char* kReader = R"(import csv, sys
 path, kind = sys.argv[1], sys.argv[2]
 with open(path, newline='', encoding='utf-8') as f:
-    if kind == 'tsv':
-        rows = csv.reader([l for l in f if not l.startswith('#')], delimiter='\t')
-    else:
-        rows = csv.reader(f)
+    lines = [l for l in f if not l.startswith('#')]
+    rows = csv.reader(lines, delimiter='\t' if kind == 'tsv' else ',')
     for row in rows:
         print('/'.join(field.encode('utf-8').hex() for field in row))
 )";
@@ -112,8 +111,6 @@ std::vector<Row> ExpectedFields(bool tsv) {
     };
 }
 
-const Row kColumns = {"Word", "Base form", "Meaning", "Entry", "Sentence", "Document", "Date"};
-
 TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
     TempFolder dir;
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Tsv);
@@ -132,23 +129,28 @@ TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
 TEST(WordBookExport, CsvFollowsRfc4180AndIsReadBackFieldForField) {
     TempFolder dir;
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Csv);
-    EXPECT_TRUE(text.starts_with("Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n"))
+    // Anki's header lines, as in the tab-separated text: the column names
+    // are no record of their own, which Anki would import as a note.
+    EXPECT_TRUE(text.starts_with("#separator:comma\r\n#html:true\r\n#columns:Word,Base form,"
+                                 "Meaning,Entry,Sentence,Document,Date\r\nsay,"))
         << text;
     // Quoted fields, quotes doubled, records ended by CR LF.
     EXPECT_NE(text.find(",\"\"\"I <b>say</b>,\"\" you <b>Say</b> &amp; go.\","), std::string::npos)
         << text;
     EXPECT_NE(text.find(",\"a,b.txt\","), std::string::npos);
+    // A record whose first field opens with "#" is no comment to Anki.
+    EXPECT_NE(text.find("\r\n\"#tag\",,,r,,,2026-01-04 00:00:00\r\n"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with(",r,,,2026-01-04 00:00:00\r\n")) << text;
-    std::vector<Row> expected = ExpectedFields(false);
-    expected.insert(expected.begin(), kColumns);
-    EXPECT_EQ(ReadWithPython(dir, text, "csv"), expected);
+    EXPECT_EQ(ReadWithPython(dir, text, "csv"), ExpectedFields(false));
 }
 
 TEST(WordBookExport, AnEmptyWordBookIsTheHeaderAlone) {
     EXPECT_EQ(FormatWordBook({}, WordBookFormat::Csv),
-              "Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n");
-    const std::string tsv = FormatWordBook({}, WordBookFormat::Tsv);
-    EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 3);
+              "#separator:comma\r\n#html:true\r\n"
+              "#columns:Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n");
+    EXPECT_EQ(FormatWordBook({}, WordBookFormat::Tsv),
+              "#separator:tab\n#html:true\n"
+              "#columns:Word\tBase form\tMeaning\tEntry\tSentence\tDocument\tDate\n");
 }
 
 TEST(WordBookExport, FieldsAreUtf8WhateverTheSystemCodePage) {
@@ -249,14 +251,14 @@ TEST(WordBookExport, CommandWritesTheStoredWordBook) {
     const auto csv = RunCli("wordbook " + folder + " --format csv");
     EXPECT_EQ(csv.status, 0);
     const auto rows = ReadWithPython(dir, csv.output, "csv");
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1][0], "took");
-    EXPECT_EQ(rows[1][1], "take");
-    EXPECT_EQ(rows[1][2], "1. 取る");
-    EXPECT_EQ(rows[1][4], "She <b>took</b> the \"last\" train.");
-    EXPECT_EQ(rows[1][5], "story.txt");
-    EXPECT_EQ(rows[2][0], "cat");
-    EXPECT_EQ(rows[2][4], "");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "took");
+    EXPECT_EQ(rows[0][1], "take");
+    EXPECT_EQ(rows[0][2], "1. 取る");
+    EXPECT_EQ(rows[0][4], "She <b>took</b> the \"last\" train.");
+    EXPECT_EQ(rows[0][5], "story.txt");
+    EXPECT_EQ(rows[1][0], "cat");
+    EXPECT_EQ(rows[1][4], "");
 
     const auto tsv = RunCli("wordbook " + folder + " --format tsv");
     EXPECT_EQ(tsv.status, 0);

@@ -6,8 +6,9 @@
 // of each process (wait4's ru_maxrss) are compared, for a history of usual
 // entries at two sizes and one of long entries.
 //
-// Usage: wordbook_export_bench [--entries N,N...] [--long-entries N] [--runs N]
-//        (default 10000,100000, 100000 long entries of about 3.4 KB, 5 runs)
+// Usage: wordbook_export_bench [--entries N,N...] [--long-entries N] [--runs N] [--keep 1]
+//        (default 10000,100000, 100000 long entries of about 3.2 KB, 5 runs;
+//        --keep 1 leaves the history folders in place, for a profiler)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -35,7 +36,6 @@ namespace {
 using namespace yomitor;
 using bench::BenchWindow;
 using bench::Check;
-using bench::WordOf;
 using Clock = std::chrono::steady_clock;
 
 // The join the word book export answers: every history row, oldest first,
@@ -45,11 +45,23 @@ constexpr const char* kJoin =
     "LEFT JOIN wordbook w ON w.word = t.fld0 AND w.stored = t.fld2 ORDER BY t.fld2";
 constexpr const char* kListing = "SELECT fld2, fld0 FROM tbl00 ORDER BY fld2";
 
-// A result as the English-Japanese dictionary writes one, about `bytes` long.
+// A word of letters only, as a click gives one: i in base 26.
+std::string WordOf(int i) {
+    std::string word = "w";
+    do {
+        word += static_cast<char>('a' + i % 26);
+        i /= 26;
+    } while (i > 0);
+    return word;
+}
+
+// A result as the English-Japanese dictionary writes one, about `bytes`
+// long: a heading with the pronunciation, numbered senses in Japanese with
+// an English gloss, the EDICT part.
 std::string ResultOf(int i, size_t bytes) {
     std::string text = WordOf(i) + "\r\n[n] /wɜːd/\r\n";
     for (int sense = 1; text.size() < bytes; ++sense)
-        text += std::to_string(sense) + ". 単語, 言葉 (a unit of language & <speech>)\r\n";
+        text += std::to_string(sense) + ". 単語, 言葉 (a unit of language, spoken or written)\r\n";
     return text + "EDICT:\r\n言葉 [ことば]\r\n\r\n";
 }
 
@@ -94,7 +106,7 @@ void BuildHistory(const std::string& appDir, int entries, size_t resultBytes) {
           db, "insert");
     Check(sqlite3_prepare_v2(db,
                              offsets ? "INSERT INTO wordbook(word, baseform, sentence, document, "
-                                       "stored, wordoffset) VALUES(?, '', ?, ?, ?, 47)"
+                                       "stored, wordoffset) VALUES(?, '', ?, ?, ?, ?)"
                                      : "INSERT INTO wordbook(word, baseform, sentence, document, "
                                        "stored) VALUES(?, '', ?, ?, ?)",
                              -1, &context, nullptr),
@@ -114,6 +126,7 @@ void BuildHistory(const std::string& appDir, int entries, size_t resultBytes) {
         sqlite3_bind_text(context, 2, sentence.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(context, 3, "a document.txt", -1, SQLITE_STATIC);
         sqlite3_bind_text(context, 4, stamp, -1, SQLITE_TRANSIENT);
+        if (offsets) sqlite3_bind_int64(context, 5, static_cast<long long>(sentence.find(word)));
         Check(sqlite3_step(context), db, "insert context");
         sqlite3_reset(context);
     }
@@ -222,6 +235,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes = {10000, 100000};
     int longEntries = 100000;
     int runs = 5;
+    bool keep = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--entries") {
@@ -230,8 +244,11 @@ int main(int argc, char** argv) {
             longEntries = std::atoi(argv[i + 1]);
         } else if (option == "--runs") {
             runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--keep") {
+            keep = std::atoi(argv[i + 1]) != 0;
         } else {
-            std::fprintf(stderr, "usage: %s [--entries N,N...] [--long-entries N] [--runs N]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--entries N,N...] [--long-entries N] [--runs N] [--keep 1]\n",
                          argv[0]);
             return 2;
         }
@@ -244,7 +261,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(appDir);
             BuildHistory(appDir, entries, 600);
             Measure(std::to_string(entries / 1000) + "k entries", appDir, runs, true);
-            std::filesystem::remove_all(appDir);
+            if (!keep) std::filesystem::remove_all(appDir);
         }
         if (longEntries > 0) {
             const std::string appDir = std::string(pattern) + "/long/";
@@ -258,6 +275,10 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(pattern);
         return 1;
     }
-    std::filesystem::remove_all(pattern);
+    if (keep) {
+        std::printf("histories kept in %s\n", pattern);
+    } else {
+        std::filesystem::remove_all(pattern);
+    }
     return 0;
 }

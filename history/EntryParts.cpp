@@ -10,24 +10,29 @@
 namespace yomitor::history {
 namespace {
 
-// The lines of the first entry block: its headword, then its entry text up
-// to the empty line that ends the block. CR LF, lone LF and lone CR all end
-// a line.
-std::vector<std::string> FirstBlockLines(const std::string& result) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < result.size()) {
-        size_t end = result.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = result.size();
-        std::string line = result.substr(start, end - start);
-        if (line.empty()) break;
-        lines.push_back(std::move(line));
-        start = end;
-        if (start < result.size() && result[start] == '\r') ++start;
-        if (start < result.size() && result[start] == '\n') ++start;
+// The lines of the first entry block one after another: its headword, then
+// its entry text up to the empty line that ends the block. CR LF, lone LF
+// and lone CR all end a line. Lines are views into the result, and only as
+// many are read as are asked for.
+class BlockLines {
+  public:
+    explicit BlockLines(std::string_view result) : rest_(result) {}
+
+    // The next line; nullopt after the block's last one.
+    std::optional<std::string_view> Next() {
+        size_t end = 0;
+        while (end < rest_.size() && rest_[end] != '\r' && rest_[end] != '\n') ++end;
+        if (end == 0) return std::nullopt;  // the empty line, or the end of the text
+        const std::string_view line = rest_.substr(0, end);
+        if (end < rest_.size() && rest_[end] == '\r') ++end;
+        if (end < rest_.size() && rest_[end] == '\n') ++end;
+        rest_.remove_prefix(end);
+        return line;
     }
-    return lines;
-}
+
+  private:
+    std::string_view rest_;
+};
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -43,10 +48,11 @@ constexpr std::string_view kEdictHeading = "EDICT:";
 
 // The form row line that opens the first block's entry text, when its form
 // is the block's headword; the line is read in the system code page's bytes.
-std::optional<lookup::FormOfLine> FormRowOf(const std::vector<std::string>& lines) {
-    if (lines.size() < 2) return std::nullopt;
-    auto parsed = lookup::ParseFormRowLine(lines[1]);
-    if (!parsed || !EqualIgnoringAsciiCase(parsed->form, lines[0])) return std::nullopt;
+std::optional<lookup::FormOfLine> FormRowOf(std::optional<std::string_view> headword,
+                                            std::optional<std::string_view> firstLine) {
+    if (!headword || !firstLine) return std::nullopt;
+    auto parsed = lookup::ParseFormRowLine(*firstLine);
+    if (!parsed || !EqualIgnoringAsciiCase(parsed->form, *headword)) return std::nullopt;
     return parsed;
 }
 
@@ -91,18 +97,22 @@ std::string_view WithoutSectionLabel(std::string_view line) {
 }  // namespace
 
 std::string BaseFormFromFormRow(const std::string& result) {
-    const auto formRow = FormRowOf(FirstBlockLines(result));
+    BlockLines lines(result);
+    const auto headword = lines.Next();
+    const auto formRow = FormRowOf(headword, lines.Next());
     return formRow ? formRow->base : std::string();  // ASCII letters: the same in every code page
 }
 
-std::vector<std::string> FirstSenseLines(const std::string& result, size_t maxLines) {
-    const std::vector<std::string> lines = FirstBlockLines(result);
-    std::vector<std::string> chosen;
-    const size_t first = FormRowOf(lines) ? 2 : 1;
-    for (size_t i = first; i < lines.size() && chosen.size() < maxLines; ++i) {
-        const std::string_view senses = WithoutSectionLabel(lines[i]);
+std::vector<std::string_view> FirstSenseLines(std::string_view result, size_t maxLines) {
+    BlockLines lines(result);
+    const auto headword = lines.Next();
+    std::optional<std::string_view> line = lines.Next();
+    if (FormRowOf(headword, line)) line = lines.Next();
+    std::vector<std::string_view> chosen;
+    for (; line && chosen.size() < maxLines; line = lines.Next()) {
+        const std::string_view senses = WithoutSectionLabel(*line);
         if (senses.find_first_not_of(" \t") == std::string_view::npos) continue;
-        chosen.emplace_back(senses);
+        chosen.push_back(senses);
     }
     return chosen;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace yomitor::history {
@@ -25,7 +26,7 @@ std::string BaseFormFromFormRow(const std::string& result);
 // "EDICT:" heading, a part-of-speech heading ("[v]", "[det, pron]") with or
 // without the pronunciation after it ("[n] /ɹʌn/", "/ɹʌn/"); a heading that
 // opens a line of senses ("[art] その, あの") leaves the senses. Lines
-// without their line ends.
-std::vector<std::string> FirstSenseLines(const std::string& result, size_t maxLines);
+// without their line ends, as views into the result.
+std::vector<std::string_view> FirstSenseLines(std::string_view result, size_t maxLines);
 
 }  // namespace yomitor::history

@@ -15,9 +15,9 @@
 
 namespace yomitor::history {
 
-// Bytes of row texts a batch gathers before its read ends (a batch holds at
+// Bytes a batch's rows may hold before its read ends (a batch holds at
 // least one row, however long).
-constexpr size_t kHistoryBatchBytes = size_t(1) << 20;
+constexpr size_t kHistoryBatchBytes = size_t(256) << 10;
 
 // What to read: the select list and the FROM clause of a query over tbl00
 // (which may join other tables to it), in the engine's dialect.
@@ -30,7 +30,8 @@ struct HistoryQuery {
 // order the history order index holds them in), from the first row whose
 // fld2 is not before `since` (a prefix of a time text; empty: every row,
 // and the rows without a time first). readRow is called on each row and
-// returns the bytes it kept of it; after each batch, once its read has
+// returns the bytes it keeps for it (its texts and the object holding
+// them); after each batch, once its read has
 // ended, batchRead is called to hand the rows on. Rows stored after the
 // first batch was read are not read (the export is the history as it stood
 // when it began, less what was removed or stored again meanwhile, so no

@@ -22,9 +22,9 @@ void ForEachHistoryEntry(const std::string& appDir,
         [&](storage::Recordset& row) {
             if (count == batch.size()) batch.emplace_back();
             HistoryEntry& entry = batch[count++];
-            entry.word = row.Fields("fld0").Value().value_or(std::string());
-            entry.time = row.Fields("fld2").Value().value_or(std::string());
-            return entry.word.size() + entry.time.size();
+            row.Fields("fld0").ReadInto(entry.word);
+            row.Fields("fld2").ReadInto(entry.time);
+            return sizeof entry + entry.word.size() + entry.time.size();
         },
         [&] {
             for (size_t i = 0; i < count; ++i) visit(batch[i]);

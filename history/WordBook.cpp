@@ -35,8 +35,9 @@ constexpr const char* kContextColumns =
 constexpr const char* kJoined =
     "tbl00 LEFT JOIN wordbook ON wordbook.word = tbl00.fld0 AND wordbook.stored = tbl00.fld2";
 
+// Null reads as the empty text; the entry's strings keep their buffers.
 void ReadText(storage::Recordset& recordset, const char* field, std::string& text) {
-    text = recordset.Fields(field).Value().value_or(std::string());
+    recordset.Fields(field).ReadInto(text);
 }
 
 // A stored offset that points into the sentence; npos for anything else
@@ -51,13 +52,14 @@ size_t OffsetOf(const storage::FieldValue& value, size_t sentenceSize) {
     return offset < sentenceSize ? offset : std::string::npos;
 }
 
-// The current joined row into entry; the bytes it holds.
+// The current joined row into entry; the bytes it holds. scratch: a
+// buffer kept from row to row.
 size_t ReadEntry(storage::Recordset& recordset, bool hasContexts, bool hasOffsets,
-                 WordBookEntry& entry) {
+                 WordBookEntry& entry, std::string& scratch) {
     ReadText(recordset, "fld0", entry.word);
     ReadText(recordset, "fld1", entry.result);
     ReadText(recordset, "fld2", entry.time);
-    const bool matched = hasContexts && recordset.Fields("stored").Value().has_value();
+    const bool matched = hasContexts && recordset.Fields("stored").ReadInto(scratch);
     if (matched) {
         ReadText(recordset, "baseform", entry.baseForm);
         ReadText(recordset, "sentence", entry.sentence);
@@ -71,8 +73,8 @@ size_t ReadEntry(storage::Recordset& recordset, bool hasContexts, bool hasOffset
         entry.document.clear();
         entry.wordOffset = std::string::npos;
     }
-    return entry.word.size() + entry.result.size() + entry.time.size() + entry.baseForm.size() +
-           entry.sentence.size() + entry.document.size();
+    return sizeof entry + entry.word.size() + entry.result.size() + entry.time.size() +
+           entry.baseForm.size() + entry.sentence.size() + entry.document.size();
 }
 
 void ForEachEntry(const std::string& path, const std::string& since,
@@ -90,11 +92,12 @@ void ForEachEntry(const std::string& path, const std::string& since,
     // One batch's entries, their strings kept from batch to batch.
     std::vector<WordBookEntry> batch;
     size_t count = 0;
+    std::string scratch;
     ReadInHistoryOrder(
         connection, query, since,
         [&](storage::Recordset& row) {
             if (count == batch.size()) batch.emplace_back();
-            return ReadEntry(row, hasContexts, hasOffsets, batch[count++]);
+            return ReadEntry(row, hasContexts, hasOffsets, batch[count++], scratch);
         },
         [&] {
             for (size_t i = 0; i < count; ++i) visit(batch[i]);

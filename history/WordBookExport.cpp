@@ -3,6 +3,9 @@
 #include "history/WordBookExport.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "files/CodePage.h"
@@ -17,15 +20,16 @@ struct Scratch {
     std::string utf8, utf8Word, joined;
 };
 
-using FieldMaker = void (*)(const WordBookEntry& entry, Scratch& scratch, std::string& html);
+class HtmlOut;
+using FieldMaker = void (*)(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
 
-void WordHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
-void BaseFormHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
-void MeaningHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
-void EntryHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
-void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
-void DocumentHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
-void DateHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html);
+void WordHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void BaseFormHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void MeaningHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void EntryHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void DocumentHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void DateHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
 
 struct Column {
     const char* name;  // as "#columns:" names it; no separator or quote in it
@@ -53,47 +57,133 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // What each byte becomes in HTML: 0 itself, 1 "&amp;", 2 "&lt;", 3 "&gt;",
-// 4 a line break, 5 a space (the other control bytes but the tab).
-constexpr std::array<unsigned char, 256> kHtmlClass = [] {
-    std::array<unsigned char, 256> classes{};
-    for (int c = 0; c < 0x20; ++c) classes[c] = 5;
-    classes['\t'] = 0;
-    classes['\r'] = classes['\n'] = 4;
-    classes['&'] = 1;
-    classes['<'] = 2;
-    classes['>'] = 3;
-    return classes;
-}();
-
-// UTF-8 text as HTML, appended: &, < and > escaped, every line break (CR
-// LF, LF or a lone CR) one <br>, other control bytes but the tab a space.
-void AppendHtml(std::string_view text, std::string& html) {
-    size_t plain = 0;  // where the bytes not yet appended begin
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char kind = kHtmlClass[static_cast<unsigned char>(text[i])];
-        if (kind == 0) continue;
-        html.append(text.data() + plain, i - plain);
-        switch (kind) {
-            case 1:
-                html += "&amp;";
-                break;
-            case 2:
-                html += "&lt;";
-                break;
-            case 3:
-                html += "&gt;";
-                break;
-            case 4:
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                html += "<br>";
-                break;
-            default:
-                html += ' ';
-        }
-        plain = i + 1;
-    }
-    html.append(text.data() + plain, text.size() - plain);
+// 4 a line break, 5 a space (the other control bytes but the tab); in
+// Anki's tab-separated text also 6 "&#9;" and 7 "&quot;", so that no field
+// holds its separator or a quote.
+using ByteKinds = std::array<unsigned char, 256>;
+constexpr ByteKinds HtmlKinds(bool tsv) {
+    ByteKinds kinds{};
+    for (int c = 0; c < 0x20; ++c) kinds[c] = 5;
+    kinds['\t'] = tsv ? 6 : 0;
+    kinds['\r'] = kinds['\n'] = 4;
+    kinds['&'] = 1;
+    kinds['<'] = 2;
+    kinds['>'] = 3;
+    if (tsv) kinds['"'] = 7;
+    return kinds;
 }
+constexpr ByteKinds kHtmlKinds = HtmlKinds(false);
+constexpr ByteKinds kTsvHtmlKinds = HtmlKinds(true);
+
+// The bytes among eight that HTML changes (a control byte, &, <, >, and in
+// Anki's text "), found for the eight at once: most runs of text hold
+// none and are copied whole. The mask's lowest set bit always marks such a
+// byte (a borrow runs only upward from one); bits above it may not.
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t BytesBelow(uint64_t x, unsigned char bound) {
+    return (x - kEveryByte * bound) & ~x & kHighBits;
+}
+constexpr uint64_t BytesEqual(uint64_t x, unsigned char value) {
+    return BytesBelow(x ^ (kEveryByte * value), 1);
+}
+constexpr uint64_t SpecialBytes(uint64_t x, bool tsv) {
+    return BytesBelow(x, 0x20) | BytesEqual(x, '&') | BytesEqual(x, '<') | BytesEqual(x, '>') |
+           (tsv ? BytesEqual(x, '"') : 0);
+}
+
+// HTML appended to a text.
+class HtmlOut {
+  public:
+    HtmlOut(std::string& text, const ByteKinds& kinds)
+        : text_(text), kinds_(kinds), tsv_(&kinds == &kTsvHtmlKinds) {}
+
+    // UTF-8 text: &, < and > escaped, every line break (CR LF, LF or a
+    // lone CR) one <br>, other control bytes but the tab a space.
+    void Text(std::string_view utf8) {
+        size_t plain = 0;  // where the bytes not yet appended begin
+        size_t i = 0;
+        while (i < utf8.size()) {
+            if (utf8.size() - i >= 8) {
+                uint64_t block;
+                std::memcpy(&block, utf8.data() + i, 8);
+                const uint64_t special = SpecialBytes(block, tsv_);
+                if (special == 0) {
+                    i += 8;
+                    continue;
+                }
+                if constexpr (std::endian::native == std::endian::little)
+                    i += static_cast<size_t>(std::countr_zero(special)) / 8;
+            }
+            if (kinds_[static_cast<unsigned char>(utf8[i])] == 0) {
+                ++i;
+                continue;
+            }
+            text_.append(utf8.data() + plain, i - plain);
+            i = AppendSpecial(utf8, i);
+            plain = i;
+        }
+        text_.append(utf8.data() + plain, utf8.size() - plain);
+    }
+    // Text of a UTF-8 system as Text makes it, checked as it is escaped, in
+    // one pass. False, with nothing appended, when it is not UTF-8.
+    bool CheckedText(std::string_view text) {
+        const size_t start = text_.size();
+        size_t plain = 0;
+        size_t i = 0;
+        while (i < text.size()) {
+            if (text.size() - i >= 8) {
+                uint64_t block;
+                std::memcpy(&block, text.data() + i, 8);
+                if ((block & kHighBits) == 0) {
+                    const uint64_t special = SpecialBytes(block, tsv_);
+                    if (special == 0) {
+                        i += 8;
+                        continue;
+                    }
+                    if constexpr (std::endian::native == std::endian::little)
+                        i += static_cast<size_t>(std::countr_zero(special)) / 8;
+                }
+            }
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x80) {
+                const size_t length = files::Utf8SequenceLength(text, i);
+                if (length == 0) {
+                    text_.resize(start);
+                    return false;
+                }
+                i += length;
+                continue;
+            }
+            if (kinds_[c] == 0) {
+                ++i;
+                continue;
+            }
+            text_.append(text.data() + plain, i - plain);
+            i = AppendSpecial(text, i);
+            plain = i;
+        }
+        text_.append(text.data() + plain, text.size() - plain);
+        return true;
+    }
+    // Markup of ours ("<b>", "<br>"), as it is.
+    void Markup(std::string_view markup) { text_.append(markup); }
+
+  private:
+    // What the byte at i that HTML changes becomes; where the text goes on.
+    size_t AppendSpecial(std::string_view text, size_t i) {
+        static constexpr std::string_view kReplacements[] = {"",     "&amp;", "&lt;", "&gt;",
+                                                             "<br>", " ",     "&#9;", "&quot;"};
+        const unsigned char kind = kinds_[static_cast<unsigned char>(text[i])];
+        if (kind == 4 && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        text_.append(kReplacements[kind]);
+        return i + 1;
+    }
+
+    std::string& text_;
+    const ByteKinds& kinds_;
+    bool tsv_;
+};
 
 // Text of the system code page as UTF-8, and never anything but UTF-8: a
 // byte that does not belong to a valid sequence (a foreign value in a UTF-8
@@ -122,20 +212,23 @@ std::string_view Utf8View(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
-void AppendHtmlOfSystemText(std::string_view text, Scratch& scratch, std::string& html) {
-    AppendHtml(Utf8View(text, scratch.utf8), html);
+// Text of the system code page as HTML: in a UTF-8 system checked as it is
+// escaped, and made again from a repaired copy only when it is not UTF-8.
+void HtmlOfSystemText(std::string_view text, Scratch& scratch, HtmlOut& html) {
+    if (files::SystemCodePage().kind == files::CodePageKind::Utf8 && html.CheckedText(text))
+        return;
+    html.Text(Utf8View(text, scratch.utf8));
 }
 
 // Every whole-word occurrence of the word marked, as the export marked it
 // before the clicked word's place was kept.
-void AppendEveryOccurrenceMarked(std::string_view sentence, std::string_view word,
-                                 std::string& html) {
+void EveryOccurrenceMarked(std::string_view sentence, std::string_view word, HtmlOut& html) {
     size_t i = 0;
     while (i < sentence.size()) {
         size_t j = i;
         if (!IsAsciiLetter(sentence[i])) {
             while (j < sentence.size() && !IsAsciiLetter(sentence[j])) ++j;
-            AppendHtml(sentence.substr(i, j - i), html);
+            html.Text(sentence.substr(i, j - i));
             i = j;
             continue;
         }
@@ -144,9 +237,9 @@ void AppendEveryOccurrenceMarked(std::string_view sentence, std::string_view wor
         while (j < sentence.size() && IsAsciiLetter(sentence[j])) ++j;
         const std::string_view run = sentence.substr(i, j - i);
         const bool marked = !word.empty() && EqualIgnoringAsciiCase(run, word);
-        if (marked) html += "<b>";
-        AppendHtml(run, html);
-        if (marked) html += "</b>";
+        if (marked) html.Markup("<b>");
+        html.Text(run);
+        if (marked) html.Markup("</b>");
         i = j;
     }
 }
@@ -161,18 +254,18 @@ size_t WordRunAt(std::string_view sentence, std::string_view word, size_t offset
     return EqualIgnoringAsciiCase(sentence.substr(offset, end - offset), word) ? end - offset : 0;
 }
 
-void AppendMarkedSentence(std::string_view sentence, std::string_view word, size_t offset,
-                          std::string& html) {
+void MarkedSentence(std::string_view sentence, std::string_view word, size_t offset,
+                    HtmlOut& html) {
     const size_t length = WordRunAt(sentence, word, offset);
     if (length == 0) {
-        AppendEveryOccurrenceMarked(sentence, word, html);
+        EveryOccurrenceMarked(sentence, word, html);
         return;
     }
-    AppendHtml(sentence.substr(0, offset), html);
-    html += "<b>";
-    AppendHtml(sentence.substr(offset, length), html);
-    html += "</b>";
-    AppendHtml(sentence.substr(offset + length), html);
+    html.Text(sentence.substr(0, offset));
+    html.Markup("<b>");
+    html.Text(sentence.substr(offset, length));
+    html.Markup("</b>");
+    html.Text(sentence.substr(offset + length));
 }
 
 // Whether a byte offset of a system code page text begins a character: in
@@ -184,38 +277,39 @@ bool BeginsCharacter(std::string_view text, size_t offset) {
     return i == offset;
 }
 
-void WordHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
-    AppendHtmlOfSystemText(entry.word, scratch, html);
+void WordHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
+    HtmlOfSystemText(entry.word, scratch, html);
 }
 
-void BaseFormHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
-    AppendHtmlOfSystemText(entry.baseForm, scratch, html);
+void BaseFormHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
+    HtmlOfSystemText(entry.baseForm, scratch, html);
 }
 
-void MeaningHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
+void MeaningHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
     bool first = true;
-    for (const std::string& line : FirstSenseLines(entry.result, kMeaningLines)) {
-        if (!first) html += "<br>";
+    for (std::string_view line : FirstSenseLines(entry.result, kMeaningLines)) {
+        if (!first) html.Markup("<br>");
         first = false;
-        AppendHtmlOfSystemText(line, scratch, html);
+        HtmlOfSystemText(line, scratch, html);
     }
 }
 
-// The result text without the empty line that ends its last block.
-void EntryHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
-    const std::string_view utf8 = Utf8View(entry.result, scratch.utf8);
-    const size_t first = utf8.find_first_not_of(" \t\r\n");
+// The result text without the empty line that ends its last block (white
+// space is ASCII, and never a byte inside a character of either code page).
+void EntryHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
+    const std::string_view result = entry.result;
+    const size_t first = result.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return;
-    const size_t last = utf8.find_last_not_of(" \t\r\n");
-    AppendHtml(utf8.substr(first, last - first + 1), html);
+    const size_t last = result.find_last_not_of(" \t\r\n");
+    HtmlOfSystemText(result.substr(first, last - first + 1), scratch, html);
 }
 
-void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
+void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
     const std::string_view word = Utf8View(entry.word, scratch.utf8Word);
     const std::string_view sentence = entry.sentence;
     size_t offset = entry.wordOffset;
     if (offset >= sentence.size() || !BeginsCharacter(sentence, offset)) {
-        AppendEveryOccurrenceMarked(Utf8View(sentence, scratch.utf8), word, html);
+        EveryOccurrenceMarked(Utf8View(sentence, scratch.utf8), word, html);
         return;
     }
     // The offset counts bytes of the system code page: the two sides of it
@@ -223,35 +317,16 @@ void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, std::string& htm
     scratch.joined.assign(Utf8View(sentence.substr(0, offset), scratch.utf8));
     offset = scratch.joined.size();
     scratch.joined.append(Utf8View(sentence.substr(entry.wordOffset), scratch.utf8));
-    AppendMarkedSentence(scratch.joined, word, offset, html);
+    MarkedSentence(scratch.joined, word, offset, html);
 }
 
-void DocumentHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
-    AppendHtmlOfSystemText(entry.document, scratch, html);
+void DocumentHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
+    HtmlOfSystemText(entry.document, scratch, html);
 }
 
 // To the second: "YYYY-MM-DD HH:MM:SS".
-void DateHtml(const WordBookEntry& entry, Scratch& scratch, std::string& html) {
-    AppendHtmlOfSystemText(std::string_view(entry.time).substr(0, 19), scratch, html);
-}
-
-// A field as Anki reads it from a tab-separated file with HTML on: nothing
-// left that its reader would take for a separator or a quote, and no "#"
-// at the start of a line, which would make the line a comment.
-void AppendTsvField(std::string_view html, bool firstOfLine, std::string& record) {
-    size_t plain = 0;
-    for (size_t i = 0; i < html.size(); ++i) {
-        const char c = html[i];
-        const char* entity = c == '\t'                         ? "&#9;"
-                             : c == '"'                        ? "&quot;"
-                             : c == '#' && firstOfLine && i == 0 ? "&#35;"
-                                                               : nullptr;
-        if (!entity) continue;
-        record.append(html.data() + plain, i - plain);
-        record += entity;
-        plain = i + 1;
-    }
-    record.append(html.data() + plain, html.size() - plain);
+void DateHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
+    HtmlOfSystemText(std::string_view(entry.time).substr(0, 19), scratch, html);
 }
 
 // The bytes a spreadsheet opening a CSV takes as the start of a formula.
@@ -309,22 +384,37 @@ class WordBookWriter {
     void WriteEntry(const WordBookEntry& entry) {
         record_.clear();
         for (size_t i = 0; i < kColumns.size(); ++i) {
-            html_.clear();
-            kColumns[i].make(entry, scratch_, html_);
             if (format_ == WordBookFormat::Tsv) {
                 if (i > 0) record_ += '\t';
-                AppendTsvField(html_, i == 0, record_);
+                AppendTsvField(entry, kColumns[i].make, i == 0);
             } else {
                 if (i > 0) record_ += ',';
+                html_.clear();
+                HtmlOut html(html_, kHtmlKinds);
+                kColumns[i].make(entry, scratch_, html);
                 AppendCsvField(html_, i == 0, record_);
             }
         }
-        record_ += LineEnd();
+        record_.append(LineEnd());
         output_.Write(record_);
     }
 
   private:
-    const char* LineEnd() const { return format_ == WordBookFormat::Tsv ? "\n" : "\r\n"; }
+    std::string_view LineEnd() const {
+        return format_ == WordBookFormat::Tsv ? std::string_view("\n") : std::string_view("\r\n");
+    }
+
+    // A field as Anki reads it from a tab-separated file with HTML on,
+    // made straight into the record: no tab or double quote in it (the
+    // HTML has them as entities), and no "#" at the start of a line, which
+    // would make the line a comment.
+    void AppendTsvField(const WordBookEntry& entry, FieldMaker make, bool firstOfLine) {
+        const size_t start = record_.size();
+        HtmlOut html(record_, kTsvHtmlKinds);
+        make(entry, scratch_, html);
+        if (firstOfLine && start < record_.size() && record_[start] == '#')
+            record_.replace(start, 1, "&#35;");
+    }
 
     files::ByteOutput& output_;
     WordBookFormat format_;
@@ -348,9 +438,10 @@ bool InRange(std::string_view digits, int low, int high) {
 
 std::string MarkedSentenceHtml(const std::string& sentence, const std::string& word,
                                size_t wordOffset) {
-    std::string html;
-    AppendMarkedSentence(sentence, word, wordOffset, html);
-    return html;
+    std::string text;
+    HtmlOut html(text, kHtmlKinds);
+    MarkedSentence(sentence, word, wordOffset, html);
+    return text;
 }
 
 std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format) {

@@ -1043,6 +1043,30 @@ void Recordset::Close() {
 
 FieldValue Field::Value() const { return Require(owner_.impl_).Value(name_); }
 
+bool Field::ReadInto(std::string& text) const {
+    Recordset::Impl& r = Require(owner_.impl_);
+    if (r.mode != Recordset::Impl::Mode::Forward || r.edit != Recordset::Impl::Edit::None) {
+        FieldValue value = r.Value(name_);
+        text = value.value_or(std::string());
+        return value.has_value();
+    }
+    const int column = r.ColumnIndex(name_);
+    if (!r.hasRow) Fail("Either BOF or EOF is True, or the current record has been deleted");
+    sqlite3_stmt* stmt = r.stmt.get();
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+        text.clear();
+        return false;
+    }
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const std::string_view bytes(utf8 ? utf8 : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    if (files::SystemCodePage().kind == files::CodePageKind::Utf8) {
+        text.assign(bytes);
+    } else {
+        text = Utf8ToSystem(bytes);
+    }
+    return true;
+}
+
 void Field::SetValue(const FieldValue& value) { Require(owner_.impl_).SetValue(name_, value); }
 
 void Field::SetValue(const DateTime& value) { SetValue(FieldValue(value.ToText())); }

@@ -111,6 +111,9 @@ class Field {
   public:
     Field(Recordset& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
     FieldValue Value() const;
+    // The value into text, reusing its buffer (for reads of many rows);
+    // false, with text emptied, for Null.
+    bool ReadInto(std::string& text) const;
     void SetValue(const FieldValue& value);
     void SetValue(const DateTime& value);
     void SetValue(const char* text) { SetValue(FieldValue(std::string(text))); }

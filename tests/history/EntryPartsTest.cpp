@@ -9,6 +9,13 @@
 namespace yomitor::history {
 namespace {
 
+// The meaning's lines as texts of their own.
+std::vector<std::string> Senses(const std::string& result, size_t maxLines) {
+    std::vector<std::string> lines;
+    for (std::string_view line : FirstSenseLines(result, maxLines)) lines.emplace_back(line);
+    return lines;
+}
+
 TEST(EntryParts, BaseFormComesOnlyFromAFormRowFirst) {
     struct Case {
         const char* name;
@@ -79,8 +86,8 @@ TEST(EntryParts, MeaningIsTheFirstSensesOfTheFirstEntryWithoutItsLabels) {
         {"headword only", "cat\r\n\r\n", {}},
         {"empty", "", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FirstSenseLines(c.result, 3), c.meaning) << c.name;
-    EXPECT_EQ(FirstSenseLines("cat\r\n[n]\r\nねこ\r\n猫\r\n", 1), (Lines{"ねこ"}));
+    for (const Case& c : cases) EXPECT_EQ(Senses(c.result, 3), c.meaning) << c.name;
+    EXPECT_EQ(Senses("cat\r\n[n]\r\nねこ\r\n猫\r\n", 1), (Lines{"ねこ"}));
 }
 
 TEST(EntryParts, FormRowsAreReadInAShiftJisSystem) {
@@ -88,12 +95,12 @@ TEST(EntryParts, FormRowsAreReadInAShiftJisSystem) {
     const std::string result =
         files::Utf8ToSystem("took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n");
     EXPECT_EQ(BaseFormFromFormRow(result), "take");
-    EXPECT_EQ(FirstSenseLines(result, 3),
+    EXPECT_EQ(Senses(result, 3),
               (std::vector<std::string>{files::Utf8ToSystem("1. 取る")}));
     // The pronunciation cannot be written in Shift_JIS ("?" for each IPA
     // letter), and is still left out with its heading.
     const std::string withHeading = files::Utf8ToSystem("run\r\n[n] /ɹʌn/\r\n1. 走り\r\n\r\n");
-    EXPECT_EQ(FirstSenseLines(withHeading, 3),
+    EXPECT_EQ(Senses(withHeading, 3),
               (std::vector<std::string>{files::Utf8ToSystem("1. 走り")}));
 }
 

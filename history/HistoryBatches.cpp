@@ -79,15 +79,16 @@ void ReadInHistoryOrder(storage::Connection& connection, const HistoryQuery& que
     // The pair (fld2, rowid) walks the order index from one row to the next
     // without looking at the rows before; a row's time compares as bytes,
     // as the index orders it.
-    ReadBatches(connection,
-                select +
-                    " WHERE (tbl00.fld2, tbl00.rowid) > (?, ?) AND tbl00.fld2 <= ?"
-                    " ORDER BY tbl00.fld2, tbl00.rowid",
-                {since, std::string(kBeforeEveryRowid), newest},
-                [&](const RowKey& last) {
-                    return std::vector<storage::FieldValue>{last.time, last.rowid, newest};
-                },
-                readRow, batchRead, batchBytes);
+    ReadBatches(
+        connection,
+        select +
+            " WHERE (tbl00.fld2, tbl00.rowid) > (?, ?) AND tbl00.fld2 <= ?"
+            " ORDER BY tbl00.fld2, tbl00.rowid",
+        {since, std::string(kBeforeEveryRowid), newest},
+        [&](const RowKey& last) {
+            return std::vector<storage::FieldValue>{last.time, last.rowid, newest};
+        },
+        readRow, batchRead, batchBytes);
 }
 
 }  // namespace yomitor::history

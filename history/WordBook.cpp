@@ -28,7 +28,8 @@ constexpr const char* kDeleteUnstored =
 
 // Each history row with the context stored with it: the wordbook row of
 // its word (the key compares without letter case) that carries its fld2.
-constexpr const char* kHistoryColumns = "tbl00.fld0 AS fld0, tbl00.fld1 AS fld1, tbl00.fld2 AS fld2";
+constexpr const char* kHistoryColumns =
+    "tbl00.fld0 AS fld0, tbl00.fld1 AS fld1, tbl00.fld2 AS fld2";
 constexpr const char* kContextColumns =
     ", wordbook.stored AS stored, wordbook.baseform AS baseform, wordbook.sentence AS sentence, "
     "wordbook.document AS document";
@@ -64,9 +65,9 @@ size_t ReadEntry(storage::Recordset& recordset, bool hasContexts, bool hasOffset
         ReadText(recordset, "baseform", entry.baseForm);
         ReadText(recordset, "sentence", entry.sentence);
         ReadText(recordset, "document", entry.document);
-        entry.wordOffset = hasOffsets ? OffsetOf(recordset.Fields(kOffsetColumn).Value(),
-                                                 entry.sentence.size())
-                                      : std::string::npos;
+        entry.wordOffset =
+            hasOffsets ? OffsetOf(recordset.Fields(kOffsetColumn).Value(), entry.sentence.size())
+                       : std::string::npos;
     } else {
         entry.baseForm = BaseFormFromFormRow(entry.result);
         entry.sentence.clear();
@@ -77,8 +78,7 @@ size_t ReadEntry(storage::Recordset& recordset, bool hasContexts, bool hasOffset
            entry.baseForm.size() + entry.sentence.size() + entry.document.size();
 }
 
-void ForEachEntry(const std::string& path, const std::string& since,
-                  const WordBookVisitor& visit) {
+void ForEachEntry(const std::string& path, const std::string& since, const WordBookVisitor& visit) {
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
     const bool hasContexts = connection.HasTable(kWordBookTable);

@@ -39,9 +39,8 @@ struct Column {
 // The export's columns in their order. A new column goes after the last,
 // so that a note type made from an earlier export keeps its fields.
 constexpr std::array kColumns = {
-    Column{"Word", WordHtml},         Column{"Base form", BaseFormHtml},
-    Column{"Meaning", MeaningHtml},   Column{"Entry", EntryHtml},
-    Column{"Sentence", SentenceHtml}, Column{"Document", DocumentHtml},
+    Column{"Word", WordHtml},   Column{"Base form", BaseFormHtml}, Column{"Meaning", MeaningHtml},
+    Column{"Entry", EntryHtml}, Column{"Sentence", SentenceHtml},  Column{"Document", DocumentHtml},
     Column{"Date", DateHtml},
 };
 
@@ -215,8 +214,7 @@ std::string_view Utf8View(std::string_view text, std::string& scratch) {
 // Text of the system code page as HTML: in a UTF-8 system checked as it is
 // escaped, and made again from a repaired copy only when it is not UTF-8.
 void HtmlOfSystemText(std::string_view text, Scratch& scratch, HtmlOut& html) {
-    if (files::SystemCodePage().kind == files::CodePageKind::Utf8 && html.CheckedText(text))
-        return;
+    if (files::SystemCodePage().kind == files::CodePageKind::Utf8 && html.CheckedText(text)) return;
     html.Text(Utf8View(text, scratch.utf8));
 }
 

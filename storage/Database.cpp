@@ -1058,7 +1058,8 @@ bool Field::ReadInto(std::string& text) const {
         return false;
     }
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const std::string_view bytes(utf8 ? utf8 : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    const std::string_view bytes(utf8 ? utf8 : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
     if (files::SystemCodePage().kind == files::CodePageKind::Utf8) {
         text.assign(bytes);
     } else {

@@ -65,12 +65,15 @@ TEST(CodePage, Utf8ValidityIsStrict) {
         bool valid;
     };
     const Case cases[] = {
-        {"\xC2\x80", true},          {"\xDF\xBF", true},          {"\xC1\xBF", false},
-        {"\xC2\x7F", false},         {"\xC2\xC0", false},         {"\xE0\xA0\x80", true},
-        {"\xE0\x9F\xBF", false},     {"\xED\x9F\xBF", true},      {"\xEE\x80\x80", true},
-        {"\xEF\xBF\xBF", true},      {"\xE1\x80\x7F", false},     {"\xF0\x90\x80\x80", true},
-        {"\xF0\x8F\xBF\xBF", false}, {"\xF1\x80\x80\xC0", false}, {"\xF5\x80\x80\x80", false},
-        {"\x80", false},             {"\xE6\x97\xA5\xE6", false}, {"", true},
+        {"\xC2\x80", true},          {"\xDF\xBF", true},
+        {"\xC1\xBF", false},         {"\xC2\x7F", false},
+        {"\xC2\xC0", false},         {"\xE0\xA0\x80", true},
+        {"\xE0\x9F\xBF", false},     {"\xED\x9F\xBF", true},
+        {"\xEE\x80\x80", true},      {"\xEF\xBF\xBF", true},
+        {"\xE1\x80\x7F", false},     {"\xF0\x90\x80\x80", true},
+        {"\xF0\x8F\xBF\xBF", false}, {"\xF1\x80\x80\xC0", false},
+        {"\xF5\x80\x80\x80", false}, {"\x80", false},
+        {"\xE6\x97\xA5\xE6", false}, {"", true},
     };
     for (const Case& c : cases) {
         const std::string bytes = c.bytes;

@@ -1,8 +1,6 @@
 // A file replaced whole through a scratch file and one rename, and outputs
 // whose every write is checked: on real files, links, devices and a tmpfs
 // that runs full.
-#include "files/ReplacingFile.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 
 #include "files/ComponentError.h"
 #include "files/Output.h"
+#include "files/ReplacingFile.h"
 #include "tests/support/SmallTmpfs.h"
 #include "tests/support/TempFolder.h"
 
@@ -144,7 +143,8 @@ TEST(DescriptorOutput, EveryWriteIsCheckedAndNamesItsOutput) {
         small.Flush();
         ADD_FAILURE() << "flushing into /dev/full succeeded";
     } catch (const ComponentError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot write standard output: No space left on device");
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write standard output: No space left on device");
     }
     DescriptorOutput large(fd, "/dev/full");
     EXPECT_THROW(large.Write(std::string(DescriptorOutput::kBufferBytes * 2, 'x')), ComponentError);

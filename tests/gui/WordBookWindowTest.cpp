@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QtTest>
-
 #include <filesystem>
 
 #include "GuiFixtures.h"
@@ -208,7 +207,8 @@ void WordBookWindowTest::onlyTheClickedOccurrenceIsMarked() {
     yomitor::support::MakeDictionary(program->dir / "qmtDICEJ", {{"rights", "権利"}});
     program->Start();
     program->ShowActive();
-    OpenDocument("charter.txt", "Of rights and duties: the rights\r\nof men are rights of all.\r\n");
+    OpenDocument("charter.txt",
+                 "Of rights and duties: the rights\r\nof men are rights of all.\r\n");
     TMemo* memo = program->form1->Memo1;
     const int second = static_cast<int>(memo->toPlainText().indexOf(QStringLiteral("rights"), 10));
     ClickAt(memo, second + 2);

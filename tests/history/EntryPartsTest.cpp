@@ -62,16 +62,20 @@ TEST(EntryParts, MeaningIsTheFirstSensesOfTheFirstEntryWithoutItsLabels) {
         {"EDICT heading between the senses",
          "amendment\r\n[n] /əˈmend.mənt/\r\n修正案, 改正 (correction or addition to a law)\r\n"
          "EDICT:\r\n修正 [しゅうせい]\r\n改正 [かいせい]\r\n変更 [へんこう]\r\n\r\n",
-         {"修正案, 改正 (correction or addition to a law)", "修正 [しゅうせい]", "改正 [かいせい]"}},
+         {"修正案, 改正 (correction or addition to a law)", "修正 [しゅうせい]",
+          "改正 [かいせい]"}},
         {"bare part-of-speech headings",
          "set\r\n[adj] /sɛt/\r\n準備, 用意 (ready, prepared)\r\n[n]\r\n1. セット (in tennis)\r\n"
          "[v]\r\n1. 拵える\r\n\r\n",
          {"準備, 用意 (ready, prepared)", "1. セット (in tennis)", "1. 拵える"}},
         {"several names, a pronunciation alone",
-         "this\r\n[det, pron]\r\n/ðɪs/\r\nこれ\r\n\r\n", {"これ"}},
-        {"a heading that opens its line of senses", "the\r\n[art] その, あの (特定のもの)\r\n\r\n",
+         "this\r\n[det, pron]\r\n/ðɪs/\r\nこれ\r\n\r\n",
+         {"これ"}},
+        {"a heading that opens its line of senses",
+         "the\r\n[art] その, あの (特定のもの)\r\n\r\n",
          {"その, あの (特定のもの)"}},
-        {"the EDICT part first", "handle\r\nEDICT:\r\n扱う [あつかう]\r\n[n] /ˈhændəl/\r\n取っ手\r\n\r\n",
+        {"the EDICT part first",
+         "handle\r\nEDICT:\r\n扱う [あつかう]\r\n[n] /ˈhændəl/\r\n取っ手\r\n\r\n",
          {"扱う [あつかう]", "取っ手"}},
         {"labels only", "x\r\n[n] /eks/\r\nEDICT:\r\n\r\nx\r\nエックス\r\n\r\n", {}},
         // What only looks like a label stays.
@@ -95,13 +99,11 @@ TEST(EntryParts, FormRowsAreReadInAShiftJisSystem) {
     const std::string result =
         files::Utf8ToSystem("took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n");
     EXPECT_EQ(BaseFormFromFormRow(result), "take");
-    EXPECT_EQ(Senses(result, 3),
-              (std::vector<std::string>{files::Utf8ToSystem("1. 取る")}));
+    EXPECT_EQ(Senses(result, 3), (std::vector<std::string>{files::Utf8ToSystem("1. 取る")}));
     // The pronunciation cannot be written in Shift_JIS ("?" for each IPA
     // letter), and is still left out with its heading.
     const std::string withHeading = files::Utf8ToSystem("run\r\n[n] /ɹʌn/\r\n1. 走り\r\n\r\n");
-    EXPECT_EQ(Senses(withHeading, 3),
-              (std::vector<std::string>{files::Utf8ToSystem("1. 走り")}));
+    EXPECT_EQ(Senses(withHeading, 3), (std::vector<std::string>{files::Utf8ToSystem("1. 走り")}));
 }
 
 }  // namespace

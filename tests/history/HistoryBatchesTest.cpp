@@ -105,9 +105,9 @@ TEST(HistoryBatches, RowsComeInTheCursorsOrderAcrossBatches) {
         std::string since;
         size_t batchBytes;
     };
-    for (const Case& c : {Case{"", 1}, Case{"", 350}, Case{"", kHistoryBatchBytes},
-                          Case{"2026-01-11", 1}, Case{"2026-01-11 10:00", 500},
-                          Case{"2026-02", 1}}) {
+    for (const Case& c :
+         {Case{"", 1}, Case{"", 350}, Case{"", kHistoryBatchBytes}, Case{"2026-01-11", 1},
+          Case{"2026-01-11 10:00", 500}, Case{"2026-02", 1}}) {
         SCOPED_TRACE("since \"" + c.since + "\", " + std::to_string(c.batchBytes) + " bytes");
         const std::vector<std::string> expected = WordsByCursor(dir.Path(), c.since);
         const BatchRead read = WordsByBatches(dir.Path(), c.since, c.batchBytes);

@@ -10,9 +10,9 @@
 
 #include "HistoryTestSupport.h"
 #include "files/CodePage.h"
+#include "files/ComponentError.h"
 #include "history/HistoryStore.h"
 #include "history/WordBookExport.h"
-#include "files/ComponentError.h"
 #include "tests/support/CodePageScope.h"
 #include "tests/support/SmallTmpfs.h"
 #include "tests/support/TempFolder.h"
@@ -136,8 +136,9 @@ TEST(WordBookExport, CsvFollowsRfc4180AndIsReadBackFieldForField) {
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Csv);
     // Anki's header lines, as in the tab-separated text: the column names
     // are no record of their own, which Anki would import as a note.
-    EXPECT_TRUE(text.starts_with("#separator:comma\r\n#html:true\r\n#columns:Word,Base form,"
-                                 "Meaning,Entry,Sentence,Document,Date\r\nsay,"))
+    EXPECT_TRUE(
+        text.starts_with("#separator:comma\r\n#html:true\r\n#columns:Word,Base form,"
+                         "Meaning,Entry,Sentence,Document,Date\r\nsay,"))
         << text;
     // Quoted fields, quotes doubled, records ended by CR LF.
     EXPECT_NE(text.find(",\"\"\"I <b>say</b>,\"\" you <b>Say</b> &amp; go.\","), std::string::npos)
@@ -217,7 +218,8 @@ TEST(WordBookExport, OnlyTheClickedOccurrenceIsMarked) {
     };
     const Case cases[] = {
         {second, "The rights of men, the <b>Rights</b> of women, copyrights: rights."},
-        {sentence.rfind("rights"), "The rights of men, the Rights of women, copyrights: <b>rights</b>."},
+        {sentence.rfind("rights"),
+         "The rights of men, the Rights of women, copyrights: <b>rights</b>."},
         // Nothing to be found at the offset: every occurrence, as rows
         // stored without one are marked.
         {std::string::npos,
@@ -270,9 +272,10 @@ TEST(WordBookExport, WouldBeFormulasStayTextInTheCsvOnly) {
     plain.result = "a=b\r\nx -y @z\r\n\r\n";
     plain.time = "2026-01-02 00:00:00.000";
     const std::string csv = FormatWordBook({entry, plain}, WordBookFormat::Csv);
-    EXPECT_NE(csv.find("\r\n'@SUM(1),'+1,'=2+2,'-1<br>=2+2,"
-                       "\"'=HYPERLINK(\"\"http://127.0.0.1/\"\",\"\"Listen\"\")\",\"'\t=1+1.txt\","),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("\r\n'@SUM(1),'+1,'=2+2,'-1<br>=2+2,"
+                 "\"'=HYPERLINK(\"\"http://127.0.0.1/\"\",\"\"Listen\"\")\",\"'\t=1+1.txt\","),
+        std::string::npos)
         << csv;
     EXPECT_NE(csv.find("\r\na=b,,x -y @z,a=b<br>x -y @z,,,"), std::string::npos) << csv;
     // Anki's text has its own escaping: no apostrophe there.

@@ -246,7 +246,8 @@ TEST(WordBook, TheClickedWordsPlaceIsKeptInAColumnAddedToAnEarlierTable) {
     TempFolder dir;
     MakeOlderHistory(dir.Path(), {});
     MakeWordBookWithoutOffsets(dir.Path());
-    StoreAsThePreviousVersion(dir.Path(), "alpha", "An alpha, then alpha.", "2026-01-01 10:00:00.000");
+    StoreAsThePreviousVersion(dir.Path(), "alpha", "An alpha, then alpha.",
+                              "2026-01-01 10:00:00.000");
     auto entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].sentence, "An alpha, then alpha.");
@@ -254,11 +255,13 @@ TEST(WordBook, TheClickedWordsPlaceIsKeptInAColumnAddedToAnEarlierTable) {
 
     // The first store of this version adds the column; earlier rows keep Null.
     FakeWindow window;
-    AddToHistory(window, dir.Path(), "beta", "beta\r\nr\r\n\r\n", {"The beta and the beta.", "b.txt", 17});
+    AddToHistory(window, dir.Path(), "beta", "beta\r\nr\r\n\r\n",
+                 {"The beta and the beta.", "b.txt", 17});
     AddToHistory(window, dir.Path(), "gamma", "gamma\r\nr\r\n\r\n", {"A gamma.", "g.txt", 40});
     ASSERT_TRUE(window.messages.empty() && window.errors.empty());
     // The previous version still writes its rows into the table as it is.
-    StoreAsThePreviousVersion(dir.Path(), "delta", "One delta, two delta.", "2999-01-01 10:00:00.000");
+    StoreAsThePreviousVersion(dir.Path(), "delta", "One delta, two delta.",
+                              "2999-01-01 10:00:00.000");
     entries = ReadWordBook(dir.Path());
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].word, "alpha");

@@ -34,8 +34,6 @@ extern char** environ;
 namespace {
 
 using namespace yomitor;
-using bench::BenchWindow;
-using bench::Check;
 using Clock = std::chrono::steady_clock;
 
 // The join the word book export answers: every history row, oldest first,
@@ -58,82 +56,24 @@ std::string WordOf(int i) {
 // A result as the English-Japanese dictionary writes one, about `bytes`
 // long: a heading with the pronunciation, numbered senses in Japanese with
 // an English gloss, the EDICT part.
-std::string ResultOf(int i, size_t bytes) {
-    std::string text = WordOf(i) + "\r\n[n] /wɜːd/\r\n";
+std::string ResultOf(const std::string& word, size_t bytes) {
+    std::string text = word + "\r\n[n] /wɜːd/\r\n";
     for (int sense = 1; text.size() < bytes; ++sense)
         text += std::to_string(sense) + ". 単語, 言葉 (a unit of language, spoken or written)\r\n";
     return text + "EDICT:\r\n言葉 [ことば]\r\n\r\n";
 }
 
-std::string SentenceOf(int i) {
-    return "A sentence of about the usual length in which " + WordOf(i) +
+std::string SentenceOf(const std::string& word) {
+    return "A sentence of about the usual length in which " + word +
            " was met, and read, \"quoted\" once.";
 }
 
-void Exec(sqlite3* db, const char* sql) {
-    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
-}
-
-bool HasColumn(sqlite3* db, const char* table, const char* column) {
-    sqlite3_stmt* info = nullptr;
-    const std::string sql = std::string("SELECT 1 FROM pragma_table_info('") + table +
-                            "') WHERE name = '" + column + "'";
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &info, nullptr), db, "table_info");
-    const bool found = sqlite3_step(info) == SQLITE_ROW;
-    sqlite3_finalize(info);
-    return found;
-}
-
-// Both tables made by the program itself, then filled raw in one
-// transaction, each context row with its history row's time (and the
-// clicked word's place in the sentence when the table keeps one).
 void BuildHistory(const std::string& appDir, int entries, size_t resultBytes) {
-    BenchWindow window;
-    history::AddToHistory(window, appDir, "seed", "seed", {"seed sentence", "seed.txt"});
-    if (window.messages) throw std::runtime_error("could not create the history");
-    sqlite3* db = nullptr;
-    Check(
-        sqlite3_open_v2(history::HistoryPath(appDir).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
-        db, "open");
-    const bool offsets = HasColumn(db, "wordbook", "wordoffset");
-    Exec(db, "DELETE FROM tbl00");
-    Exec(db, "DELETE FROM wordbook");
-    Exec(db, "BEGIN");
-    sqlite3_stmt* row = nullptr;
-    sqlite3_stmt* context = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1, &row,
-                             nullptr),
-          db, "insert");
-    Check(sqlite3_prepare_v2(db,
-                             offsets ? "INSERT INTO wordbook(word, baseform, sentence, document, "
-                                       "stored, wordoffset) VALUES(?, '', ?, ?, ?, ?)"
-                                     : "INSERT INTO wordbook(word, baseform, sentence, document, "
-                                       "stored) VALUES(?, '', ?, ?, ?)",
-                             -1, &context, nullptr),
-          db, "insert context");
-    for (int i = 0; i < entries; ++i) {
-        const int ms = i % 1000, s = (i / 1000) % 60, m = (i / 60000) % 60, h = i / 3600000;
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "2000-01-01 %02d:%02d:%02d.%03d", h, m, s, ms);
-        const std::string word = WordOf(i), result = ResultOf(i, resultBytes);
-        const std::string sentence = SentenceOf(i);
-        sqlite3_bind_text(row, 1, word.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 2, result.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 3, stamp, -1, SQLITE_TRANSIENT);
-        Check(sqlite3_step(row), db, "insert");
-        sqlite3_reset(row);
-        sqlite3_bind_text(context, 1, word.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(context, 2, sentence.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(context, 3, "a document.txt", -1, SQLITE_STATIC);
-        sqlite3_bind_text(context, 4, stamp, -1, SQLITE_TRANSIENT);
-        if (offsets) sqlite3_bind_int64(context, 5, static_cast<long long>(sentence.find(word)));
-        Check(sqlite3_step(context), db, "insert context");
-        sqlite3_reset(context);
-    }
-    sqlite3_finalize(row);
-    sqlite3_finalize(context);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
+    bench::BuildWordBookHistory(appDir, entries, [&](int i) {
+        const std::string word = WordOf(i), sentence = SentenceOf(word);
+        return bench::BenchLookup{word, ResultOf(word, resultBytes), sentence, "a document.txt",
+                                  static_cast<long long>(sentence.find(word))};
+    });
 }
 
 struct Run {
@@ -191,6 +131,11 @@ std::pair<Figures, Figures> Compare(const std::vector<std::string>& ours,
     a.ms = Median(oursMs);
     b.ms = Median(floorMs);
     return {a, b};
+}
+
+// "10k" for 10000, "500" for 500.
+std::string SizeLabel(int count) {
+    return count >= 1000 ? std::to_string(count / 1000) + "k" : std::to_string(count);
 }
 
 std::vector<int> ParseList(const char* text) {
@@ -260,15 +205,15 @@ int main(int argc, char** argv) {
             const std::string appDir = std::string(pattern) + "/" + std::to_string(entries) + "/";
             std::filesystem::create_directories(appDir);
             BuildHistory(appDir, entries, 600);
-            Measure(std::to_string(entries / 1000) + "k entries", appDir, runs, true);
+            Measure(SizeLabel(entries) + " entries", appDir, runs, true);
             if (!keep) std::filesystem::remove_all(appDir);
         }
         if (longEntries > 0) {
             const std::string appDir = std::string(pattern) + "/long/";
             std::filesystem::create_directories(appDir);
             BuildHistory(appDir, longEntries, 3200);
-            Measure(std::to_string(longEntries / 1000) + "k long entries (3.2 KB)", appDir,
-                    std::min(runs, 3), false);
+            Measure(SizeLabel(longEntries) + " long entries (3.2 KB)", appDir, std::min(runs, 3),
+                    false);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "wordbook_export_bench: %s\n", error.what());

@@ -99,42 +99,28 @@ class HtmlOut {
 
     // UTF-8 text: &, < and > escaped, every line break (CR LF, LF or a
     // lone CR) one <br>, other control bytes but the tab a space.
-    void Text(std::string_view utf8) {
-        size_t plain = 0;  // where the bytes not yet appended begin
-        size_t i = 0;
-        while (i < utf8.size()) {
-            if (utf8.size() - i >= 8) {
-                uint64_t block;
-                std::memcpy(&block, utf8.data() + i, 8);
-                const uint64_t special = SpecialBytes(block, tsv_);
-                if (special == 0) {
-                    i += 8;
-                    continue;
-                }
-                if constexpr (std::endian::native == std::endian::little)
-                    i += static_cast<size_t>(std::countr_zero(special)) / 8;
-            }
-            if (kinds_[static_cast<unsigned char>(utf8[i])] == 0) {
-                ++i;
-                continue;
-            }
-            text_.append(utf8.data() + plain, i - plain);
-            i = AppendSpecial(utf8, i);
-            plain = i;
-        }
-        text_.append(utf8.data() + plain, utf8.size() - plain);
-    }
+    void Text(std::string_view utf8) { Escape<false>(utf8); }
     // Text of a UTF-8 system as Text makes it, checked as it is escaped, in
     // one pass. False, with nothing appended, when it is not UTF-8.
-    bool CheckedText(std::string_view text) {
+    bool CheckedText(std::string_view text) { return Escape<true>(text); }
+    // Markup of ours ("<b>", "<br>"), as it is.
+    void Markup(std::string_view markup) { text_.append(markup); }
+
+  private:
+    // Appends the text escaped; with kCheck, every byte above ASCII must
+    // begin a valid UTF-8 character, or nothing is appended and the answer
+    // is false. Eight bytes are looked at together where they need neither
+    // escaping nor checking.
+    template <bool kCheck>
+    bool Escape(std::string_view text) {
         const size_t start = text_.size();
-        size_t plain = 0;
+        size_t plain = 0;  // where the bytes not yet appended begin
         size_t i = 0;
         while (i < text.size()) {
             if (text.size() - i >= 8) {
                 uint64_t block;
                 std::memcpy(&block, text.data() + i, 8);
-                if ((block & kHighBits) == 0) {
+                if (!kCheck || (block & kHighBits) == 0) {
                     const uint64_t special = SpecialBytes(block, tsv_);
                     if (special == 0) {
                         i += 8;
@@ -145,7 +131,7 @@ class HtmlOut {
                 }
             }
             const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x80) {
+            if (kCheck && c >= 0x80) {
                 const size_t length = files::Utf8SequenceLength(text, i);
                 if (length == 0) {
                     text_.resize(start);
@@ -165,10 +151,7 @@ class HtmlOut {
         text_.append(text.data() + plain, text.size() - plain);
         return true;
     }
-    // Markup of ours ("<b>", "<br>"), as it is.
-    void Markup(std::string_view markup) { text_.append(markup); }
 
-  private:
     // What the byte at i that HTML changes becomes; where the text goes on.
     size_t AppendSpecial(std::string_view text, size_t i) {
         static constexpr std::string_view kReplacements[] = {"",     "&amp;", "&lt;", "&gt;",

@@ -1,7 +1,7 @@
 // Fuzz target: the word book's byte routines on arbitrary input, in UTF-8
 // and in Shift_JIS. The sentence at the caret stays one clean line within
 // its bound and keeps valid text valid; the export stays UTF-8, keeps one
-// line of seven fields a lookup in Anki's text, and its CSV, read by a plain
+// line of fields a lookup in Anki's text, and its CSV, read by a plain
 // RFC 4180 reader after Anki's three header lines, gives the same fields as
 // the Anki text (a would-be formula with its leading apostrophe); a clicked
 // word's offset marks at most that one occurrence.
@@ -130,14 +130,15 @@ void CheckExport(const std::vector<history::WordBookEntry>& entries,
     Check(lines.size() == 3 + entries.size());
     const auto records = ReadCsv(csv);
     Check(records.size() == 3 + entries.size());
-    Check(records[0].size() == 1 && records[1].size() == 1 && records[2].size() == 7);
+    const size_t columns = history::WordBookColumnCount();
+    Check(records[0].size() == 1 && records[1].size() == 1 && records[2].size() == columns);
     for (size_t row = 0; row < entries.size(); ++row) {
         const std::string& line = lines[3 + row];
         Check(line.find_first_of("\"\r") == std::string::npos);
         Check(!line.starts_with('#'));
         const auto fields = Split(line, '\t');
-        Check(fields.size() == 7);
-        Check(records[3 + row].size() == 7);
+        Check(fields.size() == columns);
+        Check(records[3 + row].size() == columns);
         for (size_t f = 0; f < fields.size(); ++f) {
             const std::string html = FromTsvField(fields[f]);
             Check((StartsFormula(html) ? "'" + html : html) == records[3 + row][f]);

@@ -33,6 +33,9 @@ enum class WordBookFormat { Tsv, Csv };
 // Senses of the first entry shown as the meaning.
 constexpr size_t kMeaningLines = 3;
 
+// The number of fields a line holds (the columns "#columns:" names).
+size_t WordBookColumnCount();
+
 // The file's bytes for the entries, in their order.
 std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format);
 

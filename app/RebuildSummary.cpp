@@ -11,6 +11,7 @@ std::string Rows(long long rows) { return GroupedNumber(rows) + (rows == 1 ? " r
 
 std::string Outcome(const storage::DictionaryOutcome& d) {
     const std::string title = DictionaryTitle(d.name);
+    if (d.kept) return title + " " + Rows(d.rowCount) + ", kept as it was (" + d.error + ")";
     if (!d.fileCreated) return title + " not created (" + d.error + ")";
     if (!d.tableCreated) return title + " created without its table (" + d.error + ")";
     if (!d.sourcePresent)

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 
+#include "history/HistoryRepair.h"
 #include "storage/Database.h"
 
 namespace yomitor::history {
@@ -42,5 +44,41 @@ void ReadInHistoryOrder(storage::Connection& connection, const HistoryQuery& que
                         const std::function<size_t(storage::Recordset& row)>& readRow,
                         const std::function<void()>& batchRead,
                         size_t batchBytes = kHistoryBatchBytes);
+
+// Runs read, which reads the history in its order and hands each entry to
+// the visitor it is given, as ReadRepairingOnce runs a reading: when it
+// fails for a reason that lies in the file and the file is rebuilt, it runs
+// once more, and only the entries after those already handed to visit are
+// handed on (the rebuilt file keeps every row with its rowid, so its order
+// too). What visit raises is let through as it came, without a check of the
+// file.
+template <typename Entry>
+void VisitRepairingOnce(
+    const std::string& appDir,
+    const std::function<void(const std::function<void(const Entry&)>& handOn)>& read,
+    const std::function<void(const Entry&)>& visit) {
+    struct VisitFailed {
+        std::exception_ptr error;
+    };
+    size_t handed = 0;  // entries visit has taken
+    size_t seen = 0;    // entries this reading has read
+    const std::function<void(const Entry&)> handOn = [&](const Entry& entry) {
+        if (seen++ < handed) return;
+        try {
+            visit(entry);
+        } catch (...) {
+            throw VisitFailed{std::current_exception()};
+        }
+        ++handed;
+    };
+    try {
+        ReadRepairingOnce(appDir, [&] {
+            seen = 0;
+            read(handOn);
+        });
+    } catch (const VisitFailed& failed) {
+        std::rethrow_exception(failed.error);
+    }
+}
 
 }  // namespace yomitor::history

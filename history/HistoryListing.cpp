@@ -9,10 +9,10 @@
 
 namespace yomitor::history {
 
-void ForEachHistoryEntry(const std::string& appDir,
-                         const std::function<void(const HistoryEntry& entry)>& visit) {
-    const std::string path = HistoryPath(appDir);
-    if (!files::FileSystemObject().FileExists(path)) return;
+namespace {
+
+void ReadEntries(const std::string& path,
+                 const std::function<void(const HistoryEntry& entry)>& visit) {
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
     std::vector<HistoryEntry> batch;  // its strings kept from batch to batch
@@ -31,6 +31,16 @@ void ForEachHistoryEntry(const std::string& appDir,
             count = 0;
         });
     connection.Close();
+}
+
+}  // namespace
+
+void ForEachHistoryEntry(const std::string& appDir,
+                         const std::function<void(const HistoryEntry& entry)>& visit) {
+    const std::string path = HistoryPath(appDir);
+    if (!files::FileSystemObject().FileExists(path)) return;
+    VisitRepairingOnce<HistoryEntry>(
+        appDir, [&](const auto& handOn) { ReadEntries(path, handOn); }, visit);
 }
 
 std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {

@@ -147,7 +147,8 @@ void ForEachWordBookEntry(const std::string& appDir, const std::string& since,
                           const WordBookVisitor& visit) {
     const std::string path = HistoryPath(appDir);
     if (!files::FileSystemObject().FileExists(path)) return;
-    ForEachEntry(path, since, visit);
+    VisitRepairingOnce<WordBookEntry>(
+        appDir, [&](const auto& handOn) { ForEachEntry(path, since, handOn); }, visit);
 }
 
 std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since) {

@@ -151,12 +151,14 @@ void StatesTest::rebuildShowsItsProgressAndThenOneLine() {
     dialog->findChild<QPushButton*>(QStringLiteral("RebuildClose"))->click();
     QTRY_VERIFY(FindDialog(form) == nullptr);
 
-    // No sources: the dictionaries are emptied, and the line says why.
+    // No sources: the dictionaries are kept as they were, and the line says why.
     std::filesystem::remove_all(program->dir / "qmtDICDATA");
     form.Button7->click();
     QCOMPARE(Look(*FindDialog(form)).step,
-             QStringLiteral("English-Japanese 0 rows (no source qmtDICDATA/qmtDICEJ.txt), "
-                            "English-English 0 rows (no source qmtDICDATA/qmtDICEE.txt)"));
+             QStringLiteral("English-Japanese 2 rows, kept as it was (no source "
+                            "qmtDICDATA/qmtDICEJ.txt: the dictionary is kept as it was), "
+                            "English-English 10,000 rows, kept as it was (no source "
+                            "qmtDICDATA/qmtDICEE.txt: the dictionary is kept as it was)"));
 }
 
 void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
@@ -164,13 +166,14 @@ void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
     program->Start();
     program->ShowActive();
     TForm1& form = *program->form1;
-    // While the first dictionary fills, the second, created already, is
-    // spoiled: opening it fails, and that error ends the rebuild.
+    // While the first dictionary fills, the second, created already under
+    // its scratch name, is spoiled: opening it fails, and that error ends
+    // the rebuild.
     QTimer spoil;
     QObject::connect(&spoil, &QTimer::timeout, [&] {
         QDialog* dialog = FindDialog(form);
         if (dialog && Look(*dialog).step.startsWith(QStringLiteral("English-English")))
-            program->dir.Write("qmtDICEJ", std::string(4096, 'x'));
+            program->dir.Write("qmtDICEJ.rebuilding", std::string(4096, 'x'));
     });
     spoil.start(0);
     form.Button7->click();

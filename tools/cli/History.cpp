@@ -24,6 +24,7 @@ int RunHistory(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: yomitor-cli history [--dir DIR]\n");
         return 2;
     }
+    RequireReadableFolder(dir);
     // Entry by entry as it is read, through one reused line; a write that
     // fails ends the run with its message and status 1.
     files::DescriptorOutput output(STDOUT_FILENO, "standard output");

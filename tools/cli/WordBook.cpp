@@ -50,6 +50,7 @@ int RunWordBook(const std::vector<std::string>& args) {
         }
         ++i;
     }
+    RequireReadableFolder(dir);
     // Entry by entry as it is read; a write that fails (a full disk) ends
     // the run with its message and status 1 (main reports what is raised).
     files::DescriptorOutput output(STDOUT_FILENO, "standard output");

@@ -1,8 +1,9 @@
 // The history read oldest first in batches for the exports: the same rows
 // in the same order as the designed statement's cursor, across batch
 // boundaries, ties, rows without a time and a starting date; no lock held
-// between batches; and a batch found through the order index, not by
-// reading every row before it.
+// between batches; a batch found through the order index, not by reading
+// every row before it; and a damaged index met halfway, after a repair, no
+// entry handed on twice.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +11,10 @@
 #include "HistoryTestSupport.h"
 #include "files/ComponentError.h"
 #include "history/HistoryBatches.h"
+#include "history/HistoryListing.h"
 #include "history/HistoryStore.h"
+#include "history/WordBook.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
@@ -169,6 +173,37 @@ TEST(HistoryBatches, ABatchBeginsWithoutReadingTheRowsBeforeIt) {
     const double small = millisFor(4000);
     const double large = millisFor(8000);
     EXPECT_LE(large, 2.5 * small) << small << " ms, then " << large << " ms";
+}
+
+// A damaged page of the order index met halfway through the reading, after
+// many entries were handed on: the history is rebuilt and read again, and
+// each entry is handed on once, in order.
+TEST(HistoryBatches, AReadingCutShortByADamagedIndexHandsEachEntryOnOnce) {
+    for (const bool wordBook : {false, true}) {
+        SCOPED_TRACE(wordBook ? "the word book" : "the listing");
+        TempFolder dir;
+        std::vector<Stored> rows;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 3000; ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2026-01-01 %02d:%02d:%02d.%03d", i / 3600000,
+                          i / 60000 % 60, i / 1000 % 60, i % 1000);
+            rows.push_back({"w" + std::to_string(i), std::string(time), std::string(1000, 'r')});
+            expected.push_back(rows.back().word);
+        }
+        MakeHistory(dir.Path(), rows);
+        ASSERT_TRUE(support::DamagePage(HistoryPath(dir.Path()), "HistoryOrder",
+                                        support::PagePlace::MiddleLeaf, support::PageBytes::Zeros));
+        std::vector<std::string> words;
+        if (wordBook) {
+            ForEachWordBookEntry(dir.Path(), {},
+                                 [&](const WordBookEntry& entry) { words.push_back(entry.word); });
+        } else {
+            ForEachHistoryEntry(dir.Path(),
+                                [&](const HistoryEntry& entry) { words.push_back(entry.word); });
+        }
+        EXPECT_EQ(words, expected);
+    }
 }
 
 }  // namespace

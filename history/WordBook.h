@@ -39,8 +39,10 @@ struct WordContext {
 
 // Inside the caller's open transaction, right after the word's tbl00 row
 // was stored with fld2 = stamp: removes the word's old wordbook row and adds
-// the new one (base form read from the result's first entry). Nothing is
-// added when there is nothing to keep; the table is made when first needed.
+// the new one (base form read from the result's first entry, the clicked
+// word's offset when it lies inside the sentence). Nothing is added when
+// there is nothing to keep; the table, and the offset's column in a table
+// made without it, are made when first needed.
 // Catches every error of the database component and returns false: a
 // context that cannot be written leaves the lookup stored without it (an
 // old row left behind no longer matches its word's fld2). An error that
@@ -76,9 +78,10 @@ struct WordBookEntry {
 std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since = {});
 
 // The same entries handed to visit one at a time, in the same order, as
-// they are read: nothing but the entry at hand is held (the entry passed is
-// reused for the next one). Raises as ReadWordBook does, and lets through
-// what visit raises; entries visited before a failure stay visited.
+// they are read: only a batch of them is held at once (see
+// HistoryBatches.h), and an entry passed is not kept after visit returns.
+// Raises as ReadWordBook does, and lets through what visit raises; entries
+// visited before a failure stay visited.
 using WordBookVisitor = std::function<void(const WordBookEntry& entry)>;
 void ForEachWordBookEntry(const std::string& appDir, const std::string& since,
                           const WordBookVisitor& visit);

@@ -113,10 +113,11 @@ std::string PhonesToIpa(const Phones& phones) {
         for (const std::string& phone : syllable.phones) {
             const PhoneIpa* entry = FindPhone(phone);
             assert(entry != nullptr);
-            // A word of one syllable keeps its tense vowel long even where
-            // the dictionary gives it no stress ("use" as a noun).
-            const bool tense = phone == "iy" || phone == "uw";
-            ipa += syllable.stress > 0 || (tense && !marked) ? entry->stressed : entry->unstressed;
+            // A word of one syllable is shown in its full form even where
+            // the dictionary gives its weak one ("her" /hɝː/, "use" /juːs/),
+            // but for the schwa of "the" and "a", which is their form.
+            const bool full = syllable.stress > 0 || (!marked && phone != "ax");
+            ipa += full ? entry->stressed : entry->unstressed;
         }
     }
     return ipa;

@@ -24,8 +24,9 @@ using enum TagUse;
 // Written in the style of PhonesToIpa, so that a heteronym reads like every
 // other word. A noun "lead" is the front place as often as the metal, and
 // a noun "tear" the drop as often as the rip: the noun shows both.
-const std::array<Heteronym, 9> kHeteronyms = {{
+const std::array<Heteronym, 10> kHeteronyms = {{
     {"close", {{{Verb, PastVerb, Noun}, "kloʊz"}, {{Adjective, Adverb}, "kloʊs"}}},
+    {"does", {{{Verb}, "dʌz"}, {{Noun}, "doʊz"}}},  // CMUdict has only the deer
     {"lead", {{{Verb}, "liːd"}, {{Noun}, "liːd, lɛd"}, {{PastVerb}, "lɛd"}}},
     {"live", {{{Verb, PastVerb}, "lɪv"}, {{Adjective, Adverb}, "laɪv"}}},
     {"present", {{{Noun, Adjective}, "ˈprɛzənt"}, {{Verb, PastVerb}, "prɪˈzɛnt"}}},

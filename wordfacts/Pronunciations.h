@@ -24,7 +24,7 @@ TagUse UseOfTag(std::string_view pennTag);
 
 // The word's pronunciation in IPA (UTF-8, no slashes) when it is one of the
 // heteronyms we list ("read", "lead", "close", "present", "record", "live",
-// "wind", "tear", "use"): the one of its use, or all of them joined by ", "
+// "wind", "tear", "use", "does"): the one of its use, or all of them joined by ", "
 // when the use does not decide ("riːd, rɛd"). nullopt for other words.
 std::optional<std::string> HeteronymIpa(std::string_view word, TagUse use);
 

@@ -1,6 +1,7 @@
 // A sorted table of lines, searched by halves over its bytes.
 #include "wordfacts/SortedTable.h"
 
+#include <cassert>
 #include <fstream>
 #include <sstream>
 
@@ -52,7 +53,8 @@ std::string_view SortedTable::Field(std::string_view row, size_t n) {
     return row.substr(begin, tab == std::string_view::npos ? std::string_view::npos : tab - begin);
 }
 
-std::string_view SortedTable::RowAt(size_t index) const {
+std::string_view SortedTable::Row(size_t index) const {
+    assert(index < rowStarts_.size());
     const std::string_view all = bytes_;
     const size_t start = rowStarts_[index];
     const size_t end = all.find('\n', start);
@@ -65,13 +67,13 @@ std::vector<std::string_view> SortedTable::Rows(std::string_view key) const {
     size_t high = rowStarts_.size();
     while (low < high) {  // the first row whose key is not below key
         const size_t middle = low + (high - low) / 2;
-        if (Field(RowAt(middle), 0) < key)
+        if (Field(Row(middle), 0) < key)
             low = middle + 1;
         else
             high = middle;
     }
     for (size_t i = low; i < rowStarts_.size(); ++i) {
-        const std::string_view row = RowAt(i);
+        const std::string_view row = Row(i);
         if (Field(row, 0) != key) break;
         rows.push_back(row);
     }

@@ -30,12 +30,13 @@ class SortedTable {
     // The comment lines before the first row, without their '#'.
     const std::vector<std::string_view>& Comments() const { return comments_; }
     size_t RowCount() const { return rowStarts_.size(); }
+    // The index-th row in key order, without its line end.
+    std::string_view Row(size_t index) const;
 
     // The first field of a row and the field after the n-th TAB (0: the key).
     static std::string_view Field(std::string_view row, size_t n);
 
   private:
-    std::string_view RowAt(size_t index) const;
     std::string bytes_;
     std::vector<size_t> rowStarts_;
     std::vector<std::string_view> comments_;

@@ -8,6 +8,14 @@
 # The sample documents, beside each edition here and in /usr/share/yomitor
 # in the package (linked into each user's folder from there).
 yomitor_install_data_file(data/sample.txt data/sample.html)
+# The tagger's model likewise; its attribution and licences beside it here,
+# with the package's documentation there (cmake/Package.cmake).
+yomitor_install_data_file(data/tagger/english-ewt.model)
+set(YOMITOR_TAGGER_ATTRIBUTION data/tagger/README.md data/tagger/LICENSE-CC-BY-SA-4.0.txt
+                               data/tagger/WORDFREQ-NOTICE.md)
+foreach(folder voice-edition plain-edition)
+  install(FILES ${YOMITOR_TAGGER_ATTRIBUTION} DESTINATION ${folder}/tagger-model COMPONENT folder)
+endforeach()
 foreach(edition voice plain)
   set(folder ${edition}-edition)
   if(edition STREQUAL voice)

@@ -64,6 +64,11 @@ install(CODE "
   file(CREATE_LINK yomitor.1.gz \"\${root}/share/man/man1/yomitor-plain.1.gz\" SYMBOLIC)
 " COMPONENT package EXCLUDE_FROM_ALL)
 
+# The tagger model's attribution and licences (the model itself is a data
+# file, cmake/Install.cmake).
+install(FILES ${YOMITOR_TAGGER_ATTRIBUTION} DESTINATION share/doc/yomitor/tagger-model
+        COMPONENT package EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yomitor)
 set(CPACK_PACKAGE_VENDOR "Yomitor")

@@ -1,26 +1,19 @@
-// The memo's text around the caret handed to the sentence cutter.
+// The memo's text around the caret, as a click hands it on.
 #include "app/LookupContext.h"
 
 #include "app/MemoText.h"
-#include "history/SentenceAtCaret.h"
 
 namespace yomitor::app {
 
-namespace {
-std::string SentenceOf(const QPlainTextEdit& memo, history::LineBreaks lineBreaks) {
-    // One character more than the cutter's reach on each side: it then
-    // knows where the text goes on beyond its reach, and marks the cut.
-    const CaretText around = TextAroundCaret(memo, static_cast<int>(history::kSentenceReach) + 1);
-    return history::SentenceAtCaret(around.text, static_cast<size_t>(around.caret), lineBreaks);
-}
-}  // namespace
+// One character more than the sentence cutter's reach on each side: it then
+// knows where the text goes on beyond its reach, and marks the cut. The word
+// at the caret needs fewer.
+static_assert(history::kSentenceReach + 1 >= kCaretCharacters);
 
-history::WordContext ContextAtCaret(const QPlainTextEdit& memo, const std::string& document) {
-    return {SentenceOf(memo, history::LineBreaks::InsideSentences), document};
-}
-
-history::WordContext EntryContextAtCaret(const QPlainTextEdit& memo) {
-    return {SentenceOf(memo, history::LineBreaks::EndSentences), {}};
+ClickedText ClickAtCaret(const QPlainTextEdit& memo, history::LineBreaks lineBreaks,
+                         const std::string& document) {
+    CaretText around = TextAroundCaret(memo, static_cast<int>(history::kSentenceReach) + 1);
+    return {std::move(around.text), static_cast<size_t>(around.caret), lineBreaks, document};
 }
 
 }  // namespace yomitor::app

@@ -1,21 +1,20 @@
-// Where a clicked word was met, taken from a memo for the word book.
+// What a click in a memo hands the reading session: the memo's bytes around
+// the caret, enough for the word and for the sentence it was met in.
 #pragma once
 
 #include <string>
 
-#include "history/WordBook.h"
+#include "app/ReadingSession.h"
+#include "history/SentenceAtCaret.h"
 
 class QPlainTextEdit;
 
 namespace yomitor::app {
 
-// The sentence around the memo's caret, with the given document name. The
-// text is read only within reach of the caret, so the cost does not grow
-// with the document.
-history::WordContext ContextAtCaret(const QPlainTextEdit& memo, const std::string& document);
-
-// The line of the popup's entries around the caret: a word met in a
-// dictionary entry, which has no document.
-history::WordContext EntryContextAtCaret(const QPlainTextEdit& memo);
+// The text is read only within reach of the caret, so the cost does not
+// grow with the document. document: the open document's file name, empty
+// for the popup's entries, which were met in no document.
+ClickedText ClickAtCaret(const QPlainTextEdit& memo, history::LineBreaks lineBreaks,
+                         const std::string& document = {});
 
 }  // namespace yomitor::app

@@ -108,8 +108,8 @@ void InstallMainWindowKeys(TForm1& form) {
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
     escape->setContext(Qt::WindowShortcut);
-    QObject::connect(escape, &QShortcut::activated, &form, [] {
-        if (Form2 && Form2->isVisible()) Form2->Button1->click();
+    QObject::connect(escape, &QShortcut::activated, &form, [&form] {
+        if (PopupView* popup = form.Popup(); popup && popup->IsShowing()) popup->Close();
     });
     new EnterLooksUp(*form.Memo1, [&form] { form.Memo1Click(); });
     new CtrlWheelStepsFont(*form.Memo1, form.Button4, form.Button3);

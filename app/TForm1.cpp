@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <cassert>
 #include <optional>
 
 #include "app/CaptionFit.h"
@@ -20,10 +21,11 @@
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
 #include "app/ReadingPlace.h"
+#include "app/ReadingSession.h"
+#include "app/SenseContext.h"
 #include "app/RebuildProgress.h"
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
-#include "app/TForm2.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
 #include "files/InstanceLock.h"
@@ -34,7 +36,6 @@
 #include "history/WordBookExport.h"
 #include "import/DocumentFile.h"
 #include "import/DocumentOpening.h"
-#include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
 #ifdef YOMITOR_VOICE
 #include "app/VoiceAvailability.h"
@@ -43,8 +44,6 @@
 #endif
 
 namespace yomitor::app {
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -113,18 +112,10 @@ std::string ExecutableFolder() {
 
 }  // namespace
 
-// The main window as the plain routines of the history see it.
-class MainWindowHistory : public history::HistoryWindow {
+// The main window's boxes as the history's store sees them.
+class MainWindowBoxes : public history::HistoryWindow {
   public:
-    explicit MainWindowHistory(TForm1& form) : form_(form) {}
-    bool HistoryEnabled() const override { return form_.CheckBox4->isChecked(); }
-    std::string PopupWord() const override { return Form2 ? Form2->Word() : std::string(); }
-    void SetPopupWord(const std::string& word) override { Form2->SetWord(word); }
-    void SetPopupText(const std::string& text) override { Form2->SetResultText(text); }
-    bool PopupShowing() const override { return Form2 && Form2->isVisible(); }
-    void ShowPopup() override { Form2->ShowPopup(); }
-    void HidePopup() override { Form2->hide(); }
-    void ShowHistoryButtons(bool visible) override { form_.ShowHistoryButtons(visible); }
+    explicit MainWindowBoxes(TForm1& form) : form_(form) {}
     void ShowMessage(const std::string& text, const std::string& caption) override {
         ShowMessageBox(&form_, FromSystemText(text), FromSystemText(caption));
     }
@@ -187,7 +178,7 @@ class MainWindowVoice : public voice::VoicePanel {
 
 struct TForm1::Services {
     explicit Services(TForm1& form)
-        : history(form),
+        : boxes(form),
           documents(form)
 #ifdef YOMITOR_VOICE
           ,
@@ -195,12 +186,10 @@ struct TForm1::Services {
 #endif
     {
     }
-    MainWindowHistory history;
+    MainWindowBoxes boxes;
     MainWindowDocuments documents;
     std::optional<files::InstanceLock> instance;  // held from the creation step on
-    // The word the popup shows and where it was met.
-    std::string popupWord;
-    history::WordContext popupContext;
+    std::optional<ReadingSession> session;        // made once the creation step knows AppDir
 #ifdef YOMITOR_VOICE
     MainWindowVoice voicePanel;
     voice::TTextToSpeech speech;  // the engine behind TextToSpeech1
@@ -212,7 +201,6 @@ TForm1::TForm1(const std::string& appDir)
       SaveDialog1(std::make_unique<TSaveDialog>()),
       appDir_(appDir),
       services_(std::make_unique<Services>(*this)) {
-    Form1 = this;
     CreateControls();
     FitMainWindowCaptions(*this);
     ConnectHandlers();
@@ -220,9 +208,7 @@ TForm1::TForm1(const std::string& appDir)
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     setWindowTitle(QStringLiteral("Form1"));
@@ -319,6 +305,11 @@ void TForm1::ConnectHandlers() {
     on(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
     on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
     on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
+    // The popup has the choices before any handler of a box runs.
+    for (QCheckBox* box : {CheckBox2, CheckBox3, CheckBox4})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (popup_) popup_->SetChoices(Choices());
+        });
     on(CheckBox4, &QCheckBox::toggled, &TForm1::CheckBox4Click);
     on(CheckBox2, &QCheckBox::toggled, &TForm1::RtnToEdt0);
     on(CheckBox3, &QCheckBox::toggled, &TForm1::RtnToEdt0);
@@ -344,6 +335,8 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder(), kEdition);
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
+    services_->session.emplace(appDir_, services_->boxes,
+                               MakeSenseContextStep(appDir_, ShippedAnalysis(appDir_)));
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();
@@ -486,62 +479,45 @@ void TForm1::FormResize() {
 // ---- lookup and popup ---------------------------------------------------------------------
 
 void TForm1::Memo1Click() {
-    const std::string word = WordAtCaret(*Memo1);
+    const ClickedText click = ClickAtCaret(*Memo1, history::LineBreaks::InsideSentences,
+                                           services_->documents.documentName);
+    const std::string word = ReadingSession::WordAt(click);
     if (word.empty()) return;
     files::Hourglass busy;  // kept while a "NoData" box is open
-    const std::string result = lookup::LookUpWord(word, appDir_ + "qmtDICEJ", appDir_ + "qmtDICEE",
-                                                  CheckBox3->isChecked(), CheckBox2->isChecked());
-    if (result.empty()) {
+    const LookupChoices choices = Choices();
+    const std::optional<PopupEntry> entry =
+        Session().LookUp(word, ReadingSession::ContextOf(click), choices);
+    if (!entry) {
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }
-    const history::WordContext context = ContextAtCaret(*Memo1, services_->documents.documentName);
-    if (CheckBox4->isChecked()) AddToHistory(word, result, context);
-    KeepPopupContext(word, context);
-    Form2->SetWord(word);
-    Form2->SetResultText(result);
-    ShowHistoryButtons(CheckBox4->isChecked());
-    if (!Form2->isVisible()) Form2->ShowPopup();
+    if (!popup_) return;
+    popup_->ShowEntry(*entry);
+    ShowHistoryButtons(choices.keepHistory);
+    if (!popup_->IsShowing()) popup_->ShowPopup();
 }
 
 void TForm1::ShowHistoryButtons(bool visible) {
-    Form2->Button0->setVisible(visible);
-    Form2->Button2->setVisible(visible);
-    Form2->Button3->setVisible(visible);
+    if (popup_) popup_->ShowHistoryButtons(visible);
 }
 
 void TForm1::CheckBox4Click() {
     if (!isActiveWindow()) return;
     Edit0->setFocus();
-    if (!Form2 || !Form2->isVisible()) return;
+    if (!popup_ || !popup_->IsShowing()) return;
     // The entry on view: its word, not what may have been typed over it since.
-    if (CheckBox4->isChecked()) {
-        const std::string word = Form2->WordOnView();
-        const history::WordContext context =
-            word == services_->popupWord ? services_->popupContext : history::WordContext{};
-        AddToHistory(word, ToSystemText(Form2->Memo1->toPlainText()), context);
-    }
-    Form2->hide();
+    if (CheckBox4->isChecked()) Session().StoreEntryOnView();
+    popup_->HidePopup();
 }
 
 void TForm1::AddToHistory(const std::string& word, const std::string& result) {
-    history::AddToHistory(services_->history, appDir_, word, result);
-}
-
-void TForm1::AddToHistory(const std::string& word, const std::string& result,
-                          const history::WordContext& context) {
-    history::AddToHistory(services_->history, appDir_, word, result, context);
-}
-
-void TForm1::KeepPopupContext(const std::string& word, const history::WordContext& context) {
-    services_->popupWord = word;
-    services_->popupContext = context;
+    Session().Store(word, result);
 }
 
 void TForm1::SaveWordBook() {
     const std::string suggested =
         QFile::encodeName(QDir::homePath()).toStdString() + "/wordbook.txt";
-    QWidget* parent = Form2 ? static_cast<QWidget*>(Form2) : this;
+    QWidget* parent = popup_ ? &popup_->Window() : this;
     const std::optional<std::string> path = SaveDialog1->Execute(parent, suggested);
     if (!path) return;
     files::Hourglass busy;
@@ -549,8 +525,21 @@ void TForm1::SaveWordBook() {
 }
 
 void TForm1::NavigateHistory(int mode) {
-    if (!Form2) return;
-    history::NavigateHistory(services_->history, appDir_, mode);
+    if (popup_) popup_->WalkHistory(history::HistoryMoveOfMode(mode));
+}
+
+LookupChoices TForm1::Choices() const {
+    return {CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked()};
+}
+
+ReadingSession& TForm1::Session() {
+    assert(services_->session);  // made by the creation step, which the constructor runs
+    return *services_->session;
+}
+
+void TForm1::AttachPopup(PopupView* popup) {
+    popup_ = popup;
+    if (popup_) popup_->SetChoices(Choices());
 }
 
 // ---- documents and dictionaries --------------------------------------------------------------

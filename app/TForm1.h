@@ -13,16 +13,11 @@
 #include "app/Controls.h"
 #include "app/OpenDialog.h"
 #include "app/SaveDialog.h"
-
-namespace yomitor::history {
-struct WordContext;
-}
+#include "app/WindowLinks.h"
 
 namespace yomitor::app {
 
-class TForm2;
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public PopupHost {
     Q_OBJECT
   public:
     // appDir: the folder every file of the program lies in, with a trailing
@@ -102,15 +97,11 @@ class TForm1 : public QWidget {
     // Routines other parts of the program call on the main window.
     void ShowHistoryButtons(bool visible);
     void AddToHistory(const std::string& word, const std::string& result);
-    // The same with where the word was met, kept in the word book.
-    void AddToHistory(const std::string& word, const std::string& result,
-                      const history::WordContext& context);
-    // Remembers where the word the popup now shows was met, so that turning
-    // the history on stores it with its context.
-    void KeepPopupContext(const std::string& word, const history::WordContext& context);
     // The popup's "単語帳を保存…": the word book saved to a file chosen in
     // SaveDialog1, as CSV for a name ending in ".csv", else for Anki.
-    void SaveWordBook();
+    void SaveWordBook() override;
+    // The designed mode numbers: 0 remove, 1 newest, 2 older, 3 (and every
+    // other value) newer.
     void NavigateHistory(int mode);
     void StepFontSize(bool up);
     // Moves the focus to Edit0 when this is the active window.
@@ -120,9 +111,17 @@ class TForm1 : public QWidget {
     // is refused in the standard box.
     void OpenDocumentFile(const std::string& path);
 
+    // CheckBox2, CheckBox3 and CheckBox4 as they are now.
+    LookupChoices Choices() const;
+    // The popup, while there is one.
+    PopupView* Popup() const { return popup_; }
+
+    // PopupHost
+    ReadingSession& Session() override;
+    QWidget& MainWindow() override { return *this; }
+    void AttachPopup(PopupView* popup) override;
 #ifdef YOMITOR_VOICE
-    // The popup's background click reads its word through the main window's engine.
-    void ReadAloud(const std::string& word);
+    void ReadAloud(const std::string& word) override;
 #endif
 
     // The desktop work area's size, as the creation step measured it.
@@ -146,9 +145,7 @@ class TForm1 : public QWidget {
     QSize workArea_;
     struct Services;
     std::unique_ptr<Services> services_;  // the plain-code interfaces this window implements
+    PopupView* popup_ = nullptr;
 };
-
-// The program-wide main window; set before its creation step runs.
-extern TForm1* Form1;
 
 }  // namespace yomitor::app

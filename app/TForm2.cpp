@@ -6,37 +6,35 @@
 #include <memory>
 
 #include "app/GuessMarkView.h"
+#include "app/UseNoteView.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/PopupFollowsMainWindow.h"
 #include "app/PopupFrame.h"
 #include "app/Shortcuts.h"
-#include "app/TForm1.h"
 #include "app/Ui.h"
 #include "files/Hourglass.h"
-#include "lookup/LookupDriver.h"
-#include "lookup/WordAtCaret.h"
 
 namespace yomitor::app {
-
-TForm2* Form2 = nullptr;
 
 // The popup's first place, where the kept place starts from.
 static_assert(TForm2::kLeft == kDesignedPopupPlace.left && TForm2::kTop == kDesignedPopupPlace.top);
 
-TForm2::TForm2(TForm1& mainWindow)
+TForm2::TForm2(PopupHost& host)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      form1_(mainWindow) {
-    Form2 = this;
+      host_(host),
+      hostWindow_(&host.MainWindow()),
+      session_(host.Session()) {
     CreateControls();
     ConnectHandlers();
-    new PopupFrame(*this, *Memo1, form1_.AppDir() + kPopupPlaceFileName);
-    new PopupFollowsMainWindow(form1_, *this);
+    new PopupFrame(*this, *Memo1, session_.AppDir() + kPopupPlaceFileName);
+    new PopupFollowsMainWindow(host.MainWindow(), *this);
     InstallPopupKeys(*this);
+    host_.AttachPopup(this);  // passes the choices in
 }
 
 TForm2::~TForm2() {
-    if (Form2 == this) Form2 = nullptr;
+    if (hostWindow_) host_.AttachPopup(nullptr);
 }
 
 void TForm2::CreateControls() {
@@ -99,14 +97,42 @@ void TForm2::ConnectHandlers() {
 
 std::string TForm2::Word() const { return ToSystemText(Edit1->text()); }
 
+const std::string& TForm2::WordOnView() const { return session_.EntryOnView().word; }
+
 void TForm2::SetWord(const std::string& word) {
-    wordOnView_ = word;
-    Edit1->setText(FromSystemText(word));
+    PopupEntry entry = session_.EntryOnView();
+    if (entry.word != word) entry.context = {};
+    entry.word = word;
+    entry.notes.clear();
+    session_.PutOnView(entry);
+    ShowWordField(word);
 }
 
 void TForm2::SetResultText(const std::string& result) {
-    Memo1->setPlainText(FromSystemText(result));
-    ShowGuessMark(*Edit1, Word(), result);  // the word is always set first
+    PopupEntry entry = session_.EntryOnView();
+    entry.text = result;
+    session_.PutOnView(entry);
+    ShowText(Word(), result);
+}
+
+void TForm2::ShowEntry(const PopupEntry& entry) {
+    ShowWordField(entry.word);
+    ShowText(entry.word, entry.text);
+    ShowUseNote(*Memo1, entry.notes);
+}
+
+void TForm2::ShowWordField(const std::string& word) { Edit1->setText(FromSystemText(word)); }
+
+void TForm2::ShowText(const std::string& word, const std::string& text) {
+    ShowUseNote(*Memo1, {});  // a note belongs to the lookup that made it
+    Memo1->setPlainText(FromSystemText(text));
+    ShowGuessMark(*Edit1, word, text);
+}
+
+void TForm2::ShowHistoryButtons(bool visible) {
+    Button0->setVisible(visible);
+    Button2->setVisible(visible);
+    Button3->setVisible(visible);
 }
 
 void TForm2::ShowPopup() {
@@ -114,10 +140,25 @@ void TForm2::ShowPopup() {
     show();
 }
 
+void TForm2::WalkHistory(history::HistoryMove move) {
+    const std::optional<HistoryStep> step = session_.WalkHistory(move, Word(), choices_);
+    if (!step) return;
+    ShowEntry(step->entry);
+    if (step->popup == PopupChange::Hide) {
+        HidePopup();
+    } else if (step->popup == PopupChange::ShowIfHidden && !IsShowing()) {
+        ShowHistoryButtons(choices_.keepHistory);
+        ShowPopup();
+    }
+}
+
 void TForm2::Memo1Click() {
     files::DefaultCursorOnExit restoreOnExit;
     files::ShowHourglass();
-    LookUpInPopup(WordAtCaret(*Memo1));
+    const ClickedText click = ClickAtCaret(*Memo1, history::LineBreaks::EndSentences);
+    const std::string word = ReadingSession::WordAt(click);
+    if (word.empty()) return;
+    LookUpInPopup(word, ReadingSession::ContextOf(click));
 }
 
 // Enter in the word field looks up the word at its caret, as a click on
@@ -127,38 +168,34 @@ void TForm2::Edit1ReturnPressed() {
     files::ShowHourglass();
     const std::string typed = ToSystemText(Edit1->text());
     const std::string beforeCaret = ToSystemText(Edit1->text().left(Edit1->cursorPosition()));
-    LookUpInPopup(lookup::ExtractWordAt(typed, static_cast<std::ptrdiff_t>(beforeCaret.size())));
+    const std::string word = ReadingSession::WordAtTyped(typed, beforeCaret.size());
+    if (word.empty()) return;
+    LookUpInPopup(
+        word, ReadingSession::ContextOf(ClickAtCaret(*Memo1, history::LineBreaks::EndSentences)));
 }
 
-// The lookup from the popup once the hourglass shows: nothing for no word,
-// the "NoData" box after the default cursor, or the popup's new content.
-void TForm2::LookUpInPopup(const std::string& word) {
-    if (word.empty()) return;
-    const std::string result =
-        lookup::LookUpWord(word, form1_.AppDir() + "qmtDICEJ", form1_.AppDir() + "qmtDICEE",
-                           form1_.CheckBox3->isChecked(), form1_.CheckBox2->isChecked());
-    if (result.empty()) {
+// The lookup from the popup once the hourglass shows: the "NoData" box
+// after the default cursor, or the popup's new content.
+void TForm2::LookUpInPopup(const std::string& word, const history::WordContext& context) {
+    const std::optional<PopupEntry> entry = session_.LookUp(word, context, choices_);
+    if (!entry) {
         files::RestoreDefaultCursor();
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }
-    const history::WordContext context = EntryContextAtCaret(*Memo1);
-    if (form1_.CheckBox4->isChecked()) form1_.AddToHistory(word, result, context);
-    form1_.KeepPopupContext(word, context);
-    SetWord(word);
-    SetResultText(result);
+    ShowEntry(*entry);
 }
 
 // The history finds the entry by the word field: what was typed there since
 // goes back to the word on view, so the entry on view is the one removed.
 void TForm2::Button0Click() {
-    SetWord(wordOnView_);
-    form1_.NavigateHistory(0);
+    ShowWordField(WordOnView());
+    WalkHistory(history::HistoryMove::RemoveEntry);
     Edit1->setFocus();
 }
 
 void TForm2::WordBookClick() {
-    form1_.SaveWordBook();
+    host_.SaveWordBook();
     Edit1->setFocus();
 }
 
@@ -175,12 +212,12 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
-    form1_.NavigateHistory(2);
+    WalkHistory(history::HistoryMove::ShowOlder);
     Edit1->setFocus();
 }
 
 void TForm2::Button3Click() {
-    form1_.NavigateHistory(3);
+    WalkHistory(history::HistoryMove::ShowNewer);
     Edit1->setFocus();
 }
 
@@ -190,7 +227,7 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) RunHandler([this] { FormClick(); });
 }
 
-void TForm2::FormClick() { form1_.ReadAloud(Word()); }
+void TForm2::FormClick() { host_.ReadAloud(Word()); }
 #endif
 
 }  // namespace yomitor::app

@@ -1,6 +1,6 @@
 // What the history benchmarks share: a window that only counts the boxes it
-// would show, the words and result texts they store, and a check of SQLite's
-// return codes for their raw-statement baselines.
+// would show (and holds the popup's word and text), the words and result texts they store, and a
+// check of SQLite's return codes for their raw-statement baselines.
 #pragma once
 
 #include <sqlite3.h>
@@ -16,14 +16,6 @@ class BenchWindow : public history::HistoryWindow {
   public:
     std::string word, text;
     int messages = 0;
-    bool HistoryEnabled() const override { return true; }
-    std::string PopupWord() const override { return word; }
-    void SetPopupWord(const std::string& value) override { word = value; }
-    void SetPopupText(const std::string& value) override { text = value; }
-    bool PopupShowing() const override { return true; }
-    void ShowPopup() override {}
-    void HidePopup() override {}
-    void ShowHistoryButtons(bool) override {}
     void ShowMessage(const std::string&, const std::string&) override { ++messages; }
     void ReportError(const std::string&) override { ++messages; }
 };

@@ -244,8 +244,11 @@ void MeasureSize(const std::string& folder, int entries) {
         window.word = word;
         const bool peakKnown = ResetPeak();
         const long before = MemoryKb("VmRSS:");
-        ours.push_back(
-            MillisOf([&] { history::NavigateHistory(window, appDir, history::kShowOlder); }));
+        ours.push_back(MillisOf([&] {
+            const auto shown =
+                history::NavigateHistory(appDir, window.word, history::HistoryMove::ShowOlder);
+            if (shown) window.word = shown->word;
+        }));
         if (peakKnown) peaks.push_back(MemoryKb("VmHWM:") - before);
         if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
         std::string rawWord, rawText;

@@ -7,9 +7,6 @@
 // begin with its result without them, or the run fails.
 //
 // usage: bench_window_idioms [--clicks N]
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextCursor>
@@ -21,11 +18,10 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "ShippedDictionaries.h"
 #include "WindowBench.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,30 +30,6 @@ using namespace yomitor::bench;
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// A program folder with the dictionaries scripts/run prepares.
-std::string ShippedDictionaries() {
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-idioms-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
-    folder += "/";
-    std::vector<std::string> args = {DICTBUILD_PROGRAM, "--out", folder};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        Fail("cannot start yomitor-dictbuild");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("yomitor-dictbuild failed");
-    const auto report = yomitor::storage::RebuildDictionaries(folder);
-    for (const auto& d : report.dictionaries)
-        if (!d.filled || d.rowCount == 0) Fail("the rebuild of " + d.name + " failed");
-    std::printf("dictionaries: %lld and %lld rows\n", report.dictionaries[0].rowCount,
-                report.dictionaries[1].rowCount);
-    return folder;
 }
 
 // Caret places in the middle of the document's words of four letters or
@@ -88,7 +60,7 @@ int main(int argc, char** argv) {
             Fail("usage: bench_window_idioms [--clicks N]");
     }
     QApplication application(argc, argv);
-    const std::string folder = ShippedDictionaries();
+    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-idioms");
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");

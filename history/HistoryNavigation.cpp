@@ -56,89 +56,93 @@ bool RemoveAndMoveToNeighbour(storage::Recordset& recordset, const std::string& 
     return newer || older;
 }
 
-// Moves to the entry the mode asks for. False when there is none to show.
-bool MoveToEntry(storage::Recordset& recordset, const std::string& word, int mode) {
-    if (mode == kShowNewest) {
+// Moves to the entry the move asks for. False when there is none to show.
+bool MoveToEntry(storage::Recordset& recordset, const std::string& word, HistoryMove move) {
+    if (move == HistoryMove::ShowNewest) {
         recordset.MoveLast();
         return true;
     }
     if (!FindWord(recordset, word)) return false;
-    switch (mode) {
-        case kRemoveEntry:
+    switch (move) {
+        case HistoryMove::RemoveEntry:
             return RemoveAndMoveToNeighbour(recordset, word);
-        case kShowOlder:
+        case HistoryMove::ShowOlder:
             recordset.MovePrevious();
             if (recordset.Bof()) recordset.MoveLast();
             return true;
-        default:
-            recordset.MoveNext();
-            if (recordset.Eof()) recordset.MoveFirst();
-            return true;
+        case HistoryMove::ShowNewest:
+        case HistoryMove::ShowNewer:
+            break;
     }
+    recordset.MoveNext();
+    if (recordset.Eof()) recordset.MoveFirst();
+    return true;
 }
 
 std::string TextOrEmpty(const storage::FieldValue& value) { return value.value_or(std::string()); }
 
-// Steps from the emptied fields to the shown entry. False when an error of
-// the component cut the walk short; the fields keep what was set before it.
-bool ShowEntry(HistoryWindow& window, storage::Recordset& recordset, const std::string& word,
-               int mode) {
+// Steps from the emptied fields to the shown entry. An error of the
+// component cuts the walk short: the fields keep what was set before it.
+HistoryEntryShown ShowEntry(storage::Recordset& recordset, const std::string& word,
+                            HistoryMove move) {
+    HistoryEntryShown shown;
     try {
-        if (recordset.Bof() || recordset.Eof()) return true;
-        if (!MoveToEntry(recordset, word, mode)) return true;
-        window.SetPopupWord(TextOrEmpty(recordset.Fields("fld0").Value()));
-        window.SetPopupText(TextOrEmpty(recordset.Fields("fld1").Value()));
-        return true;
+        if (recordset.Bof() || recordset.Eof()) return shown;
+        if (!MoveToEntry(recordset, word, move)) return shown;
+        shown.word = TextOrEmpty(recordset.Fields("fld0").Value());
+        shown.result = TextOrEmpty(recordset.Fields("fld1").Value());
     } catch (const ComponentError&) {
-        return false;
+        shown.complete = false;
     }
+    return shown;
 }
 
 }  // namespace
 
-void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode) {
-    if (!window.HistoryEnabled()) return;
-    const std::string word = window.PopupWord();
-    if (mode != kShowNewest && word.empty()) return;
+HistoryMove HistoryMoveOfMode(int mode) {
+    switch (mode) {
+        case 0:
+            return HistoryMove::RemoveEntry;
+        case 1:
+            return HistoryMove::ShowNewest;
+        case 2:
+            return HistoryMove::ShowOlder;
+        default:
+            return HistoryMove::ShowNewer;
+    }
+}
+
+std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
+                                                 HistoryMove move) {
+    if (move != HistoryMove::ShowNewest && word.empty()) return std::nullopt;
     const std::string path = HistoryPath(appDir);
-    if (!files::FileSystemObject().FileExists(path)) return;
+    if (!files::FileSystemObject().FileExists(path)) return std::nullopt;
 
     files::Hourglass hourglass;
     storage::Connection connection;
-    if (!storage::OpenJetConnection(connection, path)) return;
+    if (!storage::OpenJetConnection(connection, path)) return std::nullopt;
     // One transaction around the walk: the recordset reads its rows one at a
     // time, and outside a transaction each read would lock and unlock the
     // file anew, which on a large history costs more than the reads. A walk
     // whose transaction cannot begin still runs.
     storage::TransactionGuard transaction(connection, std::nothrow);
-    bool completed = false;
-    if (const auto indexed = ShowEntryThroughOrderIndex(window, connection, word, mode)) {
-        completed = *indexed;
-    } else {
+    std::optional<HistoryEntryShown> shown = ShowEntryThroughOrderIndex(connection, word, move);
+    if (!shown) {
         storage::Recordset recordset;
         if (!storage::OpenRecordset(connection, recordset, kHistoryQuery, true)) {
             CloseQuietly(connection);
-            return;
+            return std::nullopt;
         }
-        window.SetPopupWord(std::string());
-        window.SetPopupText(std::string());
-        completed = ShowEntry(window, recordset, word, mode);
+        shown = ShowEntry(recordset, word, move);
         CloseQuietly(recordset);
     }
     // The word book's row goes with the removed history row.
-    if (mode == kRemoveEntry) RemoveWordContextIfUnstored(connection, word);
+    if (move == HistoryMove::RemoveEntry) RemoveWordContextIfUnstored(connection, word);
     // Committed on every way out once the rows were read: a removal stands
     // even when showing its neighbour failed.
     transaction.Commit(std::nothrow);
     CloseQuietly(connection);
-    if (!completed || mode != kShowNewest) return;
-
-    if (window.PopupWord().empty()) {
-        window.HidePopup();
-    } else if (!window.PopupShowing()) {
-        window.ShowHistoryButtons(window.HistoryEnabled());
-        window.ShowPopup();
-    }
+    return shown;
 }
 
 }  // namespace yomitor::history

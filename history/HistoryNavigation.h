@@ -1,28 +1,45 @@
-// The walk through the search history from the popup: the word in the
-// popup's word field is the position, and every call reads the history afresh.
+// The walk through the search history from the popup: the word the popup
+// shows is the position, and every call reads the history afresh.
 #pragma once
 
+#include <optional>
 #include <string>
-
-#include "history/HistoryWindow.h"
 
 namespace yomitor::history {
 
-// Modes of NavigateHistory; every other value acts as kShowNewer.
-constexpr int kRemoveEntry = 0;  // "X": remove the entry on display, show a neighbour
-constexpr int kShowNewest = 1;   // double clicks: newest entry and show the popup
-constexpr int kShowOlder = 2;    // "←": next older entry, wrapping to the newest
-constexpr int kShowNewer = 3;    // "→": next newer entry, wrapping to the oldest
+// What a walk asks for. The designed mode numbers are 0 to 3, in this order.
+enum class HistoryMove {
+    RemoveEntry,  // "X": remove the entry on display, show a neighbour
+    ShowNewest,   // double clicks: the newest entry, and the popup shown
+    ShowOlder,    // "←": next older entry, wrapping to the newest
+    ShowNewer,    // "→": next newer entry, wrapping to the oldest
+};
 
-// Does nothing (not even the cursor) when the history is off, when the
-// popup's word is empty in a mode other than kShowNewest, or when there is
-// no history file. A file that cannot be opened or queried leaves the popup
-// as it was. Otherwise both fields are emptied and then filled with the
-// entry to show, if any; a word not in the history leaves them empty.
-// Errors of the database component are caught: an error while moving,
-// searching, deleting or reading values ends the call with the fields as
-// they were set so far and, in kShowNewest, the popup neither shown nor
-// hidden. Nothing here shows a message.
-void NavigateHistory(HistoryWindow& window, const std::string& appDir, int mode);
+// The designed mode number as a move: 0, 1 and 2 as listed, every other
+// value ShowNewer.
+HistoryMove HistoryMoveOfMode(int mode);
+
+// The entry a walk puts on view: both fields are emptied first and then
+// filled, so a word not in the history (or an emptied history) gives two
+// empty texts. complete is false when an error of the database component
+// cut the walk short: the fields are then as far as they were filled
+// (the word may be there without its text).
+struct HistoryEntryShown {
+    std::string word;    // fld0, empty for Null
+    std::string result;  // fld1, empty for Null
+    bool complete = true;
+    bool operator==(const HistoryEntryShown&) const = default;
+};
+
+// Walks from `word` (the popup's word field) to the entry the move asks
+// for, removing the word's entry first for RemoveEntry. The caller checks
+// that the history is on.
+// nullopt, with nothing done (not even the cursor), when the word is empty
+// for a move other than ShowNewest or when there is no history file; nullopt
+// after the hourglass when the file cannot be opened or queried (the popup
+// keeps what it showed). Errors of the database component are caught (see
+// complete). Nothing here shows a message.
+std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
+                                                 HistoryMove move);
 
 }  // namespace yomitor::history

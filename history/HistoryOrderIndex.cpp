@@ -23,11 +23,11 @@ bool HasOrderIndex(storage::OrderedWalk& walk) {
 // word from the first row, then MovePrevious (BOF: MoveLast) or MoveNext
 // (EOF: MoveFirst). nullopt when there is nothing to show.
 std::optional<storage::OrderedWalk::Row> EntryToShow(storage::OrderedWalk& walk,
-                                                     const std::string& word, int mode) {
-    if (mode == kShowNewest) return walk.Last();
+                                                     const std::string& word, HistoryMove move) {
+    if (move == HistoryMove::ShowNewest) return walk.Last();
     const auto current = walk.FirstWhereEquals("fld0", word);
     if (!current) return std::nullopt;
-    if (mode == kShowOlder) {
+    if (move == HistoryMove::ShowOlder) {
         if (auto older = walk.Before(*current)) return older;
         return walk.Last();
     }
@@ -42,24 +42,23 @@ void EnsureOrderIndex(storage::Connection& connection) {
     if (!HasOrderIndex(walk)) storage::ExecuteStatement(connection, kCreateOrderIndex);
 }
 
-std::optional<bool> ShowEntryThroughOrderIndex(HistoryWindow& window,
-                                               storage::Connection& connection,
-                                               const std::string& word, int mode) {
-    if (mode == kRemoveEntry) return std::nullopt;
+std::optional<HistoryEntryShown> ShowEntryThroughOrderIndex(storage::Connection& connection,
+                                                            const std::string& word,
+                                                            HistoryMove move) {
+    if (move == HistoryMove::RemoveEntry) return std::nullopt;
     storage::OrderedWalk walk(connection, "tbl00", "fld2");
     if (!HasOrderIndex(walk)) return std::nullopt;
-    window.SetPopupWord(std::string());
-    window.SetPopupText(std::string());
+    HistoryEntryShown shown;
     try {
-        const auto row = EntryToShow(walk, word, mode);
-        if (!row) return true;
+        const auto row = EntryToShow(walk, word, move);
+        if (!row) return shown;
         const auto values = walk.Values(*row, {"fld0", "fld1"});
-        window.SetPopupWord(values[0].value_or(std::string()));
-        window.SetPopupText(values[1].value_or(std::string()));
-        return true;
+        shown.word = values[0].value_or(std::string());
+        shown.result = values[1].value_or(std::string());
     } catch (const ComponentError&) {
-        return false;
+        shown.complete = false;
     }
+    return shown;
 }
 
 }  // namespace yomitor::history

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "history/HistoryWindow.h"
+#include "history/HistoryNavigation.h"
 #include "storage/Database.h"
 
 namespace yomitor::history {
@@ -19,15 +19,14 @@ namespace yomitor::history {
 // history as it was (without the index) and is not reported.
 void EnsureOrderIndex(storage::Connection& connection);
 
-// Empties the popup's fields and shows the entry the mode asks for (the
-// newest, the next older or the next newer one, wrapping round) through the
-// index, on the caller's open connection. nullopt, with nothing done, when
-// the history has no index on fld2 or the mode is the removal, which the
-// caller walks as designed; otherwise whether the walk completed: false
-// when an error of the database cut it short, the fields keeping what was
-// set before it.
-std::optional<bool> ShowEntryThroughOrderIndex(HistoryWindow& window,
-                                               storage::Connection& connection,
-                                               const std::string& word, int mode);
+// The entry the move asks for (the newest, the next older or the next newer
+// one, wrapping round) found through the index, on the caller's open
+// connection. nullopt, with nothing done, when the history has no index on
+// fld2 or the move is the removal, which the caller walks as designed;
+// otherwise the entry, not complete when an error of the database cut the
+// walk short.
+std::optional<HistoryEntryShown> ShowEntryThroughOrderIndex(storage::Connection& connection,
+                                                            const std::string& word,
+                                                            HistoryMove move);
 
 }  // namespace yomitor::history

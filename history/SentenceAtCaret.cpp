@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -149,12 +150,21 @@ Walk WalkReach(std::string_view text, size_t from, size_t low, size_t caret, siz
 
 // The bytes as one line: line breaks and runs of white space become one
 // space, a hyphen before a line break joins the word around it, and white
-// space at either end goes.
-std::string OneLine(std::string_view piece, CodePageKind kind) {
+// space at either end goes. *wordOffset becomes where the run of letters
+// that holds the piece's byte `word` begins in the line (npos when the
+// line ends before it).
+std::string OneLine(std::string_view piece, CodePageKind kind, size_t word, size_t* wordOffset) {
     std::string line;
     bool pendingSpace = false;
+    size_t runStart = std::string::npos;  // where the letters just appended begin in line
+    *wordOffset = std::string::npos;
     for (size_t i = 0; i < piece.size();) {
         const auto byte = static_cast<unsigned char>(piece[i]);
+        if (*wordOffset == std::string::npos && i >= word && !IsSpaceByte(byte) && byte != '-') {
+            const bool continuesRun =
+                IsAsciiLetter(byte) && !pendingSpace && runStart != std::string::npos;
+            *wordOffset = continuesRun ? runStart : line.size() + (pendingSpace ? 1 : 0);
+        }
         if (byte == '-') {
             size_t j = i + 1;
             if (j < piece.size() && piece[j] == '\r') ++j;
@@ -168,9 +178,15 @@ std::string OneLine(std::string_view piece, CodePageKind kind) {
             ++i;
             continue;
         }
-        if (pendingSpace) line += ' ';
+        if (pendingSpace) {
+            line += ' ';
+            runStart = std::string::npos;
+        }
         pendingSpace = false;
         const size_t n = CharLength(piece, i, kind);
+        const bool letter = n == 1 && IsAsciiLetter(byte);
+        if (!letter) runStart = std::string::npos;
+        if (letter && runStart == std::string::npos) runStart = line.size();
         line.append(piece.substr(i, n));
         i += n;
     }
@@ -180,6 +196,10 @@ std::string OneLine(std::string_view piece, CodePageKind kind) {
 }  // namespace
 
 std::string SentenceAtCaret(std::string_view text, size_t caret, LineBreaks lineBreaks) {
+    return CutSentenceAtCaret(text, caret, lineBreaks).sentence;
+}
+
+SentenceCut CutSentenceAtCaret(std::string_view text, size_t caret, LineBreaks lineBreaks) {
     const CodePageKind kind = files::SystemCodePage().kind;
     caret = std::min(caret, text.size());
     const size_t low = caret > kSentenceReach ? caret - kSentenceReach : 0;
@@ -221,13 +241,17 @@ std::string SentenceAtCaret(std::string_view text, size_t caret, LineBreaks line
         const size_t space = after.find_last_of(" \t\r\n");
         if (space != std::string_view::npos) end = walk.wordStart + space;
     }
-    const std::string line = OneLine(text.substr(begin, end - begin), kind);
-    if (line.empty()) return line;
-    std::string sentence;
-    if (cutLeft) sentence += kCutMark;
-    sentence += line;
-    if (cutRight) sentence += kCutMark;
-    return sentence;
+    assert(begin <= walk.wordStart && begin <= end && end <= text.size());
+    size_t wordOffset = std::string::npos;
+    const std::string line =
+        OneLine(text.substr(begin, end - begin), kind, walk.wordStart - begin, &wordOffset);
+    if (line.empty()) return {};
+    SentenceCut cut;
+    if (cutLeft) cut.sentence += kCutMark;
+    if (wordOffset != std::string::npos) cut.wordOffset = cut.sentence.size() + wordOffset;
+    cut.sentence += line;
+    if (cutRight) cut.sentence += kCutMark;
+    return cut;
 }
 
 }  // namespace yomitor::history

@@ -30,4 +30,15 @@ enum class LineBreaks { InsideSentences, EndSentences };
 std::string SentenceAtCaret(std::string_view text, size_t caret,
                             LineBreaks lineBreaks = LineBreaks::InsideSentences);
 
+// The same sentence with where the word at the caret begins in it: the
+// first byte of its run of ASCII letters (a word joined across a line-end
+// hyphen begins at its first half), counted in the sentence as returned
+// (after a leading "..."). npos when the sentence is empty.
+struct SentenceCut {
+    std::string sentence;
+    size_t wordOffset = std::string::npos;
+};
+SentenceCut CutSentenceAtCaret(std::string_view text, size_t caret,
+                               LineBreaks lineBreaks = LineBreaks::InsideSentences);
+
 }  // namespace yomitor::history

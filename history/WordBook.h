@@ -24,6 +24,9 @@ constexpr const char* kWordBookTable = "wordbook";
 struct WordContext {
     std::string sentence;  // one line, see SentenceAtCaret
     std::string document;  // the open document's file name; empty when none
+    // Where the clicked word begins inside sentence, in bytes; npos when it
+    // is not known (no sentence: a word typed into the popup's field).
+    size_t wordOffset = std::string::npos;
 };
 
 // Inside the caller's open transaction, right after the word's tbl00 row

@@ -31,9 +31,29 @@ std::string_view FirstHeadword(std::string_view resultText) {
     return resultText.substr(0, resultText.find("\r\n"));
 }
 
+namespace {
+
+// The headword of the first block that is no phrase: the context step puts
+// the phrase a clicked word forms ("give up" for "gave" in "gave it up")
+// before the word's own entries, and the phrase is no near word. A result
+// of phrases only gives its first headword.
+std::string_view FirstSingleWordHeadword(std::string_view resultText) {
+    size_t start = 0;
+    while (start < resultText.size()) {
+        const std::string_view headword = FirstHeadword(resultText.substr(start));
+        if (headword.find(' ') == std::string_view::npos) return headword;
+        const size_t end = resultText.find("\r\n\r\n", start);
+        if (end == std::string_view::npos) break;
+        start = end + 4;
+    }
+    return FirstHeadword(resultText);
+}
+
+}  // namespace
+
 FirstEntryOrigin ClassifyFirstEntry(const std::string& word, std::string_view resultText) {
     if (resultText.empty()) return FirstEntryOrigin::None;
-    const std::string headword = AsciiLower(FirstHeadword(resultText));
+    const std::string headword = AsciiLower(FirstSingleWordHeadword(resultText));
     if (headword == word) return FirstEntryOrigin::Word;
     if (IsWordOrCandidate(word, headword)) return FirstEntryOrigin::Rule;
     const std::string rest = WordWithoutPrefix(word);

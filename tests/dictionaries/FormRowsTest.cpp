@@ -298,6 +298,46 @@ TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
         << lookUp("took", true);
 }
 
+// dict-wn heads the entry of "tell" with "Tell" (William Tell): the verb
+// must stay a lower-case headword, with its form rows ("told → tell").
+TEST_F(DictbuildFormRows, AWordSpelledWithACapitalInOneSenseKeepsItsOwnEntryAndForms) {
+    const std::string dict = folder_.Path();
+    auto append = [&dict](const std::string& name, const std::string& text) {
+        support::WriteBytes(dict + name, support::ReadBytes(dict + name) + text);
+    };
+    append("index.noun", "tell n 1 1 @ 1 0 00000300  \n");
+    append("index.verb", "tell v 2 1 @ 2 0 00000500 00000600  \n");
+    append("verb.exc", "told tell\n");
+    support::WriteBytes(dict + "data.noun", "00000300 18 n 02 Tell 0 William_Tell 0 000 | a patriot\n");
+    support::WriteBytes(dict + "data.verb",
+                        "00000500 32 v 01 tell 0 000 | express in words\n"
+                        "00000600 32 v 01 tell 0 000 | let something be known\n");
+    testing::WriteDictd(dict + "freedict", {{"take", "take <v>\n取る\nto grasp\n"}});
+    support::WriteBytes(dict + "edict", "");
+    testing::WriteDictd(dict + "wn", {{"tell",
+                                       "Tell\n    n 1: a Swiss patriot\n"
+                                       "    v 1: express in words\n    2: let something be known\n"}});
+    BuildOptions options;
+    options.freedictBase = dict + "freedict";
+    options.edictPath = dict + "edict";
+    options.wordnetBase = dict + "wn";
+    options.wordnetDictFolder = dict;
+    options.outDir = dict + "app";
+    BuildDictionarySources(options);
+    const auto rows = testing::ReadCsv(support::ReadBytes(dict + "app/qmtDICDATA/qmtDICEE.txt"));
+    std::vector<std::string> found;
+    for (const auto& row : rows) {
+        if (row.size() == 2 && (AsciiLower(row[0]) == "tell" || row[0] == "told"))
+            found.push_back(row[0] + "|" + row[1]);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "tell|v 1: express in words\r\n2: let something be known",
+                         "Tell|n 1: a Swiss patriot",
+                         "told|told → tell (past tense, past participle)\r\n"
+                         "v 1: express in words\r\n2: let something be known",
+                     }));
+}
+
 TEST(DictbuildFormSources, MissingWordnetFolderIsNamed) {
     TempFolder folder;
     testing::WriteDictd(folder / "freedict", {{"take", "take <v>\n取る\nto grasp\n"}});

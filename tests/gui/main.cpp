@@ -14,6 +14,7 @@ int RunKeyboardTest(int argc, char** argv);
 int RunReadingPlaceTest(int argc, char** argv);
 int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
+int RunContextClickTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         RunMainWindowTest,      RunPopupTest,     RunDocumentAndHistoryTest, RunVoiceWindowTest,
         RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest,     RunPopupPlaceTest,
         RunPopupWordFieldTest,  RunKeyboardTest,  RunReadingPlaceTest,       RunCaptionFitTest,
-        RunStatesTest,
+        RunStatesTest,          RunContextClickTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

@@ -38,7 +38,7 @@ void Remove(const TempFolder& dir, int count) {
     FakeWindow window;
     for (int i = 0; i < count; ++i) {
         window.word = "w" + std::to_string(i);
-        NavigateHistory(window, dir.Path(), kRemoveEntry);
+        Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     }
 }
 

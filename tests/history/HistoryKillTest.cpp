@@ -255,7 +255,7 @@ struct Report {
         if (serial % 4 == 3) {
             report(kRemoving, serial);
             window.word = WordOf(serial);
-            NavigateHistory(window, appDir, kRemoveEntry);
+            Walk(window, appDir, HistoryMove::RemoveEntry);
             report(kRemoved, serial);
             continue;
         }
@@ -278,7 +278,7 @@ TEST(HistoryKill, RemovalsKeepTheWordBookInStepThroughKills) {
         for (int32_t serial = 0; serial < 8; ++serial) {
             AddToHistory(window, probe.Path(), WordOf(serial), ResultOf(serial), ContextOf(serial));
             window.word = WordOf(serial);
-            NavigateHistory(window, probe.Path(), kRemoveEntry);
+            Walk(window, probe.Path(), HistoryMove::RemoveEntry);
         }
         operationMicros = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
                                                std::chrono::steady_clock::now() - start)

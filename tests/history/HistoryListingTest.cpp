@@ -46,7 +46,7 @@ TEST(HistoryListing, NoFileAndEmptyTableListNothing) {
     FakeWindow window;
     AddToHistory(window, dir.Path(), "only", "r");
     window.word = "only";
-    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     EXPECT_TRUE(ReadHistoryListing(dir.Path()).empty());
 }
 

@@ -1,7 +1,9 @@
-// NavigateHistory on real history files, through a fake of the windows.
+// NavigateHistory on real history files: the entry each walk gives, from
+// the popup's word, and what it does to the files and the cursor.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "HistoryTestSupport.h"
@@ -31,13 +33,20 @@ class HistoryNavigation : public ::testing::Test {
         for (const char* word : {"first", "second", "third"})
             AddToHistory(window, AppDir(), word, std::string(word) + " result");
         ASSERT_TRUE(window.messages.empty());
-        window.showing = true;
     }
     void Show(const std::string& word) {
         window.word = word;
         window.text = "on display";
     }
-    void Navigate(int mode) { NavigateHistory(window, AppDir(), mode); }
+    // Walks from the popup's word and shows what the walk gives.
+    std::optional<HistoryEntryShown> Navigate(HistoryMove move) {
+        const auto shown = NavigateHistory(AppDir(), window.word, move);
+        if (shown) {
+            window.word = shown->word;
+            window.text = shown->result;
+        }
+        return shown;
+    }
     void ExpectShown(const std::string& word) {
         EXPECT_EQ(window.word, word);
         EXPECT_EQ(window.text, word.empty() ? "" : word + " result");
@@ -47,51 +56,53 @@ class HistoryNavigation : public ::testing::Test {
 TEST_F(HistoryNavigation, OlderAndNewerWalkAndWrapAround) {
     StoreThree();
     Show("second");
-    Navigate(kShowOlder);
+    Navigate(HistoryMove::ShowOlder);
     ExpectShown("first");
-    Navigate(kShowOlder);
+    Navigate(HistoryMove::ShowOlder);
     ExpectShown("third");
-    Navigate(kShowNewer);
+    Navigate(HistoryMove::ShowNewer);
     ExpectShown("first");
-    Navigate(kShowNewer);
+    Navigate(HistoryMove::ShowNewer);
     ExpectShown("second");
-    EXPECT_TRUE(window.calls.empty());
     EXPECT_EQ(Words(ReadRows(AppDir())), (std::vector<std::string>{"first", "second", "third"}));
 }
 
-TEST_F(HistoryNavigation, EveryOtherModeActsAsNewer) {
-    StoreThree();
-    for (int mode : {4, 7, -1, 1000}) {
-        SCOPED_TRACE(mode);
-        Show("third");
-        Navigate(mode);
-        ExpectShown("first");
-    }
+TEST(HistoryMoves, TheDesignedModesAndEveryOtherValueActsAsNewer) {
+    struct Case {
+        int mode;
+        HistoryMove move;
+    };
+    const Case kCases[] = {
+        {0, HistoryMove::RemoveEntry}, {1, HistoryMove::ShowNewest},   {2, HistoryMove::ShowOlder},
+        {3, HistoryMove::ShowNewer},   {4, HistoryMove::ShowNewer},    {7, HistoryMove::ShowNewer},
+        {-1, HistoryMove::ShowNewer},  {1000, HistoryMove::ShowNewer},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(HistoryMoveOfMode(c.mode), c.move) << c.mode;
 }
 
 TEST_F(HistoryNavigation, RemovalShowsNewerThenOlderNeighbour) {
     StoreThree();
     Show("second");
-    Navigate(kRemoveEntry);
+    Navigate(HistoryMove::RemoveEntry);
     ExpectShown("third");
     EXPECT_EQ(Words(ReadRows(AppDir())), (std::vector<std::string>{"first", "third"}));
 
-    Navigate(kRemoveEntry);  // the newest: its older neighbour comes
+    Navigate(HistoryMove::RemoveEntry);  // the newest: its older neighbour comes
     ExpectShown("first");
     EXPECT_EQ(Words(ReadRows(AppDir())), std::vector<std::string>{"first"});
 
-    Navigate(kRemoveEntry);  // the only one: both fields empty
+    const auto last = Navigate(HistoryMove::RemoveEntry);  // the only one: both fields empty
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(last->complete);
     ExpectShown("");
     EXPECT_TRUE(ReadRows(AppDir()).empty());
-    EXPECT_TRUE(window.showing);
-    EXPECT_TRUE(window.calls.empty());
     EXPECT_TRUE(Exists(HistoryPath(AppDir())));
 }
 
 TEST_F(HistoryNavigation, RemovingTheOldestShowsTheNextNewer) {
     StoreThree();
     Show("first");
-    Navigate(kRemoveEntry);
+    Navigate(HistoryMove::RemoveEntry);
     ExpectShown("second");
     EXPECT_EQ(Words(ReadRows(AppDir())), (std::vector<std::string>{"second", "third"}));
 }
@@ -99,14 +110,15 @@ TEST_F(HistoryNavigation, RemovingTheOldestShowsTheNextNewer) {
 TEST_F(HistoryNavigation, EmptyWordAfterLastRemovalMakesButtonsInert) {
     AddToHistory(window, AppDir(), "only", "only result");
     Show("only");
-    Navigate(kRemoveEntry);
+    Navigate(HistoryMove::RemoveEntry);
     ExpectShown("");
     // A row stored behind the popup's back must not come up either.
     AddToHistory(window, AppDir(), "later", "later result");
     window.text = "kept";
     CursorCounter cursor;
-    for (int mode : {kShowOlder, kShowNewer, kRemoveEntry}) {
-        Navigate(mode);
+    for (HistoryMove move :
+         {HistoryMove::ShowOlder, HistoryMove::ShowNewer, HistoryMove::RemoveEntry}) {
+        EXPECT_FALSE(Navigate(move).has_value());
         EXPECT_EQ(window.word, "");
         EXPECT_EQ(window.text, "kept");
     }
@@ -117,21 +129,21 @@ TEST_F(HistoryNavigation, EmptyWordAfterLastRemovalMakesButtonsInert) {
 
 TEST_F(HistoryNavigation, OneEntryShowsItselfBothWays) {
     AddToHistory(window, AppDir(), "only", "only result");
-    for (int mode : {kShowOlder, kShowNewer}) {
+    for (HistoryMove move : {HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
         Show("only");
-        Navigate(mode);
+        Navigate(move);
         ExpectShown("only");
     }
 }
 
 TEST_F(HistoryNavigation, WordNotInHistoryEmptiesFieldsAndRemovesNothing) {
     StoreThree();
-    for (int mode : {kShowOlder, kShowNewer, kRemoveEntry}) {
-        SCOPED_TRACE(mode);
+    for (HistoryMove move :
+         {HistoryMove::ShowOlder, HistoryMove::ShowNewer, HistoryMove::RemoveEntry}) {
+        SCOPED_TRACE(static_cast<int>(move));
         Show("typed");
-        Navigate(mode);
+        EXPECT_EQ(Navigate(move), (HistoryEntryShown{"", "", true}));
         ExpectShown("");
-        EXPECT_TRUE(window.showing);
     }
     EXPECT_EQ(ReadRows(AppDir()).size(), 3u);
 }
@@ -139,69 +151,41 @@ TEST_F(HistoryNavigation, WordNotInHistoryEmptiesFieldsAndRemovesNothing) {
 TEST_F(HistoryNavigation, WordIsFoundRegardlessOfLetterCase) {
     StoreThree();
     Show("SECOND");
-    Navigate(kShowOlder);
+    Navigate(HistoryMove::ShowOlder);
     ExpectShown("first");
 }
 
-TEST_F(HistoryNavigation, NewestShowsHiddenPopupWithHistoryButtons) {
+TEST_F(HistoryNavigation, NewestShowsTheNewestEntryFromAnyWord) {
     StoreThree();
-    window.showing = false;
-    Show("");
-    CursorCounter cursor;
-    Navigate(kShowNewest);
-    ExpectShown("third");
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"ShowHistoryButtons(1)", "ShowPopup"}));
-    EXPECT_EQ(cursor.shown, 1);
-    EXPECT_EQ(cursor.restored, 1);
+    for (const char* start : {"", "first", "typed"}) {
+        SCOPED_TRACE(start);
+        Show(start);
+        CursorCounter cursor;
+        EXPECT_EQ(Navigate(HistoryMove::ShowNewest),
+                  (HistoryEntryShown{"third", "third result", true}));
+        EXPECT_EQ(cursor.shown, 1);
+        EXPECT_EQ(cursor.restored, 1);
+    }
 }
 
-TEST_F(HistoryNavigation, NewestRefillsShowingPopupAndLeavesItAlone) {
-    StoreThree();
-    Show("first");
-    Navigate(kShowNewest);
-    ExpectShown("third");
-    EXPECT_TRUE(window.showing);
-    EXPECT_TRUE(window.calls.empty());
-}
-
-TEST_F(HistoryNavigation, NewestHidesPopupWhenTableIsEmpty) {
+TEST_F(HistoryNavigation, NewestOfAnEmptyTableIsTheEmptyEntry) {
     AddToHistory(window, AppDir(), "only", "only result");
     Show("only");
-    Navigate(kRemoveEntry);
-    window.showing = true;
-    Navigate(kShowNewest);
-    ExpectShown("");
-    EXPECT_EQ(window.calls, std::vector<std::string>{"HidePopup"});
+    Navigate(HistoryMove::RemoveEntry);
+    EXPECT_EQ(Navigate(HistoryMove::ShowNewest), (HistoryEntryShown{"", "", true}));
 }
 
 TEST_F(HistoryNavigation, NothingHappensWithoutHistoryFile) {
     CursorCounter cursor;
-    for (int mode : {kRemoveEntry, kShowNewest, kShowOlder, kShowNewer}) {
+    for (HistoryMove move : {HistoryMove::RemoveEntry, HistoryMove::ShowNewest,
+                             HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
         Show("word");
-        window.showing = false;
-        Navigate(mode);
+        EXPECT_FALSE(Navigate(move).has_value());
         EXPECT_EQ(window.word, "word");
         EXPECT_EQ(window.text, "on display");
     }
-    EXPECT_TRUE(window.calls.empty());
     EXPECT_EQ(cursor.shown, 0);
     EXPECT_FALSE(Exists(HistoryPath(AppDir())));
-}
-
-TEST_F(HistoryNavigation, HistoryOffMakesEveryModeInert) {
-    StoreThree();
-    window.enabled = false;
-    window.showing = false;
-    CursorCounter cursor;
-    for (int mode : {kRemoveEntry, kShowNewest, kShowOlder, kShowNewer, 9}) {
-        Show("second");
-        Navigate(mode);
-        EXPECT_EQ(window.word, "second");
-        EXPECT_EQ(window.text, "on display");
-    }
-    EXPECT_TRUE(window.calls.empty());
-    EXPECT_EQ(cursor.shown, 0);
-    EXPECT_EQ(ReadRows(AppDir()).size(), 3u);
 }
 
 // A file that cannot be opened or queried: the popup keeps what it showed,
@@ -219,14 +203,12 @@ TEST_F(HistoryNavigation, UnusableFileLeavesPopupAsItWas) {
         SCOPED_TRACE(c.name);
         WriteBytes(HistoryPath(AppDir()), c.bytes);
         CursorCounter cursor;
-        for (int mode : {kShowOlder, kShowNewest}) {
+        for (HistoryMove move : {HistoryMove::ShowOlder, HistoryMove::ShowNewest}) {
             Show("word");
-            window.showing = true;
-            Navigate(mode);
+            EXPECT_FALSE(Navigate(move).has_value());
             EXPECT_EQ(window.word, "word");
             EXPECT_EQ(window.text, "on display");
         }
-        EXPECT_TRUE(window.calls.empty());
         EXPECT_TRUE(window.messages.empty());
         EXPECT_EQ(cursor.shown, 2);
         EXPECT_EQ(cursor.restored, 2);
@@ -249,7 +231,7 @@ TEST_F(HistoryNavigation, NullFieldsShowAsEmptyText) {
         connection.Close();
     }
     Show("older");
-    Navigate(kShowNewer);
+    Navigate(HistoryMove::ShowNewer);
     EXPECT_EQ(window.word, "blank");
     EXPECT_EQ(window.text, "");
 }
@@ -258,11 +240,11 @@ TEST_F(HistoryNavigation, CursorIsRestoredOnEveryPathThatSetsIt) {
     StoreThree();
     CursorCounter cursor;
     Show("second");
-    Navigate(kShowOlder);
+    Navigate(HistoryMove::ShowOlder);
     Show("missing");
-    Navigate(kShowNewer);
+    Navigate(HistoryMove::ShowNewer);
     Show("third");
-    Navigate(kRemoveEntry);
+    Navigate(HistoryMove::RemoveEntry);
     EXPECT_EQ(cursor.shown, 3);
     EXPECT_EQ(cursor.restored, 3);
 }

@@ -65,12 +65,13 @@ void MakeHistory(const std::string& appDir, const std::vector<Entry>& entries, b
                   {e.word, e.result, e.time});
 }
 
-// What the popup ends up showing, and what was done to it.
-std::string Shown(const FakeWindow& w) {
-    std::string calls;
-    for (const auto& call : w.calls) calls += call + ";";
-    return "[" + w.word + "][" + w.text + "]" + (w.showing ? "showing;" : "hidden;") + calls;
+// What a walk gives the popup.
+std::string Shown(const std::optional<HistoryEntryShown>& shown) {
+    if (!shown) return "nothing";
+    return "[" + shown->word + "][" + shown->result + "]" + (shown->complete ? "" : "cut short");
 }
+
+std::string Shown(const FakeWindow& w) { return "[" + w.word + "][" + w.text + "]"; }
 
 class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
   protected:
@@ -86,35 +87,29 @@ class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
             if (e.word) words.push_back(*e.word);
         return words;
     }
-    std::string Navigate(const TempFolder& dir, const std::string& word, int mode, bool showing) {
-        FakeWindow w;
-        w.word = word;
-        w.text = "on display";
-        w.showing = showing;
-        NavigateHistory(w, dir.Path(), mode);
-        return Shown(w);
+    std::string Navigate(const TempFolder& dir, const std::string& word, HistoryMove move) {
+        return Shown(NavigateHistory(dir.Path(), word, move));
     }
     TempFolder indexed, plain;
 };
 
 TEST_P(HistoryOrderIndexTest, EveryModeShowsWhatTheWalkOverAllRowsShows) {
     for (const std::string& word : StartWords())
-        for (int mode : {kShowNewest, kShowOlder, kShowNewer, 7, -1})
-            for (bool showing : {false, true})
-                EXPECT_EQ(Navigate(indexed, word, mode, showing),
-                          Navigate(plain, word, mode, showing))
-                    << "word [" << word << "] mode " << mode;
+        for (HistoryMove move :
+             {HistoryMove::ShowNewest, HistoryMove::ShowOlder, HistoryMove::ShowNewer})
+            EXPECT_EQ(Navigate(indexed, word, move), Navigate(plain, word, move))
+                << "word [" << word << "] move " << static_cast<int>(move);
 }
 
 TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
-    for (int mode : {kShowOlder, kShowNewer}) {
+    for (HistoryMove move : {HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
         FakeWindow a, b;
-        NavigateHistory(a, indexed.Path(), kShowNewest);
-        NavigateHistory(b, plain.Path(), kShowNewest);
+        Walk(a, indexed.Path(), HistoryMove::ShowNewest);
+        Walk(b, plain.Path(), HistoryMove::ShowNewest);
         for (int step = 0; step < 40; ++step) {
-            NavigateHistory(a, indexed.Path(), mode);
-            NavigateHistory(b, plain.Path(), mode);
-            ASSERT_EQ(Shown(a), Shown(b)) << "mode " << mode << " step " << step;
+            Walk(a, indexed.Path(), move);
+            Walk(b, plain.Path(), move);
+            ASSERT_EQ(Shown(a), Shown(b)) << "move " << static_cast<int>(move) << " step " << step;
         }
     }
 }
@@ -122,13 +117,16 @@ TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
 TEST_P(HistoryOrderIndexTest, TheIndexAnswersAndTheRemovalIsLeftToTheWalk) {
     storage::Connection c;
     c.Open(storage::ConnectionString(HistoryPath(indexed.Path())));
-    FakeWindow w;
-    for (int mode : {kShowNewest, kShowOlder, kShowNewer})
-        EXPECT_TRUE(ShowEntryThroughOrderIndex(w, c, "cat0", mode).value_or(false)) << mode;
-    EXPECT_FALSE(ShowEntryThroughOrderIndex(w, c, "cat0", kRemoveEntry).has_value());
+    for (HistoryMove move :
+         {HistoryMove::ShowNewest, HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
+        const auto shown = ShowEntryThroughOrderIndex(c, "cat0", move);
+        ASSERT_TRUE(shown.has_value()) << static_cast<int>(move);
+        EXPECT_TRUE(shown->complete);
+    }
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(c, "cat0", HistoryMove::RemoveEntry).has_value());
     storage::Connection p;
     p.Open(storage::ConnectionString(HistoryPath(plain.Path())));
-    EXPECT_FALSE(ShowEntryThroughOrderIndex(w, p, "cat0", kShowOlder).has_value());
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(p, "cat0", HistoryMove::ShowOlder).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyedAndKeyless, HistoryOrderIndexTest, ::testing::Bool());

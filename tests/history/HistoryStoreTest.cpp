@@ -94,9 +94,9 @@ TEST(HistoryStore, QuotedWordsAreStoredReplacedAndFound) {
         // Found by the walk: "→" from the word wraps to the oldest,
         // "←" from "before" wraps back to the word.
         window.word = word;
-        NavigateHistory(window, dir.Path(), kShowNewer);
+        Walk(window, dir.Path(), HistoryMove::ShowNewer);
         EXPECT_EQ(window.word, "before");
-        NavigateHistory(window, dir.Path(), kShowOlder);
+        Walk(window, dir.Path(), HistoryMove::ShowOlder);
         EXPECT_EQ(window.word, word);
         EXPECT_EQ(window.text, "new");
     }
@@ -206,7 +206,7 @@ TEST(HistoryStore, LookupsWithinOneSecondKeepTheirOrder) {
     // The walk sees the same order: "→" from the oldest visits them in turn.
     window.word = "one";
     for (size_t i = 1; i < expected.size(); ++i) {
-        NavigateHistory(window, dir.Path(), kShowNewer);
+        Walk(window, dir.Path(), HistoryMove::ShowNewer);
         EXPECT_EQ(window.word, expected[i]);
     }
 }
@@ -225,7 +225,7 @@ TEST(HistoryStore, CompactionKeepsEveryEntryAndLeavesNoScratchFile) {
         AddToHistory(window, dir.Path(), "w" + std::to_string(i), std::string(500, 'a' + i % 26));
     for (int i = 0; i < 40; ++i) {
         window.word = "w" + std::to_string(i);
-        NavigateHistory(window, dir.Path(), kRemoveEntry);
+        Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     }
     const auto before = ReadRows(dir.Path());
     ASSERT_EQ(before.size(), 10u);

@@ -12,43 +12,22 @@
 #include <vector>
 
 #include "files/Hourglass.h"
+#include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
 #include "storage/Database.h"
 
 namespace yomitor::history::testing {
 
-// The windows as a recorder: state the history reads, calls it makes.
+// The boxes as a recorder, and the popup's two fields that the walk moves.
 class FakeWindow : public HistoryWindow {
   public:
-    bool enabled = true;
-    std::string word;
-    std::string text;
-    bool showing = false;
-    bool buttonsVisible = false;
-    std::vector<std::string> calls;  // "ShowPopup", "HidePopup", "ShowHistoryButtons(1)"
+    std::string word;  // the popup's word field: where a walk starts
+    std::string text;  // the popup's memo
     struct Message {
         std::string text, caption;
     };
     std::vector<Message> messages;
-
-    bool HistoryEnabled() const override { return enabled; }
-    std::string PopupWord() const override { return word; }
-    void SetPopupWord(const std::string& value) override { word = value; }
-    void SetPopupText(const std::string& value) override { text = value; }
-    bool PopupShowing() const override { return showing; }
-    void ShowPopup() override {
-        calls.push_back("ShowPopup");
-        showing = true;
-    }
-    void HidePopup() override {
-        calls.push_back("HidePopup");
-        showing = false;
-    }
-    void ShowHistoryButtons(bool visible) override {
-        calls.push_back(visible ? "ShowHistoryButtons(1)" : "ShowHistoryButtons(0)");
-        buttonsVisible = visible;
-    }
     void ShowMessage(const std::string& messageText, const std::string& caption) override {
         messages.push_back({messageText, caption});
     }
@@ -56,6 +35,15 @@ class FakeWindow : public HistoryWindow {
     std::vector<std::string> errors;
     void ReportError(const std::string& errorText) override { errors.push_back(errorText); }
 };
+
+// A walk from the fake popup's word: what the walk shows replaces both
+// fields; a walk that does nothing leaves them as they were.
+inline void Walk(FakeWindow& window, const std::string& appDir, HistoryMove move) {
+    if (const auto shown = NavigateHistory(appDir, window.word, move)) {
+        window.word = shown->word;
+        window.text = shown->result;
+    }
+}
 
 // Counts the hourglass calls of plain code for the life of the object.
 class CursorCounter {

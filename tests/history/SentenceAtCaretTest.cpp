@@ -58,6 +58,38 @@ TEST(SentenceAtCaret, FindsTheSentenceThatHoldsTheClickedWord) {
         EXPECT_EQ(SentenceAtCaret(c.text, CaretOn(c.text, c.at, c.offset)), c.sentence) << c.name;
 }
 
+// Where the clicked word begins in the sentence, so that a later step can
+// tell the clicked occurrence from the others.
+TEST(SentenceAtCaret, GivesTheClickedWordsOffsetInTheSentence) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t caret;
+        size_t offset;
+    };
+    const Case cases[] = {
+        {"middle of a sentence", "First one. The cat sat.", 16, 4},
+        {"the second of two occurrences", "The cat saw a cat.", 15, 14},
+        {"caret right after the word", "See the cat.", 11, 8},
+        {"after a run of white space", "Say  \t\r\n it now", 11, 4},
+        {"second half of a word joined at a line end", "an inter-\r\nnational deal", 14, 3},
+        {"first word, caret on its first letter", "Cats purr.", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SentenceCut cut = CutSentenceAtCaret(c.text, c.caret);
+        EXPECT_EQ(cut.sentence, SentenceAtCaret(c.text, c.caret)) << c.name;
+        EXPECT_EQ(cut.wordOffset, c.offset) << c.name << ": " << cut.sentence;
+    }
+    EXPECT_EQ(CutSentenceAtCaret("   ", 1).wordOffset, std::string::npos);
+
+    // Behind the cut mark of a long sentence.
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "word" + std::to_string(i) + " ";
+    const SentenceCut cut = CutSentenceAtCaret(text, CaretOn(text, "word100", 2));
+    ASSERT_TRUE(cut.sentence.starts_with("..."));
+    EXPECT_EQ(cut.sentence.substr(cut.wordOffset, 8), "word100 ");
+}
+
 TEST(SentenceAtCaret, LinesCanBeSentencesOfTheirOwn) {
     const std::string entry = "take\r\n1. to get hold of\r\n2. to carry. Or move\r\n\r\n";
     EXPECT_EQ(SentenceAtCaret(entry, CaretOn(entry, "hold"), LineBreaks::EndSentences),
@@ -108,6 +140,10 @@ TEST_F(SystemCodePage, ShiftJisDocumentsAreCutOnCharacters) {
     const std::string text = sjis("前の文です。The cat slept well. 次！cat ran。終わり");
     EXPECT_EQ(SentenceAtCaret(text, CaretOn(text, "cat", 1)), sjis("The cat slept well."));
     EXPECT_EQ(SentenceAtCaret(text, CaretOn(text, "ran", 1)), sjis("cat ran。"));
+
+    // The trail byte of "！" before "cat" is no letter of the word.
+    const SentenceCut cut = CutSentenceAtCaret(text, CaretOn(text, "cat ran", 1));
+    EXPECT_EQ(cut.sentence.substr(cut.wordOffset, 3), "cat");
 
     // A lead byte with no trail byte after it does not swallow the line break.
     const std::string broken = "The \x81\r\nword here.";

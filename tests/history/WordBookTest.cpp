@@ -141,7 +141,7 @@ TEST(WordBook, RemovingAnEntryRemovesItsContextOnly) {
         AddToHistory(window, dir.Path(), word, std::string(word) + "\r\nr\r\n\r\n",
                      {std::string("Sentence with ") + word + ".", "doc.txt"});
     window.word = "two";
-    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     EXPECT_EQ(window.word, "three");
     auto contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 2u);
@@ -150,13 +150,13 @@ TEST(WordBook, RemovingAnEntryRemovesItsContextOnly) {
 
     // Walking does not touch the word book; a word not in the history
     // removes nothing.
-    NavigateHistory(window, dir.Path(), kShowOlder);
+    Walk(window, dir.Path(), HistoryMove::ShowOlder);
     window.word = "absent";
-    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     EXPECT_EQ(ReadContextRows(dir.Path()).size(), 2u);
 
     window.word = "THREE";  // the popup's word in another case is the same entry
-    NavigateHistory(window, dir.Path(), kRemoveEntry);
+    Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     contexts = ReadContextRows(dir.Path());
     ASSERT_EQ(contexts.size(), 1u);
     EXPECT_EQ(contexts[0].word, "one");
@@ -170,10 +170,10 @@ TEST(WordBook, AnOlderHistoryFileIsWalkedExportedAndGetsTheTableAtItsFirstStore)
     const std::string designedSchema = Tbl00Schema(dir.Path());
     FakeWindow window;
     window.word = "beta";
-    NavigateHistory(window, dir.Path(), kShowOlder);
+    Walk(window, dir.Path(), HistoryMove::ShowOlder);
     EXPECT_EQ(window.word, "alpha");
-    NavigateHistory(window, dir.Path(),
-                    kRemoveEntry);  // no word book table: nothing to remove there
+    Walk(window, dir.Path(),
+         HistoryMove::RemoveEntry);  // no word book table: nothing to remove there
     EXPECT_EQ(window.word, "beta");
 
     auto entries = ReadWordBook(dir.Path());
@@ -225,7 +225,7 @@ TEST(WordBook, CompactionKeepsTheWordBook) {
         AddToHistory(window, dir.Path(), "w" + std::to_string(i), std::string(3000, 'x'), {});
     for (int i = 0; i < 30; ++i) {
         window.word = "w" + std::to_string(i);
-        NavigateHistory(window, dir.Path(), kRemoveEntry);
+        Walk(window, dir.Path(), HistoryMove::RemoveEntry);
     }
     const auto before = ReadWordBook(dir.Path());
     ASSERT_TRUE(CompactHistory(dir.Path()));

@@ -47,6 +47,18 @@ TEST(LookupGuessMark, FirstEntryOrigins) {
     }
 }
 
+TEST(LookupGuessMark, APhraseShownFirstIsPassedOver) {
+    // "gave it up": the phrase first, then the word's own entries.
+    EXPECT_EQ(ClassifyFirstEntry("gave", "give up\r\nx\r\n\r\ngave\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Word);
+    EXPECT_EQ(ClassifyFirstEntry("up", "give up\r\nx\r\n\r\nup\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Word);
+    // A prefix match of several words is still a guess, and so is the near
+    // word after it.
+    EXPECT_TRUE(IsGuess("phillip", "Phillips curve\r\nx\r\n\r\nPhillips\r\ny\r\n\r\n"));
+    EXPECT_TRUE(IsGuess("phillip", "Phillips curve\r\nx\r\n\r\n"));
+}
+
 TEST(LookupGuessMark, EmptyResultIsNoGuess) {
     EXPECT_EQ(ClassifyFirstEntry("cat", ""), FirstEntryOrigin::None);
     EXPECT_FALSE(IsGuess("cat", ""));

@@ -7,6 +7,7 @@
 
 #include "app/GuessMarkView.h"
 #include "app/UseNoteView.h"
+#include "app/WordFactsView.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/PopupFollowsMainWindow.h"
@@ -106,6 +107,7 @@ void TForm2::SetWord(const std::string& word) {
     entry.notes.clear();
     session_.PutOnView(entry);
     ShowWordField(word);
+    ShowWordFacts(*Memo1, session_.EntryOnView().facts);
 }
 
 void TForm2::SetResultText(const std::string& result) {
@@ -113,12 +115,14 @@ void TForm2::SetResultText(const std::string& result) {
     entry.text = result;
     session_.PutOnView(entry);
     ShowText(Word(), result);
+    ShowWordFacts(*Memo1, session_.EntryOnView().facts);
 }
 
 void TForm2::ShowEntry(const PopupEntry& entry) {
     ShowWordField(entry.word);
     ShowText(entry.word, entry.text);
     ShowUseNote(*Memo1, entry.notes);
+    ShowWordFacts(*Memo1, entry.facts);  // after the use line, which it stands left of
 }
 
 void TForm2::ShowWordField(const std::string& word) { Edit1->setText(FromSystemText(word)); }

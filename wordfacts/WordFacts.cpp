@@ -8,12 +8,12 @@ namespace yomitor::wordfacts {
 
 std::string SlashedIpa(const std::string& ipa) { return ipa.empty() ? ipa : "/" + ipa + "/"; }
 
-WordFactsSource::WordFactsSource(std::string appDir, std::unique_ptr<EspeakPronouncer> espeak)
+WordFactsSource::WordFactsSource(std::string appDir, std::unique_ptr<SynthesizerPronouncer> espeak)
     : appDir_(std::move(appDir)), espeak_(std::move(espeak)) {}
 
 WordFactsSource::WordFactsSource(std::optional<FrequencyTable> frequencies,
                                  std::optional<PronunciationTable> pronunciations,
-                                 std::unique_ptr<EspeakPronouncer> espeak)
+                                 std::unique_ptr<SynthesizerPronouncer> espeak)
     : loaded_(true),
       frequencies_(std::move(frequencies)),
       pronunciations_(std::move(pronunciations)),

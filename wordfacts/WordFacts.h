@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "wordfacts/EspeakIpa.h"
+#include "wordfacts/SynthesizerIpa.h"
 #include "wordfacts/Pronunciations.h"
 #include "wordfacts/WordFrequency.h"
 
@@ -41,12 +41,12 @@ class WordFactsSource {
     // is missing or no table gives no facts of its kind. espeak: where the
     // word's IPA comes from when no table has it; null for none.
     explicit WordFactsSource(std::string appDir,
-                             std::unique_ptr<EspeakPronouncer> espeak =
-                                 std::make_unique<EspeakPronouncer>());
+                             std::unique_ptr<SynthesizerPronouncer> espeak =
+                                 std::make_unique<SynthesizerPronouncer>());
     // Tables given directly (tests, the table maker); null for none.
     WordFactsSource(std::optional<FrequencyTable> frequencies,
                     std::optional<PronunciationTable> pronunciations,
-                    std::unique_ptr<EspeakPronouncer> espeak);
+                    std::unique_ptr<SynthesizerPronouncer> espeak);
 
     // The facts of the word (lower-case a to z) shown with result (system
     // code page; empty for a word with no result), pennTag its tag in its
@@ -67,7 +67,7 @@ class WordFactsSource {
     bool loaded_ = false;
     std::optional<FrequencyTable> frequencies_;
     std::optional<PronunciationTable> pronunciations_;
-    std::unique_ptr<EspeakPronouncer> espeak_;
+    std::unique_ptr<SynthesizerPronouncer> espeak_;
 };
 
 }  // namespace yomitor::wordfacts

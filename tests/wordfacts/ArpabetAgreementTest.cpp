@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "import/ChildProcess.h"
-#include "wordfacts/EspeakIpa.h"
+#include "wordfacts/SynthesizerIpa.h"
 #include "wordfacts/Pronunciations.h"
 #include "wordfacts/WordFrequency.h"
 
@@ -64,7 +64,7 @@ TEST(ArpabetAgreement, OurTableAgreesWithEspeakOnCommonWords) {
         }
     }
     ASSERT_EQ(words.size(), 1000u);
-    auto theirs = EspeakIpaOfWords(espeak, words);
+    auto theirs = SynthesizerIpaOfWords(espeak, words);
     ASSERT_TRUE(theirs);
 
     size_t agree = 0;

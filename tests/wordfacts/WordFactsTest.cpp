@@ -74,7 +74,7 @@ TEST(WordFactsSource, TakesTheIpaFromHeteronymsFreedictCmudictThenEspeak) {
                                         "read\t55\nrun\t56\ntake\t59\ntook\t55\n")),
         PronunciationTable(Table("read\t\tr eh1 d\nrun\t\tr ah1 n\nrunning\t\tr ah1.n ih0 ng\n"
                                  "took\t\tt uh1 k\n")),
-        std::make_unique<EspeakPronouncer>(standIn));
+        std::make_unique<SynthesizerPronouncer>(standIn));
 
     WordFacts took = source.FactsOf("took", kTookResult, "VBD");
     EXPECT_EQ(took.bandWord, "take");
@@ -104,7 +104,7 @@ TEST(WordFactsSource, TakesTheIpaFromHeteronymsFreedictCmudictThenEspeak) {
 
 TEST(WordFactsSource, WithoutTablesOrEspeakThereAreNoFacts) {
     support::TempFolder folder;
-    WordFactsSource source(folder.Path(), std::make_unique<EspeakPronouncer>("/nonexistent/espeak-ng"));
+    WordFactsSource source(folder.Path(), std::make_unique<SynthesizerPronouncer>("/nonexistent/espeak-ng"));
     const WordFacts facts = source.FactsOf("take", Result({{"take", "1. 取る"}}), "VB");
     EXPECT_EQ(facts, WordFacts{});
     EXPECT_EQ(SlashedIpa(""), "");
@@ -119,17 +119,17 @@ TEST(WordFactsSource, ReadsTheTablesBesideTheProgram) {
     EXPECT_EQ(facts.ipaSource, IpaSource::Cmudict);
 }
 
-TEST(EspeakPronouncer, TheRealProgramGivesIpaInOurStyle) {
-    EspeakPronouncer espeak;
+TEST(SynthesizerPronouncer, TheRealProgramGivesIpaInOurStyle) {
+    SynthesizerPronouncer espeak;
     auto ipa = espeak.Ipa("read");
     ASSERT_TRUE(ipa) << "espeak-ng is not installed (scripts/install-deps)";
     EXPECT_EQ(*ipa, "rˈiːd");
-    auto words = EspeakIpaOfWords(import::FindExecutable("espeak-ng"), {"hello", "world", "a"});
+    auto words = SynthesizerIpaOfWords(import::FindExecutable("espeak-ng"), {"hello", "world", "a"});
     ASSERT_TRUE(words);
     ASSERT_EQ(words->size(), 3u);
     EXPECT_EQ((*words)[0], "həlˈoʊ");
     EXPECT_FALSE(espeak.Ipa("Not-a-word"));
-    EXPECT_EQ(TidyEspeakIpa("  ɹˈɐᵻ \n"), "rˈəɪ");
+    EXPECT_EQ(TidySynthesizerIpa("  ɹˈɐᵻ \n"), "rˈəɪ");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 
 #include "import/ChildProcess.h"
 #include "wordfacts/Arpabet.h"
-#include "wordfacts/EspeakIpa.h"
+#include "wordfacts/SynthesizerIpa.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ std::string PronunciationTable(const std::string& source, const std::vector<std:
         std::vector<std::string> batch;
         const size_t to = std::min(ambiguous.size(), from + kEspeakBatch);
         for (size_t k = from; k < to; ++k) batch.push_back(rows[ambiguous[k]].word);
-        auto ipas = EspeakIpaOfWords(espeak, batch);
+        auto ipas = SynthesizerIpaOfWords(espeak, batch);
         if (!ipas) throw std::runtime_error("espeak-ng gave no pronunciations");
         for (size_t k = from; k < to; ++k) {
             Phones& phones = rows[ambiguous[k]].phones;

@@ -16,20 +16,20 @@ namespace yomitor::wordfacts {
 // espeak-ng's IPA of one word as a line of its output, put in our style:
 // without the spaces around it, "r" for its "ɹ", "ə" for its "ɐ", "ɪ" for
 // its "ᵻ". Empty when the line holds no letter.
-std::string TidyEspeakIpa(std::string_view line);
+std::string TidySynthesizerIpa(std::string_view line);
 
 // The IPA espeak-ng gives each word (lower-case a to z), in their order,
 // from one run of the program at `program` with the words as clauses of one
 // text; an empty string for a word it gave nothing. nullopt when the
 // program cannot be run, fails, or does not give one line a word. Raises
 // nothing.
-std::optional<std::vector<std::string>> EspeakIpaOfWords(const std::string& program,
+std::optional<std::vector<std::string>> SynthesizerIpaOfWords(const std::string& program,
                                                          const std::vector<std::string>& words);
 
-class EspeakPronouncer {
+class SynthesizerPronouncer {
   public:
     // program: the espeak-ng executable; empty for "look on PATH".
-    explicit EspeakPronouncer(std::string program = {});
+    explicit SynthesizerPronouncer(std::string program = {});
 
     // The word's IPA (lower-case a to z), asked of espeak-ng once per run of
     // the program and kept; nullopt when espeak-ng is not there or gives

@@ -1,5 +1,5 @@
 // espeak-ng's IPA through its program.
-#include "wordfacts/EspeakIpa.h"
+#include "wordfacts/SynthesizerIpa.h"
 
 #include <unistd.h>
 
@@ -55,7 +55,7 @@ class ScratchFile {
 
 }  // namespace
 
-std::string TidyEspeakIpa(std::string_view line) {
+std::string TidySynthesizerIpa(std::string_view line) {
     const size_t begin = line.find_first_not_of(" \t\r\n");
     if (begin == std::string_view::npos) return {};
     const size_t end = line.find_last_not_of(" \t\r\n");
@@ -66,7 +66,7 @@ std::string TidyEspeakIpa(std::string_view line) {
     return ipa;
 }
 
-std::optional<std::vector<std::string>> EspeakIpaOfWords(const std::string& program,
+std::optional<std::vector<std::string>> SynthesizerIpaOfWords(const std::string& program,
                                                          const std::vector<std::string>& words) {
     if (program.empty()) return std::nullopt;
     if (words.empty()) return std::vector<std::string>{};
@@ -99,16 +99,16 @@ std::optional<std::vector<std::string>> EspeakIpaOfWords(const std::string& prog
         // ("ALSA lib ...: ...") is no word's line.
         if (line.find_first_not_of(" \t\r") != std::string_view::npos &&
             line.find(": ") == std::string_view::npos)
-            ipas.push_back(TidyEspeakIpa(line));
+            ipas.push_back(TidySynthesizerIpa(line));
         log = end == std::string_view::npos ? std::string_view() : log.substr(end + 1);
     }
     if (ipas.size() != words.size()) return std::nullopt;
     return ipas;
 }
 
-EspeakPronouncer::EspeakPronouncer(std::string program) : program_(std::move(program)) {}
+SynthesizerPronouncer::SynthesizerPronouncer(std::string program) : program_(std::move(program)) {}
 
-std::optional<std::string> EspeakPronouncer::Ipa(const std::string& word) {
+std::optional<std::string> SynthesizerPronouncer::Ipa(const std::string& word) {
     if (!IsPlainWord(word)) return std::nullopt;
     if (auto known = known_.find(word); known != known_.end()) return known->second;
     if (!looked_) {
@@ -116,7 +116,7 @@ std::optional<std::string> EspeakPronouncer::Ipa(const std::string& word) {
         looked_ = true;
     }
     std::optional<std::string> ipa;
-    if (auto ipas = EspeakIpaOfWords(program_, {word}); ipas && !ipas->front().empty())
+    if (auto ipas = SynthesizerIpaOfWords(program_, {word}); ipas && !ipas->front().empty())
         ipa = ipas->front();
     known_.emplace(word, ipa);
     return ipa;

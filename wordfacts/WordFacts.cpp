@@ -68,6 +68,7 @@ WordFacts WordFactsSource::FactsOf(const std::string& word, std::string_view res
     if (auto frequency = FrequencyOf(bandWord)) {
         facts.bandWord = bandWord;
         facts.band = frequency->band;
+        facts.zipf = frequency->zipf;
         facts.stars = BandStars(frequency->band);
         facts.frequencyNote = FrequencyNote(bandWord, *frequency, *frequencies_);
     }

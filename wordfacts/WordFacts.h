@@ -23,6 +23,7 @@ struct WordFacts {
     // result opens with its form row); empty when no band is shown.
     std::string bandWord;
     int band = 0;               // 1 to kBandCount; 0: none
+    std::optional<double> zipf;  // the band word's Zipf; nullopt: below the table or none
     std::string stars;          // BandStars(band), UTF-8; empty when none
     std::string frequencyNote;  // the band's tooltip, UTF-8
     std::string ipa;            // UTF-8, without slashes; empty when none

@@ -3,6 +3,8 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "app/Controls.h"
 #include "app/UseNoteView.h"
@@ -25,7 +27,9 @@ const char* SourceName(wordfacts::IpaSource source) {
 }
 
 // Keeps the tag at the top right of the memo, left of its scroll bar and
-// of the use line's tag when that is shown.
+// of the use line's tag when that is shown. Where the tags would cover the
+// end of the headword's line (a long word, a long IPA), the memo gets a
+// strip above its text to hold them.
 class FactsPlacer : public QObject {
   public:
     FactsPlacer(QPlainTextEdit& memo, QLabel& tag) : QObject(&tag), memo_(memo), tag_(tag) {
@@ -42,7 +46,16 @@ class FactsPlacer : public QObject {
         if (const QLabel* note = UseNoteLabel(memo_); note && !note->isHidden()) {
             right -= note->sizeHint().width() + kGap;
         }
-        tag_.move(right - tag_.width(), frame + 1);
+        const int left = right - tag_.width();
+        tag_.move(left, frame + 1);
+        auto* memo = dynamic_cast<TMemo*>(&memo_);
+        if (!memo) return;
+        const QString headwordLine = memo_.document()->firstBlock().text();
+        const int headwordEnd = frame + static_cast<int>(memo_.document()->documentMargin()) +
+                                memo_.fontMetrics().horizontalAdvance(headwordLine);
+        const bool covers = left < headwordEnd + kGap;
+        const int strip = covers ? tag_.height() + 2 : 0;
+        if (memo->TopStrip() != strip) memo->SetTopStrip(strip);
     }
 
   protected:
@@ -80,6 +93,8 @@ void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts) {
     QLabel* tag = WordFactsLabel(memo);
     if (facts.stars.empty() && facts.ipa.empty()) {
         if (tag) tag->hide();
+        if (auto* strip = dynamic_cast<TMemo*>(&memo); strip && strip->TopStrip() != 0)
+            strip->SetTopStrip(0);
         return;
     }
     if (!tag) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/EndSignals.h"
 #include "app/StartArguments.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
+#include "import/ScratchFolders.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
         form2->hide();
         QApplication::quit();
     });
+    yomitor::app::CloseOnEndSignals(*form1);
+    yomitor::import::RemoveScratchOfDeadInstances();  // of a window killed while converting
     form1->show();
     if (arguments.document) {
         // Once the loop runs, so the window is on screen while it converts.

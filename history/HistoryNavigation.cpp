@@ -7,6 +7,7 @@
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
 #include "history/HistoryOrderIndex.h"
+#include "history/HistoryRepair.h"
 #include "history/HistoryStore.h"
 #include "history/QuietClose.h"
 #include "history/WordBook.h"
@@ -97,6 +98,39 @@ HistoryEntryShown ShowEntry(storage::Recordset& recordset, const std::string& wo
     return shown;
 }
 
+// One walk on a connection of its own; nullopt when the file cannot be
+// opened or queried.
+std::optional<HistoryEntryShown> Walk(const std::string& path, const std::string& word,
+                                      HistoryMove move) {
+    storage::Connection connection;
+    if (!storage::OpenJetConnection(connection, path)) return std::nullopt;
+    // One transaction around the walk: the recordset reads its rows one at a
+    // time, and outside a transaction each read would lock and unlock the
+    // file anew, which on a large history costs more than the reads. A walk
+    // whose transaction cannot begin still runs.
+    storage::TransactionGuard transaction(connection, std::nothrow);
+    std::optional<HistoryEntryShown> shown = ShowEntryThroughOrderIndex(connection, word, move);
+    if (!shown) {
+        storage::Recordset recordset;
+        if (!storage::OpenRecordset(connection, recordset, kHistoryQuery, true)) {
+            CloseQuietly(connection);
+            return std::nullopt;
+        }
+        shown = ShowEntry(recordset, word, move);
+        CloseQuietly(recordset);
+    }
+    // The word book's row goes with the removed history row.
+    if (move == HistoryMove::RemoveEntry) RemoveWordContextIfUnstored(connection, word);
+    // Committed on every way out once the rows were read: a removal stands
+    // even when showing its neighbour failed. A removal whose commit fails
+    // did not happen, so its neighbour is not shown as if it had: the
+    // fields stay emptied, the walk cut short.
+    const bool committed = transaction.Commit(std::nothrow) || !transaction.Active();
+    CloseQuietly(connection);
+    if (!committed && move == HistoryMove::RemoveEntry) return HistoryEntryShown{{}, {}, false};
+    return shown;
+}
+
 }  // namespace
 
 HistoryMove HistoryMoveOfMode(int mode) {
@@ -119,29 +153,13 @@ std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, cons
     if (!files::FileSystemObject().FileExists(path)) return std::nullopt;
 
     files::Hourglass hourglass;
-    storage::Connection connection;
-    if (!storage::OpenJetConnection(connection, path)) return std::nullopt;
-    // One transaction around the walk: the recordset reads its rows one at a
-    // time, and outside a transaction each read would lock and unlock the
-    // file anew, which on a large history costs more than the reads. A walk
-    // whose transaction cannot begin still runs.
-    storage::TransactionGuard transaction(connection, std::nothrow);
-    std::optional<HistoryEntryShown> shown = ShowEntryThroughOrderIndex(connection, word, move);
-    if (!shown) {
-        storage::Recordset recordset;
-        if (!storage::OpenRecordset(connection, recordset, kHistoryQuery, true)) {
-            CloseQuietly(connection);
-            return std::nullopt;
-        }
-        shown = ShowEntry(recordset, word, move);
-        CloseQuietly(recordset);
-    }
-    // The word book's row goes with the removed history row.
-    if (move == HistoryMove::RemoveEntry) RemoveWordContextIfUnstored(connection, word);
-    // Committed on every way out once the rows were read: a removal stands
-    // even when showing its neighbour failed.
-    transaction.Commit(std::nothrow);
-    CloseQuietly(connection);
+    std::optional<HistoryEntryShown> shown = Walk(path, word, move);
+    // A walk cut short by a damaged index: the history is rebuilt with every
+    // entry and walked again. Damage met in the walk's transaction keeps it
+    // from committing, so a removal it made is not made twice.
+    if ((!shown || !shown->complete) &&
+        CheckHistoryAfterFailure(appDir) == HistoryFileState::Repaired)
+        shown = Walk(path, word, move);
     return shown;
 }
 

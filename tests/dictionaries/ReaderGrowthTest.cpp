@@ -61,6 +61,11 @@ double Seconds(const Case& c, const std::string& input) {
 }
 
 TEST(ReaderGrowth, ManyOpenersWithoutACloserTakeLinearTime) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator makes a linear reader's time grow with its
+    // memory in steps; the plain build's run measures the growth.
+    GTEST_SKIP() << "timing growth is measured in the build without sanitizers";
+#endif
     TempFolder folder;
     // The file readers get the input's files; `make` writes them.
     auto stardict = [&](size_t n) {

@@ -7,8 +7,10 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "GuiFixtures.h"
 #include "import/OfficeApplication.h"
@@ -49,8 +51,8 @@ class OpenFromOutsideTest : public QObject {
         QDir().mkpath(QString::fromStdString(program->dir / "docs"));
     }
     void cleanup() {
-        yomitor::import::SetOfficeExecutable("");
-        yomitor::import::SetOfficeTimeLimit(std::chrono::seconds(120));
+        if (savedPath) ::setenv("PATH", savedPath->c_str(), 1);
+        savedPath.reset();
         program.reset();
     }
 
@@ -70,6 +72,7 @@ class OpenFromOutsideTest : public QObject {
         QCoreApplication::processEvents();  // the open runs on the next turn
     }
     std::unique_ptr<gui::Program> program;
+    std::optional<std::string> savedPath;  // PATH before a test put its stand-in first
     bool lastDragAccepted = false;
 };
 
@@ -148,12 +151,12 @@ void OpenFromOutsideTest::aRefusedDocumentIsReportedAndChangesNothing() {
 
 void OpenFromOutsideTest::aSlowConversionKeepsTheWindowAliveAndClosingAbandonsIt() {
     const std::string pidFile = program->dir / "standin.pid";
-    program->dir.Write("soffice-standin",
-                       "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
-    std::filesystem::permissions(program->dir / "soffice-standin",
-                                 std::filesystem::perms::owner_all);
-    yomitor::import::SetOfficeExecutable(program->dir / "soffice-standin");
-    yomitor::import::SetOfficeTimeLimit(std::chrono::minutes(10));
+    // The window runs the soffice it finds on PATH, as it does for a user.
+    QDir().mkpath(QString::fromStdString(program->dir / "bin"));
+    program->dir.Write("bin/soffice", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
+    std::filesystem::permissions(program->dir / "bin/soffice", std::filesystem::perms::owner_all);
+    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (program->dir / "bin:" + *savedPath).c_str(), 1);
     program->dir.Write("docs/report.docx", std::string("PK\x03\x04", 4) + "a zip");
     program->form1->Memo1->setPlainText(QStringLiteral("A cat sat."));
     PaintCounter counter;

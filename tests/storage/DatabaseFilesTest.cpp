@@ -124,9 +124,9 @@ TEST(DatabaseFiles, NewDatabasesTakeTheModeTheUmaskGives) {
         SCOPED_TRACE("umask " + std::to_string(c.umask));
         TempFolder app;
         const mode_t saved = ::umask(c.umask);
-        const bool created = CreateJetFile(app / "shdic");
+        const JetOutcome created = CreateJetFile(app / "shdic");
         ::umask(saved);
-        ASSERT_TRUE(created) << LastJetFailure().message;
+        ASSERT_TRUE(created) << created.message;
         struct stat st {};
         ASSERT_EQ(::stat((app / "shdic").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);

@@ -124,9 +124,12 @@ int KillAtEverySystemCall(const Program& p, const std::string& command, const Ex
             fs::copy(pristine, p.folder,
                      fs::copy_options::recursive | fs::copy_options::copy_symlinks);
             const Outcome run =
-                Shell(p.logs, std::string("strace -f -qq -o /dev/null -e trace=") + call +
-                                  " -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) +
-                                  " " + command);
+                // LeakSanitizer cannot work under ptrace: the sanitized build's
+                // child would abort at its exit instead of reporting.
+                Shell(p.logs, std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
+                                          "strace -f -qq -o /dev/null -e trace=") +
+                                  call + " -e inject=" + call +
+                                  ":signal=KILL:when=" + std::to_string(n) + " " + command);
             if (run.status != 128 + SIGKILL) {
                 EXPECT_EQ(run.status, 0) << run.err;
                 break;

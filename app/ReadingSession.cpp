@@ -20,7 +20,7 @@ ReadingSession::ReadingSession(std::string appDir, history::HistoryWindow& boxes
     : appDir_(std::move(appDir)),
       boxes_(boxes),
       contextStep_(std::move(contextStep)),
-      facts_(std::make_unique<wordfacts::WordFactsSource>(appDir_)) {
+      facts_(std::make_shared<wordfacts::WordFactsSource>(appDir_)) {
     assert(contextStep_);
 }
 

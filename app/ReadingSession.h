@@ -142,13 +142,13 @@ class ReadingSession {
 
     // Where the facts beside an entry come from: the program folder's
     // tables and espeak-ng unless replaced; null for no facts at all.
-    void SetWordFacts(std::unique_ptr<wordfacts::WordFactsSource> facts) { facts_ = std::move(facts); }
+    void SetWordFacts(std::shared_ptr<wordfacts::WordFactsSource> facts) { facts_ = std::move(facts); }
 
   private:
     std::string appDir_;
     history::HistoryWindow& boxes_;
     ContextStep contextStep_;
-    std::unique_ptr<wordfacts::WordFactsSource> facts_;
+    std::shared_ptr<wordfacts::WordFactsSource> facts_;
     PopupEntry entryOnView_;
 
     wordfacts::WordFacts FactsOf(const std::string& word, const std::string& text,

@@ -2,6 +2,10 @@
 #include "app/WordFactsView.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <algorithm>
+#include <cmath>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,6 +18,52 @@ namespace {
 
 // The gap between this tag and the use line's tag on its right.
 constexpr int kGap = 3;
+
+const QColor kTagBackground(0xFF, 0xF6, 0xDC);
+const QColor kTagBorder(0xC8, 0xB0, 0x70);
+const QColor kTagText(0x80, 0x50, 0x00);
+constexpr int kPadding = 3;
+
+// The tag: a label that lays its text out once, when it changes. The memo
+// under it is painted again at every click, and the tag with it; shaping
+// the IPA anew each time (a fallback font per symbol) cost a click a tenth.
+class FactsTag : public QLabel {
+  public:
+    explicit FactsTag(QWidget* parent) : QLabel(parent) { staticText_.setTextFormat(Qt::PlainText); }
+    void SetFactsText(const QString& text) {
+        if (text == QLabel::text()) return;
+        setText(text);
+        staticText_.setText(text);
+        staticText_.prepare(QTransform(), font());
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override {
+        // The widest of the laid-out width and the glyphs' own extent: at a
+        // fractional scale the first rounds the last glyph off.
+        const QSizeF size = staticText_.size();
+        const int width = std::max(static_cast<int>(std::ceil(size.width())),
+                                   fontMetrics().boundingRect(text()).width());
+        return {width + 2 * kPadding + 1,
+                std::max(static_cast<int>(std::ceil(size.height())), fontMetrics().height()) + 2};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), kTagBackground);
+        painter.setPen(kTagBorder);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(kTagText);
+        painter.setFont(font());
+        const int top = (height() - static_cast<int>(std::ceil(staticText_.size().height()))) / 2;
+        painter.drawStaticText(QPoint(kPadding, top), staticText_);
+    }
+
+  private:
+    QStaticText staticText_;
+};
 
 const char* SourceName(wordfacts::IpaSource source) {
     switch (source) {
@@ -44,7 +94,7 @@ class FactsPlacer : public QObject {
         const int frame = memo_.frameWidth();
         int right = memo_.width() - frame - scrollBar - 1;
         if (const QLabel* note = UseNoteLabel(memo_); note && !note->isHidden()) {
-            right -= note->sizeHint().width() + kGap;
+            right -= note->width() + kGap;  // its own placer has sized it
         }
         const int left = right - tag_.width();
         tag_.move(left, frame + 1);
@@ -70,18 +120,32 @@ class FactsPlacer : public QObject {
     QLabel& tag_;
 };
 
+// DejaVu Sans first: it holds every IPA symbol and the stars, so no text of
+// the tag needs a fallback font looked for at each click; then the
+// window's own fonts.
+QFont TagFont() {
+    QFont font = DesignFont(11);
+    QStringList families = font.families();
+    families.prepend(QStringLiteral("DejaVu Sans"));
+    font.setFamilies(families);
+    return font;
+}
+
 }  // namespace
 
 std::string WordFactsText(const wordfacts::WordFacts& facts) {
     std::string text = facts.stars;
-    if (!facts.ipa.empty()) text += (text.empty() ? "" : " ") + wordfacts::SlashedIpa(facts.ipa);
+    if (facts.ipa.empty()) return text;
+    if (!text.empty()) text.push_back(' ');
+    text.append(wordfacts::SlashedIpa(facts.ipa));
     return text;
 }
 
 std::string WordFactsToolTip(const wordfacts::WordFacts& facts) {
     std::string tip = facts.frequencyNote;
-    if (!facts.ipa.empty())
-        tip += (tip.empty() ? "" : "\n") + std::string("発音: ") + SourceName(facts.ipaSource);
+    if (facts.ipa.empty()) return tip;
+    if (!tip.empty()) tip.push_back('\n');
+    tip.append("発音: ").append(SourceName(facts.ipaSource));
     return tip;
 }
 
@@ -98,31 +162,21 @@ void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts) {
         return;
     }
     if (!tag) {
-        tag = new QLabel(&memo);
+        tag = new FactsTag(&memo);
         tag->setObjectName(QStringLiteral("WordFacts"));
-        tag->setFont(DesignFont(11));
-        tag->setTextFormat(Qt::RichText);
-        tag->setStyleSheet(QStringLiteral(
-            "QLabel { color: #202020; background: #FFF6DC; border: 1px solid #C8B070; padding: 0 2px; }"));
+        tag->setFont(TagFont());
+        tag->setAttribute(Qt::WA_OpaquePaintEvent);
         // Not transparent to the mouse, as the use line's tag is: the
         // band's Zipf value is in the tool tip, which needs the hover.
         new FactsPlacer(memo, *tag);
+        tag->raise();  // over the memo's viewport; the use line's tag never overlaps it
     }
-    QString text;
-    if (!facts.stars.empty())
-        text += QStringLiteral("<span style=\"color:#B07000\">%1</span>")
-                    .arg(QString::fromUtf8(facts.stars).toHtmlEscaped());
-    if (!facts.ipa.empty()) {
-        if (!text.isEmpty()) text += QLatin1Char(' ');
-        text += QString::fromUtf8(wordfacts::SlashedIpa(facts.ipa)).toHtmlEscaped();
-    }
-    tag->setText(text);
+    static_cast<FactsTag*>(tag)->SetFactsText(QString::fromUtf8(WordFactsText(facts)));
     tag->setToolTip(QString::fromUtf8(WordFactsToolTip(facts)));
     for (QObject* child : tag->children()) {
         if (auto* placer = dynamic_cast<FactsPlacer*>(child)) placer->Place();
     }
-    tag->show();
-    tag->raise();
+    if (tag->isHidden()) tag->show();
 }
 
 }  // namespace yomitor::app

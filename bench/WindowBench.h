@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,42 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
         places.push_back(block * static_cast<int>(line.size() + 1) +
                          middles[random() % middles.size()]);
     }
+    return places;
+}
+
+// The --clicks N option of a click benchmark (400 without it); any other
+// argument stops the run with the program's usage.
+inline int ClicksOption(int argc, char** argv, const std::string& program) {
+    int clicks = 400;
+    for (int i = 1; i < argc; i += 2) {
+        if (i + 1 < argc && std::string(argv[i]) == "--clicks")
+            clicks = std::max(1, std::atoi(argv[i + 1]));
+        else
+            Fail("usage: " + program + " [--clicks N]");
+    }
+    return clicks;
+}
+
+// The median of the values (the upper one of an even count).
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Caret places in the middle of a real text's words of ASCII letters of at
+// least minLetters letters, shuffled by the seed, at most count of them.
+inline std::vector<int> LetterWordPlaces(const QString& text, int minLetters, int count,
+                                         unsigned seed) {
+    std::vector<int> places;
+    for (int i = 0; i < text.size();) {
+        int end = i;
+        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
+        if (end - i >= minLetters) places.push_back((i + end) / 2);
+        i = end + 1;
+    }
+    std::mt19937 random(seed);
+    std::shuffle(places.begin(), places.end(), random);
+    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
     return places;
 }
 

@@ -27,44 +27,17 @@ namespace {
 
 using namespace yomitor::bench;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Caret places in the middle of the document's words of four letters or
-// more, the words that can have idioms.
-std::vector<int> LongWordPlaces(const QString& text, int count) {
-    std::vector<int> places;
-    for (int i = 0; i < text.size();) {
-        int end = i;
-        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
-        if (end - i >= 4) places.push_back((i + end) / 2);
-        i = end + 1;
-    }
-    std::mt19937 random(5);
-    std::shuffle(places.begin(), places.end(), random);
-    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
-    return places;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int clicks = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_idioms [--clicks N]");
-    }
+    const int clicks = ClicksOption(argc, argv, "bench_window_idioms");
     QApplication application(argc, argv);
     const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-idioms");
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = LongWordPlaces(windows.form1->Memo1->toPlainText(), clicks);
+        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), 4, clicks, 5);
         if (places.empty()) Fail("no words in the document");
 
         auto click = [&](int place, bool idioms, std::string& shown) {

@@ -30,26 +30,6 @@ namespace {
 
 using namespace yomitor::bench;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Caret places in the middle of the document's words of two letters or more.
-std::vector<int> WordPlaces(const QString& text, int count) {
-    std::vector<int> places;
-    for (int i = 0; i < text.size();) {
-        int end = i;
-        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
-        if (end - i >= 2) places.push_back((i + end) / 2);
-        i = end + 1;
-    }
-    std::mt19937 random(7);
-    std::shuffle(places.begin(), places.end(), random);
-    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
-    return places;
-}
-
 // The distinct lines of a shown text, sorted: the step moves lines and
 // shows an entry shown twice once, so every line of LookUpWord's result is
 // among the lines it shows.
@@ -71,13 +51,7 @@ std::vector<std::string> Lines(const std::string& shown) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int clicks = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_sense [--clicks N]");
-    }
+    const int clicks = ClicksOption(argc, argv, "bench_window_sense");
     QApplication application(argc, argv);
     const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-sense");
     std::filesystem::copy_file(TAGGER_MODEL_FILE, folder + "english-ewt.model");
@@ -85,7 +59,7 @@ int main(int argc, char** argv) {
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = WordPlaces(windows.form1->Memo1->toPlainText(), clicks);
+        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), 2, clicks, 7);
         if (places.empty()) Fail("no words in the document");
         yomitor::app::ReadingSession& session = windows.form1->Session();
         const yomitor::app::ContextStep withStep = yomitor::app::MakeSenseContextStep(

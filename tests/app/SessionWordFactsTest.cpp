@@ -34,7 +34,7 @@ class SessionWordFactsTest : public ::testing::Test {
         dir.Write("cmudict-pronunciations.tsv", "read\t\tr eh1 d\ntook\t\tt uh1 k\n");
         std::filesystem::create_symlink(YOMITOR_TAGGER_MODEL_FILE, dir.Path() + "english-ewt.model");
         // espeak-ng is not asked here: the tables hold every word.
-        session.SetWordFacts(std::make_unique<wordfacts::WordFactsSource>(
+        session.SetWordFacts(std::make_shared<wordfacts::WordFactsSource>(
             dir.Path(), std::make_unique<wordfacts::SynthesizerPronouncer>("/nonexistent/espeak-ng")));
     }
     PopupEntry Click(const std::string& text, size_t caret, bool keep = false) {

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "app/GuessMarkView.h"
-#include "app/UseNoteView.h"
-#include "app/WordFactsView.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/PopupFollowsMainWindow.h"
 #include "app/PopupFrame.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
+#include "app/UseNoteView.h"
+#include "app/WordFactsView.h"
 #include "files/Hourglass.h"
 
 namespace yomitor::app {

@@ -18,7 +18,8 @@ class TagPlacer : public QObject {
     }
     void Place() {
         tag_.adjustSize();
-        const int scrollBar = memo_.verticalScrollBar()->isVisible() ? memo_.verticalScrollBar()->width() : 0;
+        const int scrollBar =
+            memo_.verticalScrollBar()->isVisible() ? memo_.verticalScrollBar()->width() : 0;
         const int frame = memo_.frameWidth();
         tag_.move(memo_.width() - frame - scrollBar - tag_.width() - 1, frame + 1);
     }
@@ -56,8 +57,9 @@ void ShowUseNote(QPlainTextEdit& memo, const std::vector<std::string>& notes) {
         tag = new QLabel(&memo);
         tag->setObjectName(QStringLiteral("UseNote"));
         tag->setFont(DesignFont(11));
-        tag->setStyleSheet(QStringLiteral(
-            "QLabel { color: #303030; background: #E8E8E8; border: 1px solid #B0B0B0; padding: 0 2px; }"));
+        tag->setStyleSheet(
+            QStringLiteral("QLabel { color: #303030; background: #E8E8E8; border: 1px solid "
+                           "#B0B0B0; padding: 0 2px; }"));
         tag->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks go to the words below
         new TagPlacer(memo, *tag);
     }

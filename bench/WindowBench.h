@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -69,34 +70,21 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
     return places;
 }
 
-// The --clicks N option of a click benchmark (400 without it); any other
-// argument stops the run with the program's usage.
-inline int ClicksOption(int argc, char** argv, const std::string& program) {
-    int clicks = 400;
-    for (int i = 1; i < argc; i += 2) {
-        if (i + 1 < argc && std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: " + program + " [--clicks N]");
-    }
-    return clicks;
-}
-
-// The median of the values (the upper one of an even count).
+// The median of the figures.
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// Caret places in the middle of a real text's words of ASCII letters of at
-// least minLetters letters, shuffled by the seed, at most count of them.
-inline std::vector<int> LetterWordPlaces(const QString& text, int minLetters, int count,
+// Caret places in the middle of a text's words of minLength letters (a to
+// z) or more, at most count of them in a random order.
+inline std::vector<int> LetterWordPlaces(const QString& text, int count, int minLength,
                                          unsigned seed) {
     std::vector<int> places;
     for (int i = 0; i < text.size();) {
         int end = i;
         while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
-        if (end - i >= minLetters) places.push_back((i + end) / 2);
+        if (end - i >= minLength) places.push_back((i + end) / 2);
         i = end + 1;
     }
     std::mt19937 random(seed);

@@ -32,7 +32,13 @@ using namespace yomitor::bench;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int clicks = ClicksOption(argc, argv, "bench_window_facts");
+    int clicks = 400;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--clicks")
+            clicks = std::max(1, std::atoi(argv[i + 1]));
+        else
+            Fail("usage: bench_window_facts [--clicks N]");
+    }
     QApplication application(argc, argv);
     const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-facts");
     for (const char* file : {TAGGER_MODEL_FILE, FREQUENCY_TABLE_FILE, PRONUNCIATION_TABLE_FILE})
@@ -41,7 +47,7 @@ int main(int argc, char** argv) {
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), 2, clicks, 11);
+        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 2, 11);
         if (places.empty()) Fail("no words in the document");
         yomitor::app::ReadingSession& session = windows.form1->Session();
         session.SetContextStep(

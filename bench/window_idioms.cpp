@@ -31,13 +31,20 @@ using namespace yomitor::bench;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int clicks = ClicksOption(argc, argv, "bench_window_idioms");
+    int clicks = 400;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--clicks")
+            clicks = std::max(1, std::atoi(argv[i + 1]));
+        else
+            Fail("usage: bench_window_idioms [--clicks N]");
+    }
     QApplication application(argc, argv);
     const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-idioms");
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), 4, clicks, 5);
+        const std::vector<int> places =
+            LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 4, 5);
         if (places.empty()) Fail("no words in the document");
 
         auto click = [&](int place, bool idioms, std::string& shown) {

@@ -51,7 +51,13 @@ std::vector<std::string> Lines(const std::string& shown) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int clicks = ClicksOption(argc, argv, "bench_window_sense");
+    int clicks = 400;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--clicks")
+            clicks = std::max(1, std::atoi(argv[i + 1]));
+        else
+            Fail("usage: bench_window_sense [--clicks N]");
+    }
     QApplication application(argc, argv);
     const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-sense");
     std::filesystem::copy_file(TAGGER_MODEL_FILE, folder + "english-ewt.model");
@@ -59,11 +65,12 @@ int main(int argc, char** argv) {
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), 2, clicks, 7);
+        const std::vector<int> places =
+            LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 2, 7);
         if (places.empty()) Fail("no words in the document");
         yomitor::app::ReadingSession& session = windows.form1->Session();
-        const yomitor::app::ContextStep withStep = yomitor::app::MakeSenseContextStep(
-            folder, yomitor::app::ShippedAnalysis(folder));
+        const yomitor::app::ContextStep withStep =
+            yomitor::app::MakeSenseContextStep(folder, yomitor::app::ShippedAnalysis(folder));
 
         auto click = [&](int place, bool sense, std::string& shown) {
             if (sense)

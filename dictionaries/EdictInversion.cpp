@@ -84,8 +84,9 @@ bool HasNoiseTag(const EdictEntry& entry, const EdictSense& sense) {
 // "hon", "comp"), which leave the part of speech as the sense before said.
 bool IsPartOfSpeechTag(const std::string& tag) {
     static const std::set<std::string_view> kTags = {
-        "n",   "n-adv", "n-t", "n-suf", "n-pref", "adv", "adv-to", "pn",  "conj", "int",   "num",
-        "exp", "prt",   "ctr", "suf",   "pref",   "aux", "aux-v",  "aux-adj", "cop-da", "unc"};
+        "n",   "n-adv", "n-t", "n-suf", "n-pref",  "adv",    "adv-to",
+        "pn",  "conj",  "int", "num",   "exp",     "prt",    "ctr",
+        "suf", "pref",  "aux", "aux-v", "aux-adj", "cop-da", "unc"};
     return kTags.contains(tag) || tag.starts_with("adj-") || IsVerbTag(tag);
 }
 
@@ -135,7 +136,8 @@ EnglishClasses ClassesOfSenseTags(const std::vector<std::string>& tags, bool toV
     if (toVerb) return kEnglishVerb;
     EnglishClasses classes = 0;
     for (const std::string& tag : tags) {
-        if (tag == "n" || tag == "n-t" || tag == "n-suf" || tag == "n-pref") classes |= kEnglishNoun;
+        if (tag == "n" || tag == "n-t" || tag == "n-suf" || tag == "n-pref")
+            classes |= kEnglishNoun;
         if (tag == "n-adv") classes |= kEnglishNoun | kEnglishAdverb;
         if (tag == "adv" || tag == "adv-to") classes |= kEnglishAdverb;
         if (tag.starts_with("adj-")) classes |= kEnglishAdjective;
@@ -149,9 +151,14 @@ EnglishClasses ClassesOfSenseTags(const std::vector<std::string>& tags, bool toV
 
 std::string ClassNames(EnglishClasses classes) {
     static constexpr std::pair<EnglishClasses, const char*> kNames[] = {
-        {kEnglishNoun, "n"},         {kEnglishVerb, "v"},           {kEnglishAdjective, "adj"},
-        {kEnglishAdverb, "adv"},     {kEnglishPronoun, "pron"},     {kEnglishConjunction, "conj"},
-        {kEnglishInterjection, "interj"}, {kEnglishNumeral, "num"},
+        {kEnglishNoun, "n"},
+        {kEnglishVerb, "v"},
+        {kEnglishAdjective, "adj"},
+        {kEnglishAdverb, "adv"},
+        {kEnglishPronoun, "pron"},
+        {kEnglishConjunction, "conj"},
+        {kEnglishInterjection, "interj"},
+        {kEnglishNumeral, "num"},
     };
     std::string names;
     for (const auto& [bit, name] : kNames) {
@@ -187,7 +194,8 @@ EdictInversion InvertEdict(const std::vector<EdictEntry>& entries) {
                         list.back().exact = true;
                         list.back().note.clear();
                     }
-                    if (partTags) list.back().classes |= ClassesOfSenseTags(*partTags, headword->toVerb);
+                    if (partTags)
+                        list.back().classes |= ClassesOfSenseTags(*partTags, headword->toVerb);
                     continue;
                 }
                 JapaneseEquivalent item;

@@ -16,8 +16,8 @@ namespace yomitor::dictionaries {
 
 struct GlossHeadword {
     std::string headword;
-    std::string note;    // a parenthesised note taken off ("cable" of "to run (cable)")
-    bool exact = false;  // nothing but "to " or an article was taken off
+    std::string note;     // a parenthesised note taken off ("cable" of "to run (cable)")
+    bool exact = false;   // nothing but "to " or an article was taken off
     bool toVerb = false;  // the gloss was a verb's "to ..."
 };
 
@@ -56,10 +56,10 @@ struct JapaneseEquivalent {
     bool common = false;
     bool noise = false;  // child language, onomatopoeia, archaic, dialect, odd spelling
     bool exact = false;
-    bool kanji = false;         // the written form holds more than kana
-    uint16_t sense = 0;         // 0 for the first sense
-    uint16_t position = 0;      // the gloss's place within its sense
-    uint16_t senseGlosses = 0;  // how many glosses that sense has
+    bool kanji = false;          // the written form holds more than kana
+    uint16_t sense = 0;          // 0 for the first sense
+    uint16_t position = 0;       // the gloss's place within its sense
+    uint16_t senseGlosses = 0;   // how many glosses that sense has
     EnglishClasses classes = 0;  // what the English headword is in this sense
 };
 

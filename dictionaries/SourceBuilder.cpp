@@ -44,7 +44,8 @@ EnglishClasses NarrowedClasses(EnglishClasses classes, const std::string& headwo
     if (found->second & PosBit(PartOfSpeech::Verb)) known |= kEnglishVerb;
     if (found->second & PosBit(PartOfSpeech::Adjective)) known |= kEnglishAdjective;
     if (found->second & PosBit(PartOfSpeech::Adverb)) known |= kEnglishAdverb;
-    constexpr EnglishClasses kOpen = kEnglishNoun | kEnglishVerb | kEnglishAdjective | kEnglishAdverb;
+    constexpr EnglishClasses kOpen =
+        kEnglishNoun | kEnglishVerb | kEnglishAdjective | kEnglishAdverb;
     if (classes == 0) return (known & (known - 1)) == 0 ? known : 0;
     const EnglishClasses narrowed = classes & known;
     if ((classes & kOpen) == 0 || (narrowed & kOpen) == 0) return classes;
@@ -56,7 +57,8 @@ EnglishClasses NarrowedClasses(EnglishClasses classes, const std::string& headwo
 // equivalents whose part of speech is not known come last, unheaded.
 std::vector<std::string> EquivalentLines(const std::vector<JapaneseEquivalent>& chosen,
                                          const std::vector<EdictEntry>& edict,
-                                         const std::string& headword, const WordnetLexicon* lexicon) {
+                                         const std::string& headword,
+                                         const WordnetLexicon* lexicon) {
     std::vector<std::pair<EnglishClasses, std::vector<std::string>>> groups;
     std::vector<std::string> unknown;
     for (const auto& equivalent : chosen) {
@@ -133,7 +135,8 @@ std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wo
             rows.push_back({entry->headword, entry->text});
             continue;
         }
-        for (WordnetEntry& part : SplitWordnetEntryBySpelling(*entry, item.indexHeadword, *spellings))
+        for (WordnetEntry& part :
+             SplitWordnetEntryBySpelling(*entry, item.indexHeadword, *spellings))
             rows.push_back({std::move(part.headword), std::move(part.text)});
     }
     SortRows(rows);
@@ -177,7 +180,8 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
                 options.wordnetBase + ".index");
     const bool withForms = !options.wordnetDictFolder.empty();
     if (!options.enamdictPath.empty())
-        CheckSource(fs::is_regular_file(options.enamdictPath), "ENAMDICT file", options.enamdictPath);
+        CheckSource(fs::is_regular_file(options.enamdictPath), "ENAMDICT file",
+                    options.enamdictPath);
     if (withForms) {
         const std::string index = (fs::path(options.wordnetDictFolder) / "index.verb").string();
         CheckSource(fs::is_regular_file(index), "WordNet database", index);

@@ -166,7 +166,8 @@ WordnetLexicon ReadWordnetLexicon(const std::string& folder) {
             lexicon);
     }
     for (PartOfSpeech pos : kPartsOfSpeech) {
-        const std::string data = (fs::path(folder) / (std::string("data.") + FileStem(pos))).string();
+        const std::string data =
+            (fs::path(folder) / (std::string("data.") + FileStem(pos))).string();
         if (!fs::is_regular_file(data)) continue;
         ReadSenseSpellings(
             ReadGzipFile((fs::path(folder) / (std::string("index.") + FileStem(pos))).string()),

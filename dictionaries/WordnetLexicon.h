@@ -40,7 +40,7 @@ struct WordnetLexicon {
     // Lemmas (lower case, words apart by spaces) spelled with a capital in
     // some sense; the others are spelled as their key in every sense.
     std::map<std::string, SenseSpellings> senseSpellings;
-    std::vector<ExceptionForm> exceptions;        // in file order, noun, verb, adj, adv
+    std::vector<ExceptionForm> exceptions;  // in file order, noun, verb, adj, adv
     std::map<std::pair<std::string, PartOfSpeech>, uint32_t> tagCounts;
 
     uint32_t TagCount(const std::string& lemma, PartOfSpeech pos) const;

@@ -11,7 +11,9 @@
 #             the popup shows, our own tagger on the sentence;
 #   gold      the same with `--gold-tags FILE`: the annotation's own tokens
 #             and tags instead of the tagger's (the oracle: what the ordering
-#             reaches with a perfect tagger).
+#             reaches with a perfect tagger);
+#   untagged  (asked for with --modes) the same with no tags at all: the
+#             order without a sentence, WordNet's tag counts alone.
 #
 # How the popup text is read (one result text, entry blocks "headword CR LF
 # text CR LF CR LF"):
@@ -436,6 +438,12 @@ def main():
                     flags = dflags + ["--context"]
                     if mode == "gold":
                         flags += ["--gold-tags", args.conllu]
+                    if mode == "untagged":
+                        import tempfile
+                        empty = tempfile.NamedTemporaryFile("w", suffix=".conllu", delete=False)
+                        empty.write("# no sentence\n")
+                        empty.close()
+                        flags += ["--gold-tags", empty.name]
                     lines = [f"{sentences[s][0]}\t{o}" for s, _, o in clicks]
                     outputs = run_batch(cli, folder, flags, lines, SENTINEL_WORD + "\t0")
                 details = None

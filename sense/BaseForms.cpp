@@ -21,6 +21,9 @@ void SEnding(const std::string& w, std::vector<std::string>& out) {
     if (w.size() > 3 && w.ends_with("men")) Add(out, Cut(w, 2) + "an");
     if (w.size() < 3 || w.back() != 's') return;
     if (w.ends_with("ies") && w.size() > 4) Add(out, Cut(w, 3) + "y");
+    // "motives" is "motive"; the f plurals ("leaves", "knives") are in the
+    // exception lists and so in the form rows, which go first.
+    if (w.ends_with("ves")) Add(out, Cut(w, 1));
     if (w.ends_with("ves")) {
         Add(out, Cut(w, 3) + "f");
         Add(out, Cut(w, 3) + "fe");
@@ -44,7 +47,7 @@ void Stem(const std::string& w, size_t suffix, std::vector<std::string>& out) {
         last != 'f') {
         Add(out, Cut(stem, 1));  // "stopped", "bigger"
     }
-    if (last == 'i' && suffix != 3) Add(out, Cut(stem, 1) + "y");  // "studied", "happier"
+    if (last == 'i' && suffix != 3) Add(out, Cut(stem, 1) + "y");           // "studied", "happier"
     if (w.ends_with("ying") && suffix == 3) Add(out, Cut(stem, 1) + "ie");  // "lying"
     // The stem alone or with its silent e back: "walked" / "made" both tried;
     // the e goes first after a consonant, vowel, consonant ("hoped", "making").
@@ -68,6 +71,7 @@ std::vector<std::string> RegularBaseForms(const std::string& w, std::string_view
     if (xpos == "NNS" || xpos == "NNPS" || xpos == "VBZ") {
         SEnding(w, out);
     } else if (xpos == "VBD" || xpos == "VBN") {
+        if (w.ends_with("eed")) Add(out, Cut(w, 1));  // "agreed", "freed"
         if (w.ends_with("ed")) Stem(w, 2, out);
         // "made", "used": an -ed past that lost its e is met above; a -d past
         // of a base in -e ("agreed" from "agree") keeps the e.

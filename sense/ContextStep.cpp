@@ -3,12 +3,15 @@
 // result lacks, the entries ordered for that use.
 #include "sense/ContextStep.h"
 
+#include <algorithm>
+
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/GuessMark.h"
 #include "lookup/LookupDriver.h"
 #include "lookup/NameRows.h"
+#include "lookup/SuffixRules.h"
 #include "sense/Phrases.h"
 #include "sense/ResultEntries.h"
 #include "sense/SenseOrder.h"
@@ -33,7 +36,8 @@ size_t TokenAt(const std::vector<AnalysedToken>& tokens, size_t offset) {
 }
 
 // The entries of the rows whose headword is the text, in the rows' order.
-std::vector<Entry> EntriesOf(const std::vector<storage::HeadwordRow>& rows, const std::string& text) {
+std::vector<Entry> EntriesOf(const std::vector<storage::HeadwordRow>& rows,
+                             const std::string& text) {
     std::vector<Entry> entries;
     for (const storage::HeadwordRow& row : rows) {
         if (!EqualsIgnoringAsciiCase(row.headword, text)) continue;
@@ -74,7 +78,8 @@ std::string NameSpelling(const std::string& word) {
 
 // The English-English dictionary's entries of the word or its base, each
 // marked as from that dictionary; nothing when it too has only a near word.
-std::vector<Entry> EnglishEnglishEntries(const std::string& word, const DictionaryChoice& dictionary) {
+std::vector<Entry> EnglishEnglishEntries(const std::string& word,
+                                         const DictionaryChoice& dictionary) {
     const std::string result = lookup::LookUpWord(word, dictionary.englishJapanesePath,
                                                   dictionary.englishEnglishPath, true, false);
     if (result.empty() || lookup::IsGuess(word, result)) return {};
@@ -85,9 +90,42 @@ std::vector<Entry> EnglishEnglishEntries(const std::string& word, const Dictiona
     std::vector<Entry> shown;
     for (Entry& entry : entries) {
         if (!EqualsIgnoringAsciiCase(entry.headword, first)) break;
-        shown.push_back(ParseEntry(entry.headword, std::string(kEnglishEnglishMark) + "\r\n" + entry.Body()));
+        shown.push_back(
+            ParseEntry(entry.headword, std::string(kEnglishEnglishMark) + "\r\n" + entry.Body()));
     }
     return shown;
+}
+
+// Whether the headword is one the designed search can give for the word: the
+// word itself, a base its suffix rules make, a stem's truncation or prefix
+// match, a headword holding it between spaces (an idiom), or any of these
+// for the word without its prefix.
+bool SearchCanGive(const std::string& word, const std::string& headword) {
+    if (word.empty()) return false;
+    const std::string lower = AsciiLower(headword);
+    if (lower == word) return true;
+    const std::vector<std::string> candidates = lookup::RuleCandidates(word);
+    if (std::find(candidates.begin(), candidates.end(), lower) != candidates.end()) return true;
+    const size_t stem = word.size() > 3 ? word.size() - 3 : 1;
+    if (lower.starts_with(word.substr(0, stem))) return true;
+    if ((" " + lower + " ").find(" " + word + " ") != std::string::npos) return true;
+    const std::string rest = lookup::WordWithoutPrefix(word);
+    return !rest.empty() && SearchCanGive(rest, headword);
+}
+
+// Whether the entries are the blocks LookUpWord writes for the word: texts
+// trimmed, headwords its search can give. A user's entry with an empty line
+// inside reads as two entries, the second headed by a line of text: such a
+// result is shown as it is rather than taken apart.
+bool ReadAsTheLookupWrote(const std::vector<Entry>& entries, const std::string& word) {
+    for (const Entry& entry : entries) {
+        if (!SearchCanGive(word, entry.headword)) return false;
+        const std::string body = entry.Body();
+        if (!body.empty() && (static_cast<unsigned char>(body.front()) <= 0x20 ||
+                              static_cast<unsigned char>(body.back()) <= 0x20))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -117,19 +155,21 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
                                  const DictionaryChoice& dictionary) const {
     ContextResult out;
     std::vector<Entry> entries = SplitResult(designedResult);
-    if (entries.empty() && !designedResult.empty()) {
-        out.text = designedResult;  // no run of entry blocks: shown as it is
+    if (!designedResult.empty() && (entries.empty() || !ReadAsTheLookupWrote(entries, word))) {
+        out.text = designedResult;  // not the lookup's run of entry blocks: shown as it is
         return out;
     }
     std::optional<WordUse> use;
     std::vector<std::string> phrases;
     if (sentence) {
-        const std::vector<AnalysedToken> tokens = analysis_.Analyse(sentence->text, sentence->wordOffset);
+        const std::vector<AnalysedToken> tokens =
+            analysis_.Analyse(sentence->text, sentence->wordOffset);
         const size_t clicked = TokenAt(tokens, sentence->wordOffset);
         if (clicked < tokens.size()) {
             use = tokens[clicked].use;
             out.wordTag = use->xpos;
-            phrases = PhraseCandidates(sentence->text, tokens, clicked, FormRowBases(entries, word));
+            phrases =
+                PhraseCandidates(sentence->text, tokens, clicked, FormRowBases(entries, word));
         }
     }
     const std::vector<std::string> bases = MissingBaseForms(entries, word, use);
@@ -164,7 +204,8 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
         }
     }
     if (nearWordOnly) {
-        for (Entry& entry : EnglishEnglishEntries(word, dictionary)) leading.push_back(std::move(entry));
+        for (Entry& entry : EnglishEnglishEntries(word, dictionary))
+            leading.push_back(std::move(entry));
     }
     if (entries.empty() && phraseEntries.empty()) return out;
 

@@ -53,12 +53,13 @@ bool IsAdverb(const AnalysedToken& token) {
 // ("looked up the word"), whatever the tagger says of it.
 bool IsPathNoun(const std::string& word) {
     static constexpr std::string_view kNouns[] = {
-        "aisle",  "alley",  "avenue",   "bank",     "block",   "boulevard", "bridge",  "canyon",
-        "coast",  "corridor", "creek",  "driveway", "escalator", "field",   "hall",    "hallway",
-        "highway", "hill",  "hillside", "lane",     "ladder",  "mountain",  "passage", "path",
-        "pavement", "pole", "ramp",     "river",    "road",    "rope",      "shore",   "sidewalk",
-        "slope",  "stair",  "stairs",   "staircase", "stairway", "steps",   "stream",  "street",
-        "track",  "trail",  "tree",     "tunnel",   "valley",  "wall",      "way",     "road"};
+        "aisle",     "alley",    "avenue",   "bank",     "block",    "boulevard", "bridge",
+        "canyon",    "coast",    "corridor", "creek",    "driveway", "escalator", "field",
+        "hall",      "hallway",  "highway",  "hill",     "hillside", "lane",      "ladder",
+        "mountain",  "passage",  "path",     "pavement", "pole",     "ramp",      "river",
+        "road",      "rope",     "shore",    "sidewalk", "slope",    "stair",     "stairs",
+        "staircase", "stairway", "steps",    "stream",   "street",   "track",     "trail",
+        "tree",      "tunnel",   "valley",   "wall",     "way",      "road"};
     return std::find(std::begin(kNouns), std::end(kNouns), word) != std::end(kNouns);
 }
 
@@ -112,7 +113,8 @@ std::vector<std::string> PhraseCandidates(std::string_view sentence,
         if (!IsVerb(tokens[v]) || words[v].empty()) continue;
         std::vector<std::string> bases =
             v == clicked && !verbBases.empty() ? verbBases : std::vector<std::string>();
-        for (std::string& base : VerbBaseForms(words[v], tokens[v].use.xpos)) AddOnce(bases, std::move(base));
+        for (std::string& base : VerbBaseForms(words[v], tokens[v].use.xpos))
+            AddOnce(bases, std::move(base));
 
         // In one piece: the verb and the next words, the first of them a
         // particle (or an adverb when more words follow: "look forward to").
@@ -120,7 +122,8 @@ std::vector<std::string> PhraseCandidates(std::string_view sentence,
         while (end < tokens.size() && end - v <= kMaxWordsAfter && !words[end].empty()) ++end;
         for (size_t last = end; last-- > v + 1;) {
             if (clicked > last) break;
-            const bool opens = IsParticle(tokens[v + 1]) || (last > v + 1 && IsAdverb(tokens[v + 1]));
+            const bool opens =
+                IsParticle(tokens[v + 1]) || (last > v + 1 && IsAdverb(tokens[v + 1]));
             if (!opens || (last == v + 1 && OpensPlace(tokens, words, v + 1))) continue;
             std::string rest;
             for (size_t k = v + 1; k <= last; ++k) rest += " " + words[k];

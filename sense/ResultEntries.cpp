@@ -63,8 +63,10 @@ std::optional<ClassSet> NamedLineHeading(std::string_view line) {
     const std::string_view names = line.substr(0, colon);
     size_t count = 1;
     for (char c : names) {
-        if (c == ',') ++count;
-        else if (!IsAsciiLetter(c) && c != ' ') return std::nullopt;
+        if (c == ',')
+            ++count;
+        else if (!IsAsciiLetter(c) && c != ' ')
+            return std::nullopt;
     }
     const ClassSet classes = ClassesOfNames(names);
     size_t known = 0;
@@ -94,14 +96,22 @@ ClassSet ClassesOfNames(std::string_view names) {
         WordClass cls;
     };
     static constexpr Name kNames[] = {
-        {"n", WordClass::Noun},           {"v", WordClass::Verb},
-        {"adj", WordClass::Adjective},    {"adv", WordClass::Adverb},
-        {"pn", WordClass::ProperNoun},    {"prep", WordClass::Preposition},
-        {"conj", WordClass::Conjunction}, {"pron", WordClass::Pronoun},
-        {"det", WordClass::Determiner},   {"art", WordClass::Determiner},
-        {"interj", WordClass::Interjection}, {"num", WordClass::Numeral},
-        {"aux", WordClass::Auxiliary},    {"part", WordClass::Particle},
-        {"suffix", WordClass::Affix},     {"prefix", WordClass::Affix},
+        {"n", WordClass::Noun},
+        {"v", WordClass::Verb},
+        {"adj", WordClass::Adjective},
+        {"adv", WordClass::Adverb},
+        {"pn", WordClass::ProperNoun},
+        {"prep", WordClass::Preposition},
+        {"conj", WordClass::Conjunction},
+        {"pron", WordClass::Pronoun},
+        {"det", WordClass::Determiner},
+        {"art", WordClass::Determiner},
+        {"interj", WordClass::Interjection},
+        {"num", WordClass::Numeral},
+        {"aux", WordClass::Auxiliary},
+        {"part", WordClass::Particle},
+        {"suffix", WordClass::Affix},
+        {"prefix", WordClass::Affix},
     };
     ClassSet set = 0;
     size_t start = 0;

@@ -36,7 +36,9 @@ enum class WordClass : uint8_t {
     Other,  // punctuation, symbols, anything else: no block is written for it
 };
 using ClassSet = uint16_t;
-constexpr ClassSet ClassBit(WordClass c) { return static_cast<ClassSet>(1u << static_cast<int>(c)); }
+constexpr ClassSet ClassBit(WordClass c) {
+    return static_cast<ClassSet>(1u << static_cast<int>(c));
+}
 inline constexpr ClassSet kOpenClasses = ClassBit(WordClass::Noun) | ClassBit(WordClass::Verb) |
                                          ClassBit(WordClass::Adjective) |
                                          ClassBit(WordClass::Adverb);

@@ -31,7 +31,7 @@ bool IsWordsFormRow(const Entry& entry, const std::string& word) {
 // row when the result opens with one ("took → take（過去形）": a verb).
 struct OrderingUse {
     ClassSet classes = 0;
-    std::string xpos;             // empty when the use comes from a form row
+    std::string xpos;                // empty when the use comes from a form row
     std::vector<std::string> bases;  // the word's base forms under the tag
 };
 
@@ -60,7 +60,8 @@ std::optional<OrderingUse> UseToOrderBy(const std::vector<Entry>& entries, const
     }
     if (!entries.empty() && IsWordsFormRow(entries.front(), word)) {
         const ClassSet classes = ClassesOfKind(entries.front().formOf->kind);
-        if (classes != 0) return OrderingUse{classes, {}, {AsciiLower(entries.front().formOf->base)}};
+        if (classes != 0)
+            return OrderingUse{classes, {}, {AsciiLower(entries.front().formOf->base)}};
     }
     return std::nullopt;
 }
@@ -127,8 +128,9 @@ void OrderBlocks(Entry& entry, const std::optional<OrderingUse>& use) {
         // Where only EDICT's part has the use ("handle" as a verb), that
         // part comes first, its heading with it.
         auto fits = [&use](const Block& block) { return (block.classes & use->classes) != 0; };
-        entry.edictFirst = entry.edict && std::none_of(entry.blocks.begin(), entry.blocks.end(), fits) &&
-                           std::any_of(entry.edict->blocks.begin(), entry.edict->blocks.end(), fits);
+        entry.edictFirst =
+            entry.edict && std::none_of(entry.blocks.begin(), entry.blocks.end(), fits) &&
+            std::any_of(entry.edict->blocks.begin(), entry.edict->blocks.end(), fits);
         return;
     }
     const std::string lemma = entry.formOf ? entry.formOf->base : entry.headword;
@@ -160,7 +162,8 @@ void CandidatesOwnRowsFirst(std::vector<Entry>& entries, const std::string& word
 // The entry text a form row holds after its own line: its base's entries.
 std::string_view FormRowBaseText(const std::string& body) {
     const size_t lineEnd = body.find("\r\n");
-    return lineEnd == std::string::npos ? std::string_view() : std::string_view(body).substr(lineEnd + 2);
+    return lineEnd == std::string::npos ? std::string_view()
+                                        : std::string_view(body).substr(lineEnd + 2);
 }
 
 // Leaves out an entry whose text is already shown above it: the same
@@ -175,8 +178,10 @@ void ShowEachOnce(std::vector<Entry>& entries) {
         for (size_t k = 0; k < kept.size() && !shown; ++k) {
             if (EqualsIgnoringAsciiCase(kept[k].headword, entry.headword) && bodies[k] == body) {
                 shown = true;
-            } else if (kept[k].formOf && EqualsIgnoringAsciiCase(kept[k].formOf->base, entry.headword) &&
-                       !body.empty() && FormRowBaseText(bodies[k]).find(body) != std::string_view::npos) {
+            } else if (kept[k].formOf &&
+                       EqualsIgnoringAsciiCase(kept[k].formOf->base, entry.headword) &&
+                       !body.empty() &&
+                       FormRowBaseText(bodies[k]).find(body) != std::string_view::npos) {
                 shown = true;
             }
         }
@@ -232,7 +237,8 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
         for (size_t i : order) sorted.push_back(std::move(entries[i]));
         entries = std::move(sorted);
     }
-    for (Entry& phrase : phrases) OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}});
+    for (Entry& phrase : phrases)
+        OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}});
     for (Entry& entry : entries) OrderBlocks(entry, ordering);
     ordered.phraseFirst = !phrases.empty();
     entries.insert(entries.begin(), std::make_move_iterator(phrases.begin()),
@@ -241,10 +247,12 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
     if (ordering && !entries.empty() && !ordered.phraseFirst) {
         const Entry& first = entries.front();
         ClassSet firstClasses = first.blocks.empty() ? 0 : first.blocks.front().classes;
-        if ((first.blocks.empty() || first.edictFirst) && first.edict && !first.edict->blocks.empty())
+        if ((first.blocks.empty() || first.edictFirst) && first.edict &&
+            !first.edict->blocks.empty())
             firstClasses = first.edict->blocks.front().classes;
         const ClassSet shown = firstClasses & ordering->classes;
-        for (WordClass cls : {WordClass::Verb, WordClass::Noun, WordClass::Adjective, WordClass::Adverb}) {
+        for (WordClass cls :
+             {WordClass::Verb, WordClass::Noun, WordClass::Adjective, WordClass::Adverb}) {
             if (shown & ClassBit(cls)) {
                 ordered.orderedFor = cls;
                 break;
@@ -255,7 +263,9 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
     return ordered;
 }
 
-std::string PhraseNote(bool englishEnglish) { return englishEnglish ? "as a phrase" : "熟語として"; }
+std::string PhraseNote(bool englishEnglish) {
+    return englishEnglish ? "as a phrase" : "熟語として";
+}
 
 std::string UseNote(WordClass cls, bool englishEnglish) {
     switch (cls) {

@@ -37,7 +37,8 @@ uint32_t TagCounts::Of(WordClass cls) const {
 
 uint32_t TagCounts::OfClasses(ClassSet classes) const {
     uint32_t best = 0;
-    for (WordClass cls : {WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb}) {
+    for (WordClass cls :
+         {WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb}) {
         if (classes & ClassBit(cls)) best = std::max(best, Of(cls));
     }
     return best;
@@ -47,9 +48,9 @@ std::optional<TagCounts> WordnetTagCounts(std::string_view lemma) {
     std::string key = AsciiLower(lemma);
     std::replace(key.begin(), key.end(), ' ', '_');
     const auto* end = std::end(kRows);
-    const auto* found = std::lower_bound(std::begin(kRows), end, key, [](const Row& row, const std::string& k) {
-        return std::string_view(row.lemma) < k;
-    });
+    const auto* found = std::lower_bound(
+        std::begin(kRows), end, key,
+        [](const Row& row, const std::string& k) { return std::string_view(row.lemma) < k; });
     if (found == end || std::string_view(found->lemma) != key) return std::nullopt;
     return TagCounts{found->counts};
 }

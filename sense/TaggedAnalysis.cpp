@@ -60,7 +60,8 @@ std::vector<AnalysedToken> TaggedAnalysis::Analyse(std::string_view sentence, si
                                 tokens.begin() + static_cast<std::ptrdiff_t>(last));
     std::vector<std::string_view> words;
     words.reserve(tokens.size());
-    for (const Token& token : tokens) words.push_back(sentence.substr(token.begin, token.end - token.begin));
+    for (const Token& token : tokens)
+        words.push_back(sentence.substr(token.begin, token.end - token.begin));
     const Tagged tagged = TagWithParticles(*tagger, words);
     const std::vector<TokenTag>& tags = tagged.tags;
     const std::vector<float>& particles = tagged.particles;

@@ -38,8 +38,8 @@ std::vector<HeadwordRow> RowsOfHeadwords(Connection& connection,
         int rc;
         if (i < headwords.size()) {
             const std::string utf8 = files::SystemToUtf8(headwords[i]);
-            rc = sqlite3_bind_text(statement.get(), index, utf8.data(), static_cast<int>(utf8.size()),
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(statement.get(), index, utf8.data(),
+                                   static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         } else {
             rc = sqlite3_bind_null(statement.get(), index);
         }
@@ -51,9 +51,11 @@ std::vector<HeadwordRow> RowsOfHeadwords(Connection& connection,
             sqlite3_column_type(statement.get(), 1) == SQLITE_NULL)
             continue;
         auto text = [&](int column) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+            const auto* bytes =
+                reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
             const int size = sqlite3_column_bytes(statement.get(), column);
-            return files::Utf8ToSystem(std::string_view(bytes ? bytes : "", static_cast<size_t>(size)));
+            return files::Utf8ToSystem(
+                std::string_view(bytes ? bytes : "", static_cast<size_t>(size)));
         };
         rows.push_back({text(0), text(1)});
     }

@@ -31,6 +31,18 @@ std::vector<std::string> RowsOf(const std::vector<DictionaryRow>& rows, const st
     return found;
 }
 
+// The build of the sources written in the folder ("freedict", "edict",
+// "wn", the WordNet database files) into its "app" folder.
+BuildOptions SourcesIn(const std::string& dict) {
+    BuildOptions options;
+    options.freedictBase = dict + "freedict";
+    options.edictPath = dict + "edict";
+    options.wordnetBase = dict + "wn";
+    options.wordnetDictFolder = dict;
+    options.outDir = dict + "app";
+    return options;
+}
+
 class DictbuildFormRows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -256,12 +268,7 @@ TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
                                             {"found", "found <v>\n設立する\nto establish\n"}});
     support::WriteBytes(dict + "edict", "");
     testing::WriteDictd(dict + "wn", {{"take", "take\n    v 1: get into one's hands\n"}});
-    BuildOptions options;
-    options.freedictBase = dict + "freedict";
-    options.edictPath = dict + "edict";
-    options.wordnetBase = dict + "wn";
-    options.wordnetDictFolder = dict;
-    options.outDir = dict + "app";
+    BuildOptions options = SourcesIn(dict);
     const BuildResult result = BuildDictionarySources(options);
     EXPECT_GT(result.englishJapaneseFormRows, 0u);
 
@@ -308,21 +315,18 @@ TEST_F(DictbuildFormRows, AWordSpelledWithACapitalInOneSenseKeepsItsOwnEntryAndF
     append("index.noun", "tell n 1 1 @ 1 0 00000300  \n");
     append("index.verb", "tell v 2 1 @ 2 0 00000500 00000600  \n");
     append("verb.exc", "told tell\n");
-    support::WriteBytes(dict + "data.noun", "00000300 18 n 02 Tell 0 William_Tell 0 000 | a patriot\n");
+    support::WriteBytes(dict + "data.noun",
+                        "00000300 18 n 02 Tell 0 William_Tell 0 000 | a patriot\n");
     support::WriteBytes(dict + "data.verb",
                         "00000500 32 v 01 tell 0 000 | express in words\n"
                         "00000600 32 v 01 tell 0 000 | let something be known\n");
     testing::WriteDictd(dict + "freedict", {{"take", "take <v>\n取る\nto grasp\n"}});
     support::WriteBytes(dict + "edict", "");
-    testing::WriteDictd(dict + "wn", {{"tell",
-                                       "Tell\n    n 1: a Swiss patriot\n"
-                                       "    v 1: express in words\n    2: let something be known\n"}});
-    BuildOptions options;
-    options.freedictBase = dict + "freedict";
-    options.edictPath = dict + "edict";
-    options.wordnetBase = dict + "wn";
-    options.wordnetDictFolder = dict;
-    options.outDir = dict + "app";
+    testing::WriteDictd(dict + "wn",
+                        {{"tell",
+                          "Tell\n    n 1: a Swiss patriot\n"
+                          "    v 1: express in words\n    2: let something be known\n"}});
+    BuildOptions options = SourcesIn(dict);
     BuildDictionarySources(options);
     const auto rows = testing::ReadCsv(support::ReadBytes(dict + "app/qmtDICDATA/qmtDICEE.txt"));
     std::vector<std::string> found;

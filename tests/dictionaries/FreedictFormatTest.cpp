@@ -64,12 +64,12 @@ TEST(DictbuildFreedictFormat, OneHeadingPerPartOfSpeechAndShortSenses) {
         *ParseFreedictEntry("study //ˈstʌdi// <v>\n勉強, 学ぶ\nto acquire knowledge\n"),
     };
     EXPECT_EQ(FormatFreedictEntries(entries, 10, 10), (std::vector<std::string>{
-                                                      "[n] /ˈstʌdi/",
-                                                      "1. 学習, 勉強 (mental effort)",
-                                                      "2. 書斎 (room)",
-                                                      "[v]",
-                                                      "勉強, 学ぶ (to acquire knowledge)",
-                                                  }));
+                                                          "[n] /ˈstʌdi/",
+                                                          "1. 学習, 勉強 (mental effort)",
+                                                          "2. 書斎 (room)",
+                                                          "[v]",
+                                                          "勉強, 学ぶ (to acquire knowledge)",
+                                                      }));
 }
 
 TEST(DictbuildFreedictFormat, CapsLinesJapaneseListsAndEnglish) {

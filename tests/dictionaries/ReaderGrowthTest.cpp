@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 #include "DictbuildFixtures.h"
@@ -21,6 +20,7 @@
 #include "dictionaries/WordTableReader.h"
 #include "dictionaries/WordnetFormat.h"
 #include "files/ComponentError.h"
+#include "tests/support/TimeGrowth.h"
 
 namespace yomitor::dictionaries {
 namespace {
@@ -47,18 +47,6 @@ struct Case {
     std::function<std::string(size_t)> make;       // an input of that many openers
     std::function<void(const std::string&)> read;  // the reader on it
 };
-
-// The least of three times of reading the input, in seconds.
-double Seconds(const Case& c, const std::string& input) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        Quietly([&] { c.read(input); });
-        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-        best = std::min(best, taken.count());
-    }
-    return best;
-}
 
 TEST(ReaderGrowth, ManyOpenersWithoutACloserTakeLinearTime) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -109,18 +97,15 @@ TEST(ReaderGrowth, ManyOpenersWithoutACloserTakeLinearTime) {
          [](const std::string& t) { FormatWordnetEntry(t); }},
     };
     for (const Case& c : cases) {
-        // Large enough that the smaller input takes a measurable time. Two
-        // doublings are measured, so that one step across a cache's size
-        // cannot pass for the growth; a search from each opener to the end
-        // makes both four times.
-        size_t count = 25000;
-        double small = Seconds(c, c.make(count));
-        while (small < 0.01 && count < 3200000) small = Seconds(c, c.make(count *= 2));
-        const double twice = Seconds(c, c.make(2 * count));
-        const double fourTimes = Seconds(c, c.make(4 * count));
-        EXPECT_LE(std::min(twice / small, fourTimes / twice), 2.5)
-            << c.reader << ": " << count << " openers " << small << " s, twice as many " << twice
-            << " s, four times as many " << fourTimes << " s";
+        // Two doublings, so that one step across a cache's size cannot pass
+        // for the growth; a search from each opener to the end makes both
+        // four times.
+        auto read = [&](const std::string& input) { Quietly([&] { c.read(input); }); };
+        const double first = support::DoublingRatio(c.make, read, 100000);
+        const double second = support::DoublingRatio(c.make, read, 200000);
+        EXPECT_LE(std::min(first, second), support::kLinearDoublingLimit)
+            << c.reader << ": doubling 100,000 openers took " << first
+            << " times as long, doubling 200,000 " << second << " times";
     }
 }
 

@@ -80,7 +80,8 @@ TEST(DictbuildWordnetEntry, AnEntryIsCutBySpellingAndNumberedAgain) {
     EXPECT_EQ(months[0].headword, "March");
     EXPECT_EQ(months[0].text, "n 1: the month after February");
     EXPECT_EQ(months[1].headword, "march");
-    EXPECT_EQ(months[1].text, "n 1: the act of marching\r\n2: a steady advance\r\nv 1: walk in step");
+    EXPECT_EQ(months[1].text,
+              "n 1: the act of marching\r\n2: a steady advance\r\nv 1: walk in step");
 
     // One spelling throughout: the entry as it was.
     const auto london = SplitWordnetEntryBySpelling({"London", "n 1: the capital"}, "london",
@@ -108,7 +109,8 @@ TEST(DictbuildWordnetEntry, SpellingsAreReadFromTheSynsetsInSenseOrder) {
     ReadSenseSpellings(index, data, PartOfSpeech::Noun, lexicon);
     EXPECT_EQ(lexicon.senseSpellings["march"][PartOfSpeech::Noun],
               (std::vector<std::string>{"March", "march"}));
-    EXPECT_EQ(lexicon.senseSpellings["tell"][PartOfSpeech::Noun], (std::vector<std::string>{"Tell"}));
+    EXPECT_EQ(lexicon.senseSpellings["tell"][PartOfSpeech::Noun],
+              (std::vector<std::string>{"Tell"}));
     EXPECT_FALSE(lexicon.senseSpellings.contains("cat"));
 }
 

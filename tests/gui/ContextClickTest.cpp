@@ -17,13 +17,6 @@ using namespace yomitor::app;
 
 namespace {
 
-void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(position);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
-                      memo->cursorRect(cursor).center() + QPoint(1, 0));
-}
-
 struct Printed {
     std::string text;    // standard output
     std::string notes;   // the use lines of standard error, without their prefix
@@ -33,9 +26,10 @@ struct Printed {
 // What the command prints for a click at the byte of the text.
 Printed Command(const std::string& dir, const std::string& text, int offset) {
     QProcess process;
-    process.start(QStringLiteral(YOMITOR_CLI_PATH),
-                  {QStringLiteral("lookup"), QStringLiteral("--dir"), QString::fromStdString(dir),
-                   QStringLiteral("--context"), QString::fromStdString(text), QString::number(offset)});
+    process.start(
+        QStringLiteral(YOMITOR_CLI_PATH),
+        {QStringLiteral("lookup"), QStringLiteral("--dir"), QString::fromStdString(dir),
+         QStringLiteral("--context"), QString::fromStdString(text), QString::number(offset)});
     process.waitForFinished(30000);
     Printed printed;
     printed.text = process.readAllStandardOutput().toStdString();
@@ -104,7 +98,7 @@ void ContextClickTest::aClickShowsWhatTheCommandPrints() {
     };
     for (const Case& c : kCases) {
         program->form1->Memo1->setPlainText(QString::fromUtf8(c.text));
-        ClickAt(program->form1->Memo1, c.position);
+        gui::ClickAt(program->form1->Memo1, c.position);
         const Printed printed = Command(program->dir.Path(), c.text, c.position);
         QVERIFY2(!printed.text.empty(), c.text);
         QCOMPARE(ToSystemText(popup.Memo1->toPlainText()), printed.text);
@@ -116,12 +110,13 @@ void ContextClickTest::aClickShowsWhatTheCommandPrints() {
     // A click on a word of the popup's own entries goes the same way: its
     // line ("gave → give（過去形）") is the memo the command is given.
     QTextBlock block = popup.Memo1->document()->begin();
-    while (block.isValid() && !block.text().contains(QStringLiteral("→ give"))) block = block.next();
+    while (block.isValid() && !block.text().contains(QStringLiteral("→ give")))
+        block = block.next();
     QVERIFY(block.isValid());
     const int inLine = static_cast<int>(block.text().indexOf(QStringLiteral("give")));
     const std::string lineText = block.text().toStdString();
     const int offset = static_cast<int>(block.text().left(inLine).toUtf8().size());
-    ClickAt(popup.Memo1, block.position() + inLine);
+    gui::ClickAt(popup.Memo1, block.position() + inLine);
     const Printed printed = Command(program->dir.Path(), lineText, offset);
     QVERIFY(!printed.text.empty());
     QCOMPARE(ToSystemText(popup.Memo1->toPlainText()), printed.text);

@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
     const auto runs = {
-        RunMainWindowTest,      RunPopupTest,     RunDocumentAndHistoryTest, RunVoiceWindowTest,
-        RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest,     RunPopupPlaceTest,
-        RunPopupWordFieldTest,  RunKeyboardTest,  RunReadingPlaceTest,       RunCaptionFitTest,
+        RunMainWindowTest,      RunPopupTest,        RunDocumentAndHistoryTest, RunVoiceWindowTest,
+        RunOpenFromOutsideTest, RunGuessMarkTest,    RunWordBookWindowTest,     RunPopupPlaceTest,
+        RunPopupWordFieldTest,  RunKeyboardTest,     RunReadingPlaceTest,       RunCaptionFitTest,
         RunStatesTest,          RunContextClickTest, RunWordFactsWindowTest,
     };
     for (auto run : runs) failures += run(argc, argv);

@@ -59,6 +59,16 @@ TEST(LookupGuessMark, APhraseShownFirstIsPassedOver) {
     EXPECT_TRUE(IsGuess("phillip", "Phillips curve\r\nx\r\n\r\n"));
 }
 
+TEST(LookupGuessMark, ABaseFormPutFirstIsNoGuessWhenTheWordFollows) {
+    // The context step puts "call" (which the rules miss) before "called".
+    EXPECT_EQ(ClassifyFirstEntry("called", "call\r\nx\r\n\r\ncalled\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Word);
+    EXPECT_EQ(ClassifyFirstEntry("stopped", "stoppe\r\nx\r\n\r\nstop\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Rule);
+    // Near words alone stay guesses.
+    EXPECT_TRUE(IsGuess("dave", "DA\r\nx\r\n\r\nDAB\r\ny\r\n\r\n"));
+}
+
 TEST(LookupGuessMark, EmptyResultIsNoGuess) {
     EXPECT_EQ(ClassifyFirstEntry("cat", ""), FirstEntryOrigin::None);
     EXPECT_FALSE(IsGuess("cat", ""));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "SenseFixtures.h"
+#include "sense/BaseForms.h"
 #include "sense/ResultEntries.h"
 #include "sense/SenseOrder.h"
 
@@ -17,14 +18,16 @@ namespace {
 
 using testing::Block;
 
-const std::string kTake = Block("take", {"[n] /teɪk/", "1. 取得 (act of taking)", "2. テイク (film)",
-                                         "[v]", "1. 撮る (a photo)", "2. 運ぶ (to carry)", "EDICT:",
-                                         "[v]", "持っていく [もっていく]", "[n]", "本番 [ほんばん]"});
+const std::string kTake =
+    Block("take", {"[n] /teɪk/", "1. 取得 (act of taking)", "2. テイク (film)", "[v]",
+                   "1. 撮る (a photo)", "2. 運ぶ (to carry)", "EDICT:", "[v]",
+                   "持っていく [もっていく]", "[n]", "本番 [ほんばん]"});
 const std::string kLookEnglish =
     Block("look", {"n 1: the feelings expressed on a person's face", "2: the act of looking",
                    "v 1: perceive with attention", "2: give a certain impression"});
-const std::string kHandle = Block("handle", {"[n] /ˈhæn.dl̩/", "ハンドル (part held in the hand)",
-                                             "EDICT:", "[n]", "柄 [え]", "[v]", "取り扱う [とりあつかう]"});
+const std::string kHandle =
+    Block("handle", {"[n] /ˈhæn.dl̩/", "ハンドル (part held in the hand)", "EDICT:", "[n]",
+                     "柄 [え]", "[v]", "取り扱う [とりあつかう]"});
 
 std::vector<std::string> Headwords(const std::vector<Entry>& entries) {
     std::vector<std::string> headwords;
@@ -60,7 +63,9 @@ std::vector<std::pair<std::string, std::string>> SortedLines(const std::vector<E
     return out;
 }
 
-WordUse Use(WordClass cls, const char* xpos, float confidence = 1) { return {cls, xpos, confidence}; }
+WordUse Use(WordClass cls, const char* xpos, float confidence = 1) {
+    return {cls, xpos, confidence};
+}
 
 TEST(SenseResultEntries, ReadBackByteForByte) {
     const std::string results[] = {
@@ -69,7 +74,8 @@ TEST(SenseResultEntries, ReadBackByteForByte) {
         Block("took", {"took → take（過去形）", "[v] /teɪk/", "取る"}) +
             Block("the", {"[art] その, あの (特定のものを指す)"}),
         Block("how", {"adv: in what way; to what degree"}) + Block("it", {""}),
-        Block("years", {"歳月 [さいげつ]", "年齢 [ねんれい]"}) + Block("x", {"line\nwith a lone LF"}),
+        Block("years", {"歳月 [さいげつ]", "年齢 [ねんれい]"}) +
+            Block("x", {"line\nwith a lone LF"}),
     };
     for (const std::string& result : results) {
         const std::vector<Entry> entries = SplitResult(result);
@@ -108,10 +114,12 @@ TEST(SenseOrder, BlocksOfTheTaggedUseComeFirst) {
     OrderedEntries asNoun = OrderEntries(SplitResult(kTake), "take", Use(WordClass::Noun, "NN"));
     EXPECT_EQ(FirstLine(asNoun.entries), "[n] /teɪk/");
     // WordNet's blocks alike.
-    OrderedEntries look = OrderEntries(SplitResult(kLookEnglish), "look", Use(WordClass::Verb, "VB"));
+    OrderedEntries look =
+        OrderEntries(SplitResult(kLookEnglish), "look", Use(WordClass::Verb, "VB"));
     EXPECT_EQ(FirstLine(look.entries), "v 1: perceive with attention");
     // Where only the EDICT part has the use, it comes first with its heading.
-    OrderedEntries handle = OrderEntries(SplitResult(kHandle), "handle", Use(WordClass::Verb, "VB"));
+    OrderedEntries handle =
+        OrderEntries(SplitResult(kHandle), "handle", Use(WordClass::Verb, "VB"));
     EXPECT_TRUE(handle.entries[0].Body().starts_with("EDICT:\r\n[v]\r\n"));
     EXPECT_EQ(handle.orderedFor, WordClass::Verb);
 }
@@ -122,14 +130,14 @@ TEST(SenseOrder, WithoutASentenceWordnetsTagCountsOrderTheBlocks) {
     EXPECT_EQ(FirstLine(take.entries), "[v]");
     EXPECT_FALSE(take.orderedFor);
     // An unsure tag orders as no tag.
-    OrderedEntries unsure = OrderEntries(SplitResult(kLookEnglish), "look",
-                                         Use(WordClass::Noun, "NN", kSureUse / 2));
+    OrderedEntries unsure =
+        OrderEntries(SplitResult(kLookEnglish), "look", Use(WordClass::Noun, "NN", kSureUse / 2));
     EXPECT_EQ(FirstLine(unsure.entries), "v 1: perceive with attention");
 }
 
 TEST(SenseOrder, AFormRowsLabelDecidesWhereTheTagIsUnsure) {
-    const std::string took =
-        Block("took", {"took → take（過去形）", "[n] /teɪk/", "取得 (act of taking)", "[v]", "撮る"});
+    const std::string took = Block(
+        "took", {"took → take（過去形）", "[n] /teɪk/", "取得 (act of taking)", "[v]", "撮る"});
     for (const std::optional<WordUse>& use :
          {std::optional<WordUse>(), std::optional<WordUse>(Use(WordClass::Noun, "NN", 0.2f))}) {
         OrderedEntries ordered = OrderEntries(SplitResult(took), "took", use);
@@ -148,9 +156,11 @@ TEST(SenseOrder, MendsOfTheOrder) {
         std::vector<std::string> headwordsFirst;  // the first entries' headwords after ordering
         std::string firstLine;                    // the first entry's first line
     };
-    const std::string foundForm = Block("found", {"found → find（過去形・過去分詞）", "[v]", "見つける"});
+    const std::string foundForm =
+        Block("found", {"found → find（過去形・過去分詞）", "[v]", "見つける"});
     const std::string foundOwn = Block("found", {"[v]", "設立する (to start an organization)"});
-    const std::string layForm = Block("lay", {"lay → lie（過去形）", "[n]", "嘘", "[v]", "横たわる"});
+    const std::string layForm =
+        Block("lay", {"lay → lie（過去形）", "[n]", "嘘", "[v]", "横たわる"});
     const std::string layOwn = Block("lay", {"[v]", "置く"});
     const std::string leftForm = Block("left", {"left → leave（過去形・過去分詞）", "[v]", "去る"});
     const std::string leftOwn = Block("left", {"[adj]", "左 (west side)", "[n]", "左翼"});
@@ -158,27 +168,54 @@ TEST(SenseOrder, MendsOfTheOrder) {
         // A suffix rule lands on a form row: "founded" shows "found"'s own
         // rows before "found → find", with a sentence or without.
         {"founded, no sentence", foundForm + foundOwn, "founded", std::nullopt, {"found"}, "[v]"},
-        {"founded as a verb", foundForm + foundOwn, "founded", Use(WordClass::Verb, "VBD"),
-         {"found"}, "[v]"},
+        {"founded as a verb",
+         foundForm + foundOwn,
+         "founded",
+         Use(WordClass::Verb, "VBD"),
+         {"found"},
+         "[v]"},
         {"lays", layForm + layOwn, "lays", Use(WordClass::Verb, "VBZ"), {"lay"}, "[v]"},
         // An EDICT row of the inflected form itself: the verb's base first.
-        {"going", Block("going", {"[n]", "いらして"}) + Block("go", {"[n]", "碁", "[v]", "行く"}),
-         "going", Use(WordClass::Verb, "VBG"), {"go", "going"}, "[v]"},
-        {"says", Block("says", {"と書いてある"}) + Block("say", {"[v]", "言う"}), "says",
-         Use(WordClass::Verb, "VBZ"), {"say", "says"}, "[v]"},
+        {"going",
+         Block("going", {"[n]", "いらして"}) + Block("go", {"[n]", "碁", "[v]", "行く"}),
+         "going",
+         Use(WordClass::Verb, "VBG"),
+         {"go", "going"},
+         "[v]"},
+        {"says",
+         Block("says", {"と書いてある"}) + Block("say", {"[v]", "言う"}),
+         "says",
+         Use(WordClass::Verb, "VBZ"),
+         {"say", "says"},
+         "[v]"},
         // A homograph used as itself keeps its own row first...
         {"my own lay", layForm + layOwn, "lay", Use(WordClass::Noun, "NN"), {"lay"}, "[v]"},
-        {"the rigging", Block("rigging", {"rigging → rig（現在分詞）", "[n]", "リグ"}) +
-                            Block("rigging", {"[n]", "綱具 [つなぐ]"}),
-         "rigging", Use(WordClass::Noun, "NN"), {"rigging"}, "[n]"},
-        {"left as an adjective", leftForm + leftOwn, "left", Use(WordClass::Adjective, "JJ"),
-         {"left"}, "[adj]"},
+        {"the rigging",
+         Block("rigging", {"rigging → rig（現在分詞）", "[n]", "リグ"}) +
+             Block("rigging", {"[n]", "綱具 [つなぐ]"}),
+         "rigging",
+         Use(WordClass::Noun, "NN"),
+         {"rigging"},
+         "[n]"},
+        {"left as an adjective",
+         leftForm + leftOwn,
+         "left",
+         Use(WordClass::Adjective, "JJ"),
+         {"left"},
+         "[adj]"},
         // ...and the form row comes first where the tag says it is a form.
-        {"left as a verb", leftForm + leftOwn, "left", Use(WordClass::Verb, "VBD"), {"left"},
+        {"left as a verb",
+         leftForm + leftOwn,
+         "left",
+         Use(WordClass::Verb, "VBD"),
+         {"left"},
          "left → leave（過去形・過去分詞）"},
-        {"are as a verb", Block("are", {"[v, aux] ～である"}) +
-                              Block("are", {"are → be（現在形）", "[v]", "いる"}),
-         "are", Use(WordClass::Verb, "VBP"), {"are"}, "are → be（現在形）"},
+        {"are as a verb",
+         Block("are", {"[v, aux] ～である"}) + Block("are", {"are → be（現在形）", "[v]", "いる"}),
+         "are",
+         Use(WordClass::Verb, "VBP"),
+         {"are"},
+         "are → be（現在形）"},
     };
     for (const Case& c : cases) {
         const std::vector<Entry> before = SplitResult(c.result);
@@ -215,11 +252,40 @@ TEST(SenseOrder, TheBaseEntryIsShownOnceWhereItComesFirst) {
 TEST(SenseOrder, ThePhrasesComeFirstWithTheirVerbSenses) {
     const std::vector<Entry> phrase =
         SplitResult(Block("give up", {"[n]", "降参", "[v] /ɡˈɪv ˈʌp/", "諦める"}));
-    OrderedEntries ordered = OrderEntries(SplitResult(Block("gave", {"gave → give（過去形）", "[v]", "与える"})),
-                                          "gave", Use(WordClass::Verb, "VBD"), phrase);
+    OrderedEntries ordered =
+        OrderEntries(SplitResult(Block("gave", {"gave → give（過去形）", "[v]", "与える"})), "gave",
+                     Use(WordClass::Verb, "VBD"), phrase);
     EXPECT_EQ(Headwords(ordered.entries), (std::vector<std::string>{"give up", "gave"}));
     EXPECT_EQ(FirstLine(ordered.entries), "[v] /ɡˈɪv ˈʌp/");
     EXPECT_TRUE(ordered.phraseFirst);
+}
+
+TEST(SenseBaseForms, TheRegularBaseFormsOfATaggedWordLikeliestFirst) {
+    struct Case {
+        const char* word;
+        const char* xpos;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"years", "NNS", "year"},   {"boxes", "NNS", "box"},      {"studies", "VBZ", "study"},
+        {"women", "NNS", "woman"},  {"motives", "NNS", "motive"}, {"studied", "VBD", "study"},
+        {"stopped", "VBD", "stop"}, {"hoped", "VBN", "hope"},     {"walked", "VBD", "walk"},
+        {"agreed", "VBD", "agree"}, {"making", "VBG", "make"},    {"lying", "VBG", "lie"},
+        {"running", "VBG", "run"},  {"bigger", "JJR", "big"},     {"happier", "JJR", "happy"},
+        {"later", "RBR", "late"},   {"biggest", "JJS", "big"},    {"called", "VBN", "call"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> bases = RegularBaseForms(c.word, c.xpos);
+        ASSERT_FALSE(bases.empty()) << c.word;
+        EXPECT_EQ(bases.front(), c.first) << c.word;
+    }
+    // A base tag has no base form but the word; other endings none.
+    EXPECT_TRUE(RegularBaseForms("years", "NN").empty());
+    EXPECT_TRUE(RegularBaseForms("took", "VBD").empty());
+    EXPECT_TRUE(KindFitsTag("過去形・過去分詞", "VBN"));
+    EXPECT_TRUE(KindFitsTag("past tense, past participle", "VBD"));
+    EXPECT_TRUE(KindFitsTag("\x95\xA1\x90\x94\x8C\x60", "NNS"));  // 複数形 in Shift_JIS
+    EXPECT_FALSE(KindFitsTag("複数形", "VBD"));
 }
 
 TEST(SenseOrder, TheUseLine) {

@@ -19,15 +19,19 @@ TEST(SenseTaggedAnalysis, TagsAreTheTaggersOwn) {
           "She gave it up at last.", "He looked up the street."}) {
         const std::vector<Token> tokens = Tokenize(sentence);
         std::vector<std::string_view> words;
-        for (const Token& token : tokens) words.push_back(std::string_view(sentence).substr(token.begin, token.end - token.begin));
+        for (const Token& token : tokens)
+            words.push_back(
+                std::string_view(sentence).substr(token.begin, token.end - token.begin));
         const std::vector<TokenTag> tags = tagger.Tag(words);
         const std::vector<AnalysedToken> analysed = analysis.Analyse(sentence, 0);
         ASSERT_EQ(analysed.size(), tags.size()) << sentence;
         for (size_t i = 0; i < tags.size(); ++i) {
             EXPECT_EQ(analysed[i].begin, tokens[i].begin);
-            EXPECT_EQ(analysed[i].use.cls, WordClassOfUpos(UposName(tags[i].upos))) << sentence << " " << i;
+            EXPECT_EQ(analysed[i].use.cls, WordClassOfUpos(UposName(tags[i].upos)))
+                << sentence << " " << i;
             EXPECT_EQ(analysed[i].use.xpos, tags[i].xpos) << sentence << " " << i;
-            EXPECT_NEAR(analysed[i].use.confidence, tags[i].confidence, 1e-4) << sentence << " " << i;
+            EXPECT_NEAR(analysed[i].use.confidence, tags[i].confidence, 1e-4)
+                << sentence << " " << i;
         }
     }
 }

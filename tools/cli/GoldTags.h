@@ -24,7 +24,8 @@ class GoldTags : public sense::SentenceAnalysis {
     // The annotated words of the sentence (whose text is the line or a part
     // of it), with spans in the sentence; nothing for a sentence the file
     // does not hold.
-    std::vector<sense::AnalysedToken> Analyse(std::string_view sentence, size_t around) const override;
+    std::vector<sense::AnalysedToken> Analyse(std::string_view sentence,
+                                              size_t around) const override;
 
   private:
     std::map<std::string, std::vector<sense::AnalysedToken>> sentences_;

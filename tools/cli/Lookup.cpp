@@ -316,7 +316,8 @@ int RunContextLookups(const Options& options) {
         analysis = app::ShippedAnalysis(options.dir);
     }
     NoHistoryBoxes boxes;
-    app::ReadingSession session(options.dir, boxes, app::MakeSenseContextStep(options.dir, analysis));
+    app::ReadingSession session(options.dir, boxes,
+                                app::MakeSenseContextStep(options.dir, analysis));
     if (!options.batch) {
         const std::optional<size_t> offset = ParseOffset(options.words[1]);
         if (!offset) {
@@ -334,12 +335,14 @@ int RunContextLookups(const Options& options) {
         const std::optional<size_t> offset =
             tab == std::string::npos ? std::nullopt : ParseOffset(line.substr(tab + 1));
         if (!offset) {
-            std::fprintf(stderr, "yomitor-cli lookup: refused \"%s\": a line holds TEXT<TAB>OFFSET\n",
+            std::fprintf(stderr,
+                         "yomitor-cli lookup: refused \"%s\": a line holds TEXT<TAB>OFFSET\n",
                          line.c_str());
             status = std::max(status, kStatusUsage);
             continue;
         }
-        status = std::max(status, LookUpInContext(options, session, gold.get(), line.substr(0, tab), *offset));
+        status = std::max(
+            status, LookUpInContext(options, session, gold.get(), line.substr(0, tab), *offset));
     }
     if (std::fflush(stdout) != 0) return kStatusDatabaseError;
     return status;

@@ -35,11 +35,21 @@ int main(int argc, char** argv) {
         if (percent == std::string::npos || percent == 0 || percent + 1 >= key.size()) continue;
         int pos = -1;
         switch (key[percent + 1]) {
-            case '1': pos = 0; break;
-            case '2': pos = 1; break;
-            case '3': case '5': pos = 2; break;
-            case '4': pos = 3; break;
-            default: continue;
+            case '1':
+                pos = 0;
+                break;
+            case '2':
+                pos = 1;
+                break;
+            case '3':
+            case '5':
+                pos = 2;
+                break;
+            case '4':
+                pos = 3;
+                break;
+            default:
+                continue;
         }
         std::string lemma = key.substr(0, percent);
         bool plain = true;

@@ -24,6 +24,7 @@
 #include "app/ReadingSession.h"
 #include "app/RebuildProgress.h"
 #include "app/SenseContext.h"
+#include "app/WordBookFacts.h"
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
@@ -521,7 +522,8 @@ void TForm1::SaveWordBook() {
     const std::optional<std::string> path = SaveDialog1->Execute(parent, suggested);
     if (!path) return;
     files::Hourglass busy;
-    history::SaveWordBook(appDir_, *path, history::WordBookFormatForFile(*path));
+    history::SaveWordBook(appDir_, *path, history::WordBookFormatForFile(*path),
+                          MakeWordBookFacts(Session().WordFacts(), ShippedAnalysis(appDir_)));
 }
 
 void TForm1::NavigateHistory(int mode) {

@@ -12,10 +12,12 @@
 namespace yomitor::history {
 namespace {
 
-constexpr size_t kFieldCount = 7;
+// The columns of today's note types first; a column added later comes
+// after them, so a note type made from an older export keeps its fields.
+constexpr size_t kFieldCount = 9;
 using Fields = std::array<std::string, kFieldCount>;
 constexpr std::array<const char*, kFieldCount> kColumnNames = {
-    "Word", "Base form", "Meaning", "Entry", "Sentence", "Document", "Date"};
+    "Word", "Base form", "Meaning", "Entry", "Sentence", "Document", "Date", "Frequency", "IPA"};
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -96,14 +98,17 @@ std::string MeaningHtml(const std::string& result) {
     return html;
 }
 
-Fields FieldsOf(const WordBookEntry& entry) {
+Fields FieldsOf(const WordBookEntry& entry, const WordBookFactsOf& factsOf) {
+    const WordBookFacts facts = factsOf ? factsOf(entry) : WordBookFacts{};
     return {HtmlOfSystemText(entry.word),
             HtmlOfSystemText(entry.baseForm),
             MeaningHtml(entry.result),
             EntryHtml(entry.result),
             MarkedSentenceHtml(Utf8Of(entry.sentence), Utf8Of(entry.word)),
             HtmlOfSystemText(entry.document),
-            HtmlOfSystemText(entry.time.substr(0, 19))};  // to the second: "YYYY-MM-DD HH:MM:SS"
+            HtmlOfSystemText(entry.time.substr(0, 19)),  // to the second: "YYYY-MM-DD HH:MM:SS"
+            Html(facts.frequency),
+            Html(facts.ipa)};
 }
 
 // A field as Anki reads it from a tab-separated file with HTML on: nothing
@@ -186,7 +191,8 @@ std::string MarkedSentenceHtml(const std::string& sentence, const std::string& w
     return html;
 }
 
-std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format) {
+std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format,
+                           const WordBookFactsOf& factsOf) {
     std::string text;
     if (format == WordBookFormat::Tsv) {
         text += "#separator:tab\n#html:true\n#columns:";
@@ -200,7 +206,7 @@ std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFo
         for (size_t i = 0; i < kColumnNames.size(); ++i) header[i] = kColumnNames[i];
         text += JoinRecord(header, format);
     }
-    for (const WordBookEntry& entry : entries) text += JoinRecord(FieldsOf(entry), format);
+    for (const WordBookEntry& entry : entries) text += JoinRecord(FieldsOf(entry, factsOf), format);
     return text;
 }
 
@@ -240,12 +246,13 @@ std::optional<std::string> ParseSinceDate(const std::string& text) {
 }
 
 std::string ExportWordBook(const std::string& appDir, WordBookFormat format,
-                           const std::string& since) {
-    return FormatWordBook(ReadWordBook(appDir, since), format);
+                           const std::string& since, const WordBookFactsOf& factsOf) {
+    return FormatWordBook(ReadWordBook(appDir, since), format, factsOf);
 }
 
-void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format) {
-    const std::string text = ExportWordBook(appDir, format);
+void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format,
+                  const WordBookFactsOf& factsOf) {
+    const std::string text = ExportWordBook(appDir, format, {}, factsOf);
     files::WriteTextFile(files::FileSystemObject(), text, path);
 }
 

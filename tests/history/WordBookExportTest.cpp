@@ -104,22 +104,23 @@ std::vector<Row> ExpectedFields(bool tsv) {
          "say<br>言う " + quote + "quoted" + quote + ", comma<br>" + tab +
              "tabbed &lt;x&gt; &amp; y<br><br>say<br>2nd block",
          quote + "I <b>say</b>," + quote + " you <b>Say</b> &amp; go.", "日本" + tab + "語.txt",
-         "2026-01-02 03:04:05"},
+         "2026-01-02 03:04:05", "", ""},
         {"took", "take", "1. 取る<br>2. 乗る<br>3. 撮る",
          "took<br>took → take（過去形）<br>1. 取る<br>2. 乗る<br>3. 撮る<br>4. 要る",
-         "She <b>took</b> it.", "a,b.txt", "2026-01-03 00:00:00"},
-        {tsv ? "&#35;tag" : "#tag", "", "", "r", "", "", "2026-01-04 00:00:00"},
+         "She <b>took</b> it.", "a,b.txt", "2026-01-03 00:00:00", "", ""},
+        {tsv ? "&#35;tag" : "#tag", "", "", "r", "", "", "2026-01-04 00:00:00", "", ""},
     };
 }
 
-const Row kColumns = {"Word", "Base form", "Meaning", "Entry", "Sentence", "Document", "Date"};
+const Row kColumns = {"Word",     "Base form", "Meaning",   "Entry", "Sentence",
+                      "Document", "Date",      "Frequency", "IPA"};
 
 TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
     TempFolder dir;
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Tsv);
     EXPECT_TRUE(
         text.starts_with("#separator:tab\n#html:true\n#columns:Word\tBase form\tMeaning\tEntry\t"
-                         "Sentence\tDocument\tDate\n"))
+                         "Sentence\tDocument\tDate\tFrequency\tIPA\n"))
         << text;
     // Nothing a tab-separated reader would take for a quote, and one line a lookup.
     const std::string body = text.substr(text.find("\nsay"));
@@ -132,13 +133,14 @@ TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
 TEST(WordBookExport, CsvFollowsRfc4180AndIsReadBackFieldForField) {
     TempFolder dir;
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Csv);
-    EXPECT_TRUE(text.starts_with("Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n"))
+    EXPECT_TRUE(
+        text.starts_with("Word,Base form,Meaning,Entry,Sentence,Document,Date,Frequency,IPA\r\n"))
         << text;
     // Quoted fields, quotes doubled, records ended by CR LF.
     EXPECT_NE(text.find(",\"\"\"I <b>say</b>,\"\" you <b>Say</b> &amp; go.\","), std::string::npos)
         << text;
     EXPECT_NE(text.find(",\"a,b.txt\","), std::string::npos);
-    EXPECT_TRUE(text.ends_with(",r,,,2026-01-04 00:00:00\r\n")) << text;
+    EXPECT_TRUE(text.ends_with(",r,,,2026-01-04 00:00:00,,\r\n")) << text;
     std::vector<Row> expected = ExpectedFields(false);
     expected.insert(expected.begin(), kColumns);
     EXPECT_EQ(ReadWithPython(dir, text, "csv"), expected);
@@ -146,7 +148,7 @@ TEST(WordBookExport, CsvFollowsRfc4180AndIsReadBackFieldForField) {
 
 TEST(WordBookExport, AnEmptyWordBookIsTheHeaderAlone) {
     EXPECT_EQ(FormatWordBook({}, WordBookFormat::Csv),
-              "Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n");
+              "Word,Base form,Meaning,Entry,Sentence,Document,Date,Frequency,IPA\r\n");
     const std::string tsv = FormatWordBook({}, WordBookFormat::Tsv);
     EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 3);
 }

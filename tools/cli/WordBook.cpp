@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SenseContext.h"
+#include "app/WordBookFacts.h"
 #include "history/WordBookExport.h"
 #include "tools/cli/Command.h"
 
@@ -48,7 +50,10 @@ int RunWordBook(const std::vector<std::string>& args) {
         ++i;
     }
     RequireReadableFolder(dir);
-    const std::string text = history::ExportWordBook(dir, format, since);
+    const std::string text = history::ExportWordBook(
+        dir, format, since,
+        app::MakeWordBookFacts(std::make_shared<wordfacts::WordFactsSource>(dir),
+                               app::ShippedAnalysis(dir)));
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -142,7 +142,9 @@ class ReadingSession {
 
     // Where the facts beside an entry come from: the program folder's
     // tables and espeak-ng unless replaced; null for no facts at all.
-    void SetWordFacts(std::shared_ptr<wordfacts::WordFactsSource> facts) { facts_ = std::move(facts); }
+    void SetWordFacts(std::shared_ptr<wordfacts::WordFactsSource> facts) {
+        facts_ = std::move(facts);
+    }
     const std::shared_ptr<wordfacts::WordFactsSource>& WordFacts() const { return facts_; }
 
   private:

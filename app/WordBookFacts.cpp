@@ -38,8 +38,9 @@ std::string FrequencyField(const wordfacts::WordFacts& facts) {
     return facts.stars + zipf;
 }
 
-history::WordBookFactsOf MakeWordBookFacts(std::shared_ptr<wordfacts::WordFactsSource> facts,
-                                           std::shared_ptr<const sense::SentenceAnalysis> analysis) {
+history::WordBookFactsOf MakeWordBookFacts(
+    std::shared_ptr<wordfacts::WordFactsSource> facts,
+    std::shared_ptr<const sense::SentenceAnalysis> analysis) {
     return [facts = std::move(facts), analysis = std::move(analysis)](
                const history::WordBookEntry& entry) -> history::WordBookFacts {
         if (!facts || entry.word.empty()) return {};

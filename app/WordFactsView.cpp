@@ -3,12 +3,12 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QStaticText>
-#include <algorithm>
-#include <cmath>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 #include "app/Controls.h"
 #include "app/UseNoteView.h"
@@ -29,7 +29,9 @@ constexpr int kPadding = 3;
 // the IPA anew each time (a fallback font per symbol) cost a click a tenth.
 class FactsTag : public QLabel {
   public:
-    explicit FactsTag(QWidget* parent) : QLabel(parent) { staticText_.setTextFormat(Qt::PlainText); }
+    explicit FactsTag(QWidget* parent) : QLabel(parent) {
+        staticText_.setTextFormat(Qt::PlainText);
+    }
     void SetFactsText(const QString& text) {
         if (text == QLabel::text()) return;
         setText(text);
@@ -67,11 +69,16 @@ class FactsTag : public QLabel {
 
 const char* SourceName(wordfacts::IpaSource source) {
     switch (source) {
-        case wordfacts::IpaSource::Heteronym: return "文中の品詞による";
-        case wordfacts::IpaSource::Freedict: return "FreeDict";
-        case wordfacts::IpaSource::Cmudict: return "CMUdict";
-        case wordfacts::IpaSource::Espeak: return "espeak-ng";
-        case wordfacts::IpaSource::None: return "";
+        case wordfacts::IpaSource::Heteronym:
+            return "文中の品詞による";
+        case wordfacts::IpaSource::Freedict:
+            return "FreeDict";
+        case wordfacts::IpaSource::Cmudict:
+            return "CMUdict";
+        case wordfacts::IpaSource::Espeak:
+            return "espeak-ng";
+        case wordfacts::IpaSource::None:
+            return "";
     }
     return "";
 }
@@ -88,9 +95,10 @@ class FactsPlacer : public QObject {
     void Place() {
         tag_.adjustSize();
         const QScrollBar* bar = memo_.verticalScrollBar();
-        const int scrollBar = bar->isVisible() || memo_.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
-                                  ? bar->sizeHint().width()
-                                  : 0;
+        const int scrollBar =
+            bar->isVisible() || memo_.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                ? bar->sizeHint().width()
+                : 0;
         const int frame = memo_.frameWidth();
         int right = memo_.width() - frame - scrollBar - 1;
         if (const QLabel* note = UseNoteLabel(memo_); note && !note->isHidden()) {

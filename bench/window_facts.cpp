@@ -2,8 +2,8 @@
 // the entries against the same click without them, both with the sense
 // step, on the shipped dictionaries, tagger model and word tables, in a
 // document of real English text: Memo1Click and the events that paint the
-// popup, at the same places, in blocks of ten clicks each way. The first click with the facts, which
-// reads the two tables, is measured on its own.
+// popup, at the same places, in blocks of ten clicks each way. The first click with the facts,
+// which reads the two tables, is measured on its own.
 //
 // usage: bench_window_facts [--clicks N]
 #include <QApplication>
@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 2, 11);
+        const std::vector<int> places =
+            LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 2, 11);
         if (places.empty()) Fail("no words in the document");
         yomitor::app::ReadingSession& session = windows.form1->Session();
         session.SetContextStep(
@@ -91,8 +92,10 @@ int main(int argc, char** argv) {
         }
         const double a = Median(with), b = Median(without);
         std::printf(
-            "lookup click to popup shown, %zu clicks on the words of GPL-3 (sense step on): with the "
-            "band and IPA %.1f us, without %.1f us (medians), ratio %.3f (target <= 1.1); facts shown "
+            "lookup click to popup shown, %zu clicks on the words of GPL-3 (sense step on): with "
+            "the "
+            "band and IPA %.1f us, without %.1f us (medians), ratio %.3f (target <= 1.1); facts "
+            "shown "
             "on %zu clicks; the first click with them, reading the word tables, %.1f us\n",
             places.size(), a, b, a / b, shownWithFacts, firstClick);
         PrintBenchLine("lookup click with the band and IPA, shipped dictionaries", a, "us",

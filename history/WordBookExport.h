@@ -2,8 +2,8 @@
 // lookup, oldest first, with the fields word, base form, meaning (the first
 // lines of the first entry), entry (the whole result text), sentence (the
 // word marked <b>word</b>), document and date, then the word's frequency
-// band and its IPA (empty when the caller gives no way to work them out). Fields are HTML (line breaks
-// as <br>, &, < and > escaped) in UTF-8, whatever the system code page.
+// band and its IPA (empty when the caller gives no way to work them out). Fields are HTML (line
+// breaks as <br>, &, < and > escaped) in UTF-8, whatever the system code page.
 //
 // Tsv: what Anki imports as it is: header lines "#separator:tab",
 // "#html:true" and "#columns:...", then tab-separated fields in which no

@@ -76,7 +76,8 @@ std::string FrequencyHeadword(std::string_view result) {
     if (blocks.empty()) return {};
     std::string word(blocks.front().headword);
     if (!blocks.front().lines.empty())
-        if (auto formOf = lookup::ParseFormRowLine(blocks.front().lines.front())) word = formOf->base;
+        if (auto formOf = lookup::ParseFormRowLine(blocks.front().lines.front()))
+            word = formOf->base;
     if (!IsWordOfLetters(word)) return {};
     for (char& c : word) c = Lower(c);
     return word;

@@ -44,12 +44,16 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // Festival's part-of-speech names for the uses a CMUdict row is for.
 bool RowIsFor(std::string_view partOfSpeech, TagUse use) {
     switch (use) {
-        case Noun: return partOfSpeech == "n";
+        case Noun:
+            return partOfSpeech == "n";
         case Verb:
-        case PastVerb: return partOfSpeech == "v";
+        case PastVerb:
+            return partOfSpeech == "v";
         case Adjective:
-        case Adverb: return partOfSpeech == "j";
-        case Unknown: return false;
+        case Adverb:
+            return partOfSpeech == "j";
+        case Unknown:
+            return false;
     }
     return false;
 }

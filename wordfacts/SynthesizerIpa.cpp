@@ -66,8 +66,8 @@ std::string TidySynthesizerIpa(std::string_view line) {
     return ipa;
 }
 
-std::optional<std::vector<std::string>> SynthesizerIpaOfWords(const std::string& program,
-                                                         const std::vector<std::string>& words) {
+std::optional<std::vector<std::string>> SynthesizerIpaOfWords(
+    const std::string& program, const std::vector<std::string>& words) {
     if (program.empty()) return std::nullopt;
     if (words.empty()) return std::vector<std::string>{};
     // One clause a word: espeak-ng writes a line for each.

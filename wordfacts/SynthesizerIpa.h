@@ -23,8 +23,8 @@ std::string TidySynthesizerIpa(std::string_view line);
 // text; an empty string for a word it gave nothing. nullopt when the
 // program cannot be run, fails, or does not give one line a word. Raises
 // nothing.
-std::optional<std::vector<std::string>> SynthesizerIpaOfWords(const std::string& program,
-                                                         const std::vector<std::string>& words);
+std::optional<std::vector<std::string>> SynthesizerIpaOfWords(
+    const std::string& program, const std::vector<std::string>& words);
 
 class SynthesizerPronouncer {
   public:

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "wordfacts/SynthesizerIpa.h"
 #include "wordfacts/Pronunciations.h"
+#include "wordfacts/SynthesizerIpa.h"
 #include "wordfacts/WordFrequency.h"
 
 namespace yomitor::wordfacts {
@@ -22,11 +22,11 @@ struct WordFacts {
     // The headword the band is of ("take" for a click on "took" whose
     // result opens with its form row); empty when no band is shown.
     std::string bandWord;
-    int band = 0;               // 1 to kBandCount; 0: none
+    int band = 0;                // 1 to kBandCount; 0: none
     std::optional<double> zipf;  // the band word's Zipf; nullopt: below the table or none
-    std::string stars;          // BandStars(band), UTF-8; empty when none
-    std::string frequencyNote;  // the band's tooltip, UTF-8
-    std::string ipa;            // UTF-8, without slashes; empty when none
+    std::string stars;           // BandStars(band), UTF-8; empty when none
+    std::string frequencyNote;   // the band's tooltip, UTF-8
+    std::string ipa;             // UTF-8, without slashes; empty when none
     IpaSource ipaSource = IpaSource::None;
 
     bool operator==(const WordFacts&) const = default;
@@ -41,9 +41,8 @@ class WordFactsSource {
     // folder's (files::DataFile), at the first word asked for; a table that
     // is missing or no table gives no facts of its kind. espeak: where the
     // word's IPA comes from when no table has it; null for none.
-    explicit WordFactsSource(std::string appDir,
-                             std::unique_ptr<SynthesizerPronouncer> espeak =
-                                 std::make_unique<SynthesizerPronouncer>());
+    explicit WordFactsSource(std::string appDir, std::unique_ptr<SynthesizerPronouncer> espeak =
+                                                     std::make_unique<SynthesizerPronouncer>());
     // Tables given directly (tests, the table maker); null for none.
     WordFactsSource(std::optional<FrequencyTable> frequencies,
                     std::optional<PronunciationTable> pronunciations,

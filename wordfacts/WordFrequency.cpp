@@ -11,7 +11,8 @@ namespace {
 std::optional<double> ParseDecimal(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     return value;
 }
 
@@ -31,7 +32,8 @@ std::optional<FrequencyTable> FrequencyTable::FromTable(SortedTable table) {
         if (name == "bands") {
             double previous = 100;
             for (size_t i = 0; i < frequencies.thresholds_.size(); ++i) {
-                const std::optional<double> value = ParseDecimal(SortedTable::Field(comment, i + 1));
+                const std::optional<double> value =
+                    ParseDecimal(SortedTable::Field(comment, i + 1));
                 if (!value || *value >= previous) return std::nullopt;
                 frequencies.thresholds_[i] = previous = *value;
             }
@@ -54,7 +56,8 @@ WordFrequency FrequencyTable::Of(std::string_view word) const {
     for (std::string_view row : rows_.Rows(word)) {
         int tenths = 0;
         const std::string_view field = SortedTable::Field(row, 1);
-        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), tenths);
+        const auto [end, error] =
+            std::from_chars(field.data(), field.data() + field.size(), tenths);
         if (error == std::errc() && end == field.data() + field.size() && !field.empty()) {
             frequency.zipf = tenths / 10.0;
             break;

@@ -32,10 +32,12 @@ class SessionWordFactsTest : public ::testing::Test {
         dir.Write("word-frequency.tsv",
                   "#bands\t5.0\t4.2\t3.3\t2.5\n#floor\t2.0\nread\t55\ntake\t59\ntook\t36\n");
         dir.Write("cmudict-pronunciations.tsv", "read\t\tr eh1 d\ntook\t\tt uh1 k\n");
-        std::filesystem::create_symlink(YOMITOR_TAGGER_MODEL_FILE, dir.Path() + "english-ewt.model");
+        std::filesystem::create_symlink(YOMITOR_TAGGER_MODEL_FILE,
+                                        dir.Path() + "english-ewt.model");
         // espeak-ng is not asked here: the tables hold every word.
         session.SetWordFacts(std::make_shared<wordfacts::WordFactsSource>(
-            dir.Path(), std::make_unique<wordfacts::SynthesizerPronouncer>("/nonexistent/espeak-ng")));
+            dir.Path(),
+            std::make_unique<wordfacts::SynthesizerPronouncer>("/nonexistent/espeak-ng")));
     }
     PopupEntry Click(const std::string& text, size_t caret, bool keep = false) {
         const ClickedText click{text, caret, history::LineBreaks::InsideSentences, "story.txt"};
@@ -74,7 +76,8 @@ TEST_F(SessionWordFactsTest, AClickShowsTheBandOfTheHeadwordAndTheSoundOfTheWord
 TEST_F(SessionWordFactsTest, AnEntryFromTheHistoryOrPutOnViewHasItsFactsToo) {
     Click("I read it yesterday.", 3, true);
     Click("He took the bus.", 4, true);
-    const auto back = session.WalkHistory(history::HistoryMove::ShowOlder, "took", {false, false, true});
+    const auto back =
+        session.WalkHistory(history::HistoryMove::ShowOlder, "took", {false, false, true});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->entry.word, "read");
     EXPECT_EQ(back->entry.facts.ipa, "riːd, rɛd");  // no sentence: both

@@ -30,7 +30,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     size_t start = 0;
     while (true) {
         const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        fields.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
         if (tab == std::string::npos) return fields;
         start = tab + 1;
     }
@@ -64,13 +65,16 @@ TEST(WordBookFacts, NewColumnsComeAfterTheOldOnesWithTheBandAndTheSoundOfTheStor
     support::MakeDictionary(dir.Path() + "qmtDICEE", {{"cat", "a small animal"}});
     for (const char* file : {YOMITOR_TAGGER_MODEL_FILE, YOMITOR_FREQUENCY_TABLE_FILE,
                              YOMITOR_PRONUNCIATION_TABLE_FILE})
-        std::filesystem::copy_file(file, dir.Path() + std::filesystem::path(file).filename().string());
+        std::filesystem::copy_file(file,
+                                   dir.Path() + std::filesystem::path(file).filename().string());
     NoBoxes boxes;
-    ReadingSession session(dir.Path(), boxes, MakeSenseContextStep(dir.Path(), ShippedAnalysis(dir.Path())));
+    ReadingSession session(dir.Path(), boxes,
+                           MakeSenseContextStep(dir.Path(), ShippedAnalysis(dir.Path())));
     const LookupChoices keep{false, false, true};
     auto click = [&](const std::string& text, size_t caret) {
         const ClickedText clicked{text, caret, history::LineBreaks::InsideSentences, "story.txt"};
-        ASSERT_TRUE(session.LookUp(ReadingSession::WordAt(clicked), ReadingSession::ContextOf(clicked), keep));
+        ASSERT_TRUE(session.LookUp(ReadingSession::WordAt(clicked),
+                                   ReadingSession::ContextOf(clicked), keep));
     };
     click("I read it yesterday.", 3);
     click("He took the bus.", 4);
@@ -116,9 +120,9 @@ TEST(WordBookFacts, TheStoredWordIsFoundWholeInItsSentence) {
         size_t offset;
     };
     const Case kCases[] = {
-        {"I read it.", "read", 2},          {"Reading is not read.", "read", 15},
-        {"READ it!", "read", 0},            {"bread", "read", std::string::npos},
-        {"", "read", std::string::npos},    {"a read", "", std::string::npos},
+        {"I read it.", "read", 2},       {"Reading is not read.", "read", 15},
+        {"READ it!", "read", 0},         {"bread", "read", std::string::npos},
+        {"", "read", std::string::npos}, {"a read", "", std::string::npos},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(WordOffsetInSentence(c.sentence, c.word), c.offset) << c.sentence;

@@ -34,7 +34,8 @@ std::string CommandFacts(const std::string& dir, const std::string& text, int of
     process.waitForFinished(30000);
     const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split('\t');
     if (fields.size() < 4) return {};
-    return (fields[2] + (fields[2].isEmpty() || fields[3].isEmpty() ? "" : " ") + fields[3]).toStdString();
+    return (fields[2] + (fields[2].isEmpty() || fields[3].isEmpty() ? "" : " ") + fields[3])
+        .toStdString();
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ class WordFactsWindowTest : public QObject {
              {"took", "took → take（過去形）\r\n[v] /teɪk/\r\n1. 取る"}});
         for (const char* file : {YOMITOR_TAGGER_MODEL_FILE, YOMITOR_FREQUENCY_TABLE_FILE,
                                  YOMITOR_PRONUNCIATION_TABLE_FILE})
-            std::filesystem::copy_file(file, program->dir / std::filesystem::path(file).filename().string());
+            std::filesystem::copy_file(
+                file, program->dir / std::filesystem::path(file).filename().string());
         program->Start();
         program->ShowActive();
     }
@@ -73,8 +75,10 @@ void WordFactsWindowTest::theTagShowsWhatTheCommandPrintsAndNeverCoversTheHeadwo
         const char* toolTip;
     };
     const Case kCases[] = {
-        {"I read it yesterday.", 3, "★★★★★ /rɛd/", "read: Zipf 5.5（上位 1,000 語）\n発音: 文中の品詞による"},
-        {"Please read it.", 8, "★★★★★ /riːd/", "read: Zipf 5.5（上位 1,000 語）\n発音: 文中の品詞による"},
+        {"I read it yesterday.", 3, "★★★★★ /rɛd/",
+         "read: Zipf 5.5（上位 1,000 語）\n発音: 文中の品詞による"},
+        {"Please read it.", 8, "★★★★★ /riːd/",
+         "read: Zipf 5.5（上位 1,000 語）\n発音: 文中の品詞による"},
         {"He took the bus.", 4, "★★★★★ /tʊk/", "take: Zipf 5.9（上位 1,000 語）\n発音: CMUdict"},
         {"The information is here.", 5, "★★★★★ /ˌɪn.fəˈmeɪ.ʃən/",
          "information: Zipf 5.4（上位 1,000 語）\n発音: FreeDict"},
@@ -95,7 +99,8 @@ void WordFactsWindowTest::theTagShowsWhatTheCommandPrintsAndNeverCoversTheHeadwo
         // Above the text in a strip of its own, or right of the headword.
         auto* memo = static_cast<TMemo*>(popup.Memo1);
         const QString headword = memo->document()->firstBlock().text();
-        const int headwordEnd = memo->frameWidth() + static_cast<int>(memo->document()->documentMargin()) +
+        const int headwordEnd = memo->frameWidth() +
+                                static_cast<int>(memo->document()->documentMargin()) +
                                 memo->fontMetrics().horizontalAdvance(headword);
         if (memo->TopStrip() > 0) {
             QVERIFY2(tag->geometry().bottom() < memo->viewport()->geometry().top(), c.text);

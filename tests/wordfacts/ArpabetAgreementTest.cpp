@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "import/ChildProcess.h"
-#include "wordfacts/SynthesizerIpa.h"
 #include "wordfacts/Pronunciations.h"
+#include "wordfacts/SynthesizerIpa.h"
 #include "wordfacts/WordFrequency.h"
 
 namespace yomitor::wordfacts {
@@ -27,10 +27,9 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 std::string CommonForm(std::string ipa) {
     const std::pair<const char*, const char*> kVariants[] = {
         // espeak-ng's American "ɜː" is the r-coloured vowel of "bird".
-        {"ɜːr", "ər"}, {"ɜː", "ər"},
-        {"ˈ", ""},  {"ˌ", ""},   {"ː", ""},   {" ", ""},   {"ɹ", "r"},  {"ɐ", "ə"},
-        {"ʌ", "ə"}, {"ᵻ", "ɪ"},  {"ɚ", "ər"}, {"ɝ", "ər"}, {"ɜ", "ə"},  {"ɾ", "t"},
-        {"ʔ", "t"}, {"ɒ", "ɑ"},  {"n̩", "ən"}, {"l̩", "əl"}, {"əə", "ə"},
+        {"ɜːr", "ər"}, {"ɜː", "ər"}, {"ˈ", ""},   {"ˌ", ""},   {"ː", ""},   {" ", ""},  {"ɹ", "r"},
+        {"ɐ", "ə"},    {"ʌ", "ə"},   {"ᵻ", "ɪ"},  {"ɚ", "ər"}, {"ɝ", "ər"}, {"ɜ", "ə"}, {"ɾ", "t"},
+        {"ʔ", "t"},    {"ɒ", "ɑ"},   {"n̩", "ən"}, {"l̩", "əl"}, {"əə", "ə"},
     };
     for (const auto& [from, to] : kVariants) ReplaceAll(ipa, from, to);
     return ipa;

@@ -20,14 +20,14 @@ TEST(Arpabet, TurnsSyllablesIntoIpaWithStressAndReducedVowels) {
         const char* ipa;
     };
     const Case kCases[] = {
-        {"t ey1 k", "teɪk"},                          // one syllable: no stress mark
-        {"dh ax0", "ðə"},                             // a weak form stays weak
-        {"y uw0 s", "juːs"},                          // one syllable: the full form
+        {"t ey1 k", "teɪk"},  // one syllable: no stress mark
+        {"dh ax0", "ðə"},     // a weak form stays weak
+        {"y uw0 s", "juːs"},  // one syllable: the full form
         {"hh er0", "hɝː"},
-        {"ax0.b ae1 n.d ax0 n", "əˈbændən"},           // the mark before the syllable
-        {"ah2 n.d er0.s t ae1 n d", "ˌʌndɚˈstænd"},   // secondary stress, unstressed r-vowel
-        {"b er1 d", "bɝːd"},                          // stressed r-vowel
-        {"hh ae1.p iy0", "ˈhæpi"},                    // weak final i
+        {"ax0.b ae1 n.d ax0 n", "əˈbændən"},         // the mark before the syllable
+        {"ah2 n.d er0.s t ae1 n d", "ˌʌndɚˈstænd"},  // secondary stress, unstressed r-vowel
+        {"b er1 d", "bɝːd"},                         // stressed r-vowel
+        {"hh ae1.p iy0", "ˈhæpi"},                   // weak final i
         {"b ah1.t ax0 n", "ˈbʌtən"},
         {"th ao1 t", "θɔːt"},
         {"ch ih1 r", "tʃɪr"},
@@ -51,11 +51,11 @@ TEST(Arpabet, ReadsBackWhatItWritesAndRefusesWhatItDoesNotKnow) {
         ASSERT_TRUE(phones) << text;
         EXPECT_EQ(FormatPhones(*phones), text);
     }
-    const char* kBad[] = {"",           "t ey k",  // no stress digit
-                          "t ey1 k1",                // two in a syllable
-                          "t ey1 q",                 // no such phone
-                          "t  ey1",                  // an empty phone
-                          "t ey1..k0",               // an empty syllable
+    const char* kBad[] = {"",          "t ey k",  // no stress digit
+                          "t ey1 k1",             // two in a syllable
+                          "t ey1 q",              // no such phone
+                          "t  ey1",               // an empty phone
+                          "t ey1..k0",            // an empty syllable
                           "t ey3 k"};
     for (const char* text : kBad) EXPECT_FALSE(ParsePhones(text)) << '"' << text << '"';
 }
@@ -67,20 +67,16 @@ TEST(Heteronyms, TakeThePronunciationOfTheirUse) {
         const char* ipa;
     };
     const Case kCases[] = {
-        {"read", "VBD", "rɛd"},          {"read", "VBN", "rɛd"},
-        {"read", "VB", "riːd"},          {"read", "VBP", "riːd"},
-        {"read", "", "riːd, rɛd"},       {"use", "NN", "juːs"},
-        {"use", "VB", "juːz"},           {"use", "VBP", "juːz"},
-        {"lead", "VB", "liːd"},          {"lead", "NN", "liːd, lɛd"},
-        {"close", "VB", "kloʊz"},        {"close", "JJ", "kloʊs"},
-        {"close", "RB", "kloʊs"},        {"present", "NN", "ˈprɛzənt"},
-        {"present", "JJ", "ˈprɛzənt"},   {"present", "VB", "prɪˈzɛnt"},
-        {"record", "NN", "ˈrɛkɚd"},      {"record", "VBD", "rɪˈkɔːrd"},
-        {"live", "VBP", "lɪv"},          {"live", "JJ", "laɪv"},
-        {"wind", "NN", "wɪnd"},          {"wind", "VB", "waɪnd"},
-        {"tear", "VB", "tɛr"},           {"tear", "NNS", "tɪr, tɛr"},
-        {"use", "IN", "juːs, juːz"},     {"does", "VBZ", "dʌz"},
-        {"does", "NNS", "doʊz"},         {"does", "", "dʌz, doʊz"},
+        {"read", "VBD", "rɛd"},        {"read", "VBN", "rɛd"},        {"read", "VB", "riːd"},
+        {"read", "VBP", "riːd"},       {"read", "", "riːd, rɛd"},     {"use", "NN", "juːs"},
+        {"use", "VB", "juːz"},         {"use", "VBP", "juːz"},        {"lead", "VB", "liːd"},
+        {"lead", "NN", "liːd, lɛd"},   {"close", "VB", "kloʊz"},      {"close", "JJ", "kloʊs"},
+        {"close", "RB", "kloʊs"},      {"present", "NN", "ˈprɛzənt"}, {"present", "JJ", "ˈprɛzənt"},
+        {"present", "VB", "prɪˈzɛnt"}, {"record", "NN", "ˈrɛkɚd"},    {"record", "VBD", "rɪˈkɔːrd"},
+        {"live", "VBP", "lɪv"},        {"live", "JJ", "laɪv"},        {"wind", "NN", "wɪnd"},
+        {"wind", "VB", "waɪnd"},       {"tear", "VB", "tɛr"},         {"tear", "NNS", "tɪr, tɛr"},
+        {"use", "IN", "juːs, juːz"},   {"does", "VBZ", "dʌz"},        {"does", "NNS", "doʊz"},
+        {"does", "", "dʌz, doʊz"},
     };
     for (const Case& c : kCases) {
         auto ipa = HeteronymIpa(c.word, UseOfTag(c.tag));

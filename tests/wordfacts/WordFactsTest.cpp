@@ -2,9 +2,9 @@
 // where the IPA comes from in which order, and espeak-ng's IPA for a word
 // no table has (the real program, and a stand-in that counts its runs).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
-#include <sys/stat.h>
 
 #include "import/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -17,7 +17,8 @@ namespace {
 // Entry blocks as the dictionaries give them: headword CR LF, text, CR LF CR LF.
 std::string Result(std::initializer_list<std::pair<const char*, const char*>> entries) {
     std::string result;
-    for (const auto& [headword, body] : entries) result += std::string(headword) + "\r\n" + body + "\r\n\r\n";
+    for (const auto& [headword, body] : entries)
+        result += std::string(headword) + "\r\n" + body + "\r\n\r\n";
     return result;
 }
 
@@ -38,7 +39,7 @@ TEST(EntryFacts, FreedictsPronunciationIsTakenOnlyFromTheWordsOwnEntry) {
     EXPECT_EQ(FreedictIpa(kRunResult, "run"), "ɹʌn");
     EXPECT_EQ(FreedictIpa(kRunResult, "RUN"), "ɹʌn");
     EXPECT_FALSE(FreedictIpa(kRunResult, "running"));  // the base's sound is not the form's
-    EXPECT_FALSE(FreedictIpa(kTookResult, "took"));     // a form row holds its base's entry
+    EXPECT_FALSE(FreedictIpa(kTookResult, "took"));    // a form row holds its base's entry
     EXPECT_FALSE(FreedictIpa(Result({{"cat", "[n] 猫\r\nEDICT:\r\n[n] ねこ"}}), "cat"));
     EXPECT_EQ(FreedictIpa(Result({{"cat", "1. x"}, {"cat", "[n] /kæt/ 猫"}}), "cat"), "kæt");
 }
@@ -104,7 +105,8 @@ TEST(WordFactsSource, TakesTheIpaFromHeteronymsFreedictCmudictThenEspeak) {
 
 TEST(WordFactsSource, WithoutTablesOrEspeakThereAreNoFacts) {
     support::TempFolder folder;
-    WordFactsSource source(folder.Path(), std::make_unique<SynthesizerPronouncer>("/nonexistent/espeak-ng"));
+    WordFactsSource source(folder.Path(),
+                           std::make_unique<SynthesizerPronouncer>("/nonexistent/espeak-ng"));
     const WordFacts facts = source.FactsOf("take", Result({{"take", "1. 取る"}}), "VB");
     EXPECT_EQ(facts, WordFacts{});
     EXPECT_EQ(SlashedIpa(""), "");
@@ -124,7 +126,8 @@ TEST(SynthesizerPronouncer, TheRealProgramGivesIpaInOurStyle) {
     auto ipa = espeak.Ipa("read");
     ASSERT_TRUE(ipa) << "espeak-ng is not installed (scripts/install-deps)";
     EXPECT_EQ(*ipa, "rˈiːd");
-    auto words = SynthesizerIpaOfWords(import::FindExecutable("espeak-ng"), {"hello", "world", "a"});
+    auto words =
+        SynthesizerIpaOfWords(import::FindExecutable("espeak-ng"), {"hello", "world", "a"});
     ASSERT_TRUE(words);
     ASSERT_EQ(words->size(), 3u);
     EXPECT_EQ((*words)[0], "həlˈoʊ");

@@ -51,8 +51,8 @@ TEST(FrequencyTable, BandsByTheLeastZipfOfEach) {
         const char* stars;
     };
     const Case kCases[] = {
-        {"the", 7.7, 5, "★★★★★"},   {"common", 5.0, 5, "★★★★★"}, {"fairly", 4.2, 4, "★★★★"},
-        {"middle", 3.3, 3, "★★★"},  {"rarer", 2.5, 2, "★★"},     {"rarest", 2.4, 1, "☆"},
+        {"the", 7.7, 5, "★★★★★"},         {"common", 5.0, 5, "★★★★★"}, {"fairly", 4.2, 4, "★★★★"},
+        {"middle", 3.3, 3, "★★★"},        {"rarer", 2.5, 2, "★★"},     {"rarest", 2.4, 1, "☆"},
         {"absent", std::nullopt, 1, "☆"},
     };
     for (const Case& c : kCases) {
@@ -65,19 +65,20 @@ TEST(FrequencyTable, BandsByTheLeastZipfOfEach) {
         EXPECT_EQ(BandStars(frequency.band), c.stars) << c.word;
     }
     EXPECT_EQ(FrequencyNote("the", table.Of("the"), table), "the: Zipf 7.7（上位 1,000 語）");
-    EXPECT_EQ(FrequencyNote("rarer", table.Of("rarer"), table), "rarer: Zipf 2.5（上位 50,000 語）");
+    EXPECT_EQ(FrequencyNote("rarer", table.Of("rarer"), table),
+              "rarer: Zipf 2.5（上位 50,000 語）");
     EXPECT_EQ(FrequencyNote("absent", table.Of("absent"), table),
               "absent: Zipf 2.0 未満（まれな語）");
 }
 
 TEST(FrequencyTable, RefusesATableWithoutItsBands) {
     const char* kBad[] = {
-        "#floor\t2.0\na\t50\n",                          // no bands
-        "#bands\t5.0\t4.2\t3.3\t2.5\na\t50\n",           // no floor
-        "#bands\t5.0\t4.2\t3.3\n#floor\t2.0\n",          // a band short
-        "#bands\t5.0\t5.2\t3.3\t2.5\n#floor\t2.0\n",     // not falling
-        "#bands\t5.0\t4.2\t3.3\t2.5\n#floor\t3.0\n",     // floor above band 2
-        "#bands\t5.0\t4.2\tx\t2.5\n#floor\t2.0\n",       // not a number
+        "#floor\t2.0\na\t50\n",                       // no bands
+        "#bands\t5.0\t4.2\t3.3\t2.5\na\t50\n",        // no floor
+        "#bands\t5.0\t4.2\t3.3\n#floor\t2.0\n",       // a band short
+        "#bands\t5.0\t5.2\t3.3\t2.5\n#floor\t2.0\n",  // not falling
+        "#bands\t5.0\t4.2\t3.3\t2.5\n#floor\t3.0\n",  // floor above band 2
+        "#bands\t5.0\t4.2\tx\t2.5\n#floor\t2.0\n",    // not a number
     };
     for (const char* bytes : kBad) {
         auto rows = SortedTable::FromBytes(bytes);
@@ -96,9 +97,8 @@ TEST(FrequencyTable, TheShippedTableBandsCommonWordsHighAndRareOnesLow) {
         const char* word;
         int band;
     };
-    const Case kCases[] = {{"the", 5},      {"take", 5},      {"house", 5},      {"specify", 3},
-                           {"abandon", 3},  {"abdication", 2},   {"defenestrate", 1},
-                           {"qwzx", 1}};
+    const Case kCases[] = {{"the", 5},     {"take", 5},       {"house", 5},        {"specify", 3},
+                           {"abandon", 3}, {"abdication", 2}, {"defenestrate", 1}, {"qwzx", 1}};
     for (const Case& c : kCases) EXPECT_EQ(table->Of(c.word).band, c.band) << c.word;
     ASSERT_TRUE(table->Of("the").zipf);
     EXPECT_NEAR(*table->Of("the").zipf, 7.7, 0.05);

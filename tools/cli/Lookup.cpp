@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/ReadingSession.h"
-#include "wordfacts/WordFacts.h"
 #include "app/SenseContext.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
@@ -22,6 +21,7 @@
 #include "storage/Database.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/GoldTags.h"
+#include "wordfacts/WordFacts.h"
 
 namespace yomitor::cli {
 namespace {
@@ -187,11 +187,16 @@ void NoteGuess(const std::string& word, const std::string& result) {
 
 const char* SourceName(wordfacts::IpaSource source) {
     switch (source) {
-        case wordfacts::IpaSource::Heteronym: return "heteronym";
-        case wordfacts::IpaSource::Freedict: return "freedict";
-        case wordfacts::IpaSource::Cmudict: return "cmudict";
-        case wordfacts::IpaSource::Espeak: return "espeak";
-        case wordfacts::IpaSource::None: return "none";
+        case wordfacts::IpaSource::Heteronym:
+            return "heteronym";
+        case wordfacts::IpaSource::Freedict:
+            return "freedict";
+        case wordfacts::IpaSource::Cmudict:
+            return "cmudict";
+        case wordfacts::IpaSource::Espeak:
+            return "espeak";
+        case wordfacts::IpaSource::None:
+            return "none";
     }
     return "none";
 }
@@ -226,8 +231,8 @@ int LookUpAndPrint(const Options& options, const std::string& word,
         return result.empty() ? kStatusNoData : 0;
     }
     if (options.facts) {
-        PrintFacts(word, result.empty() ? std::nullopt
-                                        : std::optional(facts.FactsOf(word, result, {})));
+        PrintFacts(word,
+                   result.empty() ? std::nullopt : std::optional(facts.FactsOf(word, result, {})));
         return result.empty() ? kStatusNoData : 0;
     }
     if (result.empty()) {
@@ -393,11 +398,12 @@ int RunLookup(const std::vector<std::string>& args) {
     return status;
 }
 
-const Registration kLookup({"lookup",
-                            "lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords | --facts] "
-                            "(WORD... | --batch)"
-                            "   the dictionary result text of each word",
-                            RunLookup});
+const Registration kLookup(
+    {"lookup",
+     "lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords | --facts] "
+     "(WORD... | --batch)"
+     "   the dictionary result text of each word",
+     RunLookup});
 
 }  // namespace
 }  // namespace yomitor::cli

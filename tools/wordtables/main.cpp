@@ -72,7 +72,8 @@ std::string FrequencyTable(const std::string& source, std::vector<std::string>& 
     }
     std::string table =
         "# How common English words are: Zipf (log10 of occurrences per billion words) x 10.\n"
-        "# Derived from wordfreq by Robyn Speer (English large list), CC BY-SA 4.0: see NOTICE.md.\n"
+        "# Derived from wordfreq by Robyn Speer (English large list), CC BY-SA 4.0: see "
+        "NOTICE.md.\n"
         "#bands";
     for (size_t rank : kBandRanks) {
         if (words.size() < rank) throw std::runtime_error("the frequency list is too short");
@@ -144,12 +145,15 @@ std::optional<size_t> MainStress(const std::string& ipa, size_t syllables) {
     bool mainNext = false;
     for (size_t at = 0; at < ipa.size();) {
         size_t length = 1;
-        while (at + length < ipa.size() && (static_cast<unsigned char>(ipa[at + length]) & 0xC0) == 0x80)
+        while (at + length < ipa.size() &&
+               (static_cast<unsigned char>(ipa[at + length]) & 0xC0) == 0x80)
             ++length;
         const std::string symbol = ipa.substr(at, length);
         at += length;
-        const bool vowel = std::find(std::begin(kVowels), std::end(kVowels), symbol) != std::end(kVowels);
-        const bool syllabic = symbol == "\xCC\xA9";  // U+0329 under a consonant: a syllable of its own
+        const bool vowel =
+            std::find(std::begin(kVowels), std::end(kVowels), symbol) != std::end(kVowels);
+        const bool syllabic =
+            symbol == "\xCC\xA9";  // U+0329 under a consonant: a syllable of its own
         if (symbol == "ˈ") {
             mainNext = true;
             inVowel = false;
@@ -212,7 +216,8 @@ std::string PronunciationTable(const std::string& source, const std::vector<std:
                      [](const CmuRow& a, const CmuRow& b) { return a.word < b.word; });
     std::string table =
         "# How English words sound: CMUdict 0.4 as Festival's festlex-cmu holds it, in ARPAbet\n"
-        "# with its syllables (word TAB part of speech TAB phones); see README.md for its licence.\n";
+        "# with its syllables (word TAB part of speech TAB phones); see README.md for its "
+        "licence.\n";
     for (const CmuRow& row : rows)
         table += row.word + "\t" + row.partOfSpeech + "\t" + FormatPhones(row.phones) + "\n";
     std::cerr << rows.size() << " pronunciations, " << ambiguous.size()
@@ -226,16 +231,16 @@ std::string PronunciationTable(const std::string& source, const std::vector<std:
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
     for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    for (const char* name :
-         {"--wordfreq", "--cmudict", "--frequency-out", "--pronunciations-out"})
+    for (const char* name : {"--wordfreq", "--cmudict", "--frequency-out", "--pronunciations-out"})
         if (!options.count(name)) {
             std::cerr << "usage: yomitor-make-word-tables --wordfreq FILE --cmudict FILE "
                          "--frequency-out FILE --pronunciations-out FILE [--espeak PROGRAM]\n";
             return 2;
         }
     try {
-        std::string espeak = options.count("--espeak") ? options["--espeak"]
-                                                       : yomitor::import::FindExecutable("espeak-ng");
+        std::string espeak = options.count("--espeak")
+                                 ? options["--espeak"]
+                                 : yomitor::import::FindExecutable("espeak-ng");
         std::vector<std::string> words;
         WriteAll(options["--frequency-out"], FrequencyTable(ReadAll(options["--wordfreq"]), words));
         WriteAll(options["--pronunciations-out"],

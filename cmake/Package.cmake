@@ -102,7 +102,7 @@ set(CPACK_STRIP_FILES OFF)  # stripped above, with the sections Debian leaves ou
 # EPUB is first opened), conversion, fonts, speech data, and the
 # dictionaries the post-install step builds from.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, dict-wn, wordnet-base")
+    "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, enamdict, dict-wn, wordnet-base")
 # The espeak-ng program says a word that neither word table holds in IPA
 # (both editions); without it such a word shows its band alone.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng")

@@ -11,7 +11,6 @@ std::optional<SortedTable> SortedTable::FromBytes(std::string bytes) {
     SortedTable table;
     table.bytes_ = std::move(bytes);
     const std::string_view all = table.bytes_;
-    std::vector<std::pair<size_t, size_t>> commentSpans;
     std::string_view previousKey;
     size_t start = 0;
     while (start < all.size()) {
@@ -19,7 +18,7 @@ std::optional<SortedTable> SortedTable::FromBytes(std::string bytes) {
         if (end == std::string_view::npos) end = all.size();
         const std::string_view line = all.substr(start, end - start);
         if (table.rowStarts_.empty() && !line.empty() && line[0] == '#') {
-            commentSpans.emplace_back(start + 1, line.size() - 1);
+            table.commentSpans_.emplace_back(start + 1, line.size() - 1);
         } else if (!line.empty()) {
             const std::string_view key = Field(line, 0);
             if (key.empty() || key < previousKey) return std::nullopt;
@@ -28,8 +27,6 @@ std::optional<SortedTable> SortedTable::FromBytes(std::string bytes) {
         }
         start = end + 1;
     }
-    // Views into bytes_ are taken once it no longer moves.
-    for (const auto& [at, size] : commentSpans) table.comments_.push_back(all.substr(at, size));
     return table;
 }
 
@@ -40,6 +37,13 @@ std::optional<SortedTable> SortedTable::FromFile(const std::string& path) {
     bytes << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return FromBytes(std::move(bytes).str());
+}
+
+std::vector<std::string_view> SortedTable::Comments() const {
+    std::vector<std::string_view> comments;
+    for (const auto& [at, size] : commentSpans_)
+        comments.push_back(std::string_view(bytes_).substr(at, size));
+    return comments;
 }
 
 std::string_view SortedTable::Field(std::string_view row, size_t n) {

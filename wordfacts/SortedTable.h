@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace yomitor::wordfacts {
@@ -25,10 +26,12 @@ class SortedTable {
     static std::optional<SortedTable> FromFile(const std::string& path);
 
     // The rows whose first field is key, each without its line end, in the
-    // file's order; empty when there is none.
+    // file's order; empty when there is none. Views into the table: valid
+    // while it lives and is not moved.
     std::vector<std::string_view> Rows(std::string_view key) const;
-    // The comment lines before the first row, without their '#'.
-    const std::vector<std::string_view>& Comments() const { return comments_; }
+    // The comment lines before the first row, without their '#' (views
+    // into the table, as Rows gives).
+    std::vector<std::string_view> Comments() const;
     size_t RowCount() const { return rowStarts_.size(); }
     // The index-th row in key order, without its line end.
     std::string_view Row(size_t index) const;
@@ -37,9 +40,10 @@ class SortedTable {
     static std::string_view Field(std::string_view row, size_t n);
 
   private:
+    // Offsets, not views: a short table's bytes move with the table.
     std::string bytes_;
     std::vector<size_t> rowStarts_;
-    std::vector<std::string_view> comments_;
+    std::vector<std::pair<size_t, size_t>> commentSpans_;  // start, size
 };
 
 }  // namespace yomitor::wordfacts

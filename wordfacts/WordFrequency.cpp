@@ -27,7 +27,7 @@ std::optional<FrequencyTable> FrequencyTable::FromTable(SortedTable table) {
     FrequencyTable frequencies;
     bool haveBands = false;
     bool haveFloor = false;
-    for (std::string_view comment : table.Comments()) {
+    for (std::string_view comment : table.Comments()) {  // views into `table`, which stays put here
         const std::string_view name = SortedTable::Field(comment, 0);
         if (name == "bands") {
             double previous = 100;

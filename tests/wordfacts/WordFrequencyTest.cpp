@@ -71,6 +71,19 @@ TEST(FrequencyTable, BandsByTheLeastZipfOfEach) {
               "absent: Zipf 2.0 未満（まれな語）");
 }
 
+// A table short enough to be held inside its string object: its bytes move
+// with it, so nothing of it may be kept as a view into the old place.
+TEST(FrequencyTable, ATinyTableIsReadAfterItMoves) {
+    auto rows = SortedTable::FromBytes("#bands\t5\t4\t3\t2\n#floor\t1\n");
+    ASSERT_TRUE(rows);
+    SortedTable moved = std::move(*rows);
+    EXPECT_EQ(moved.Comments(), (std::vector<std::string_view>{"bands\t5\t4\t3\t2", "floor\t1"}));
+    auto table = FrequencyTable::FromTable(std::move(moved));
+    ASSERT_TRUE(table);
+    EXPECT_DOUBLE_EQ(table->LeastZipfOfBand(5), 5);
+    EXPECT_DOUBLE_EQ(table->Floor(), 1);
+}
+
 TEST(FrequencyTable, RefusesATableWithoutItsBands) {
     const char* kBad[] = {
         "#floor\t2.0\na\t50\n",                       // no bands

@@ -24,49 +24,6 @@ const QColor kTagBorder(0xC8, 0xB0, 0x70);
 const QColor kTagText(0x80, 0x50, 0x00);
 constexpr int kPadding = 3;
 
-// The tag: a label that lays its text out once, when it changes. The memo
-// under it is painted again at every click, and the tag with it; shaping
-// the IPA anew each time (a fallback font per symbol) cost a click a tenth.
-class FactsTag : public QLabel {
-  public:
-    explicit FactsTag(QWidget* parent) : QLabel(parent) {
-        staticText_.setTextFormat(Qt::PlainText);
-    }
-    void SetFactsText(const QString& text) {
-        if (text == QLabel::text()) return;
-        setText(text);
-        staticText_.setText(text);
-        staticText_.prepare(QTransform(), font());
-        updateGeometry();
-        update();
-    }
-    QSize sizeHint() const override {
-        // The widest of the laid-out width and the glyphs' own extent: at a
-        // fractional scale the first rounds the last glyph off.
-        const QSizeF size = staticText_.size();
-        const int width = std::max(static_cast<int>(std::ceil(size.width())),
-                                   fontMetrics().boundingRect(text()).width());
-        return {width + 2 * kPadding + 1,
-                std::max(static_cast<int>(std::ceil(size.height())), fontMetrics().height()) + 2};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), kTagBackground);
-        painter.setPen(kTagBorder);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.setPen(kTagText);
-        painter.setFont(font());
-        const int top = (height() - static_cast<int>(std::ceil(staticText_.size().height()))) / 2;
-        painter.drawStaticText(QPoint(kPadding, top), staticText_);
-    }
-
-  private:
-    QStaticText staticText_;
-};
-
 const char* SourceName(wordfacts::IpaSource source) {
     switch (source) {
         case wordfacts::IpaSource::Heteronym:
@@ -89,11 +46,11 @@ const char* SourceName(wordfacts::IpaSource source) {
 // strip above its text to hold them.
 class FactsPlacer : public QObject {
   public:
-    FactsPlacer(QPlainTextEdit& memo, QLabel& tag) : QObject(&tag), memo_(memo), tag_(tag) {
+    FactsPlacer(QPlainTextEdit& memo, QWidget& tag) : QObject(&tag), memo_(memo), tag_(tag) {
         memo.installEventFilter(this);
     }
     void Place() {
-        tag_.adjustSize();
+        tag_.resize(tag_.sizeHint());
         const QScrollBar* bar = memo_.verticalScrollBar();
         const int scrollBar =
             bar->isVisible() || memo_.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
@@ -125,7 +82,7 @@ class FactsPlacer : public QObject {
 
   private:
     QPlainTextEdit& memo_;
-    QLabel& tag_;
+    QWidget& tag_;
 };
 
 // DejaVu Sans first: it holds every IPA symbol and the stars, so no text of
@@ -140,6 +97,39 @@ QFont TagFont() {
 }
 
 }  // namespace
+
+WordFactsTag::WordFactsTag(QWidget* parent) : QWidget(parent) {
+    staticText_.setTextFormat(Qt::PlainText);
+}
+
+void WordFactsTag::SetText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    staticText_.setText(text);
+    staticText_.prepare(QTransform(), font());
+    update();
+}
+
+QSize WordFactsTag::sizeHint() const {
+    // The widest of the laid-out width and the glyphs' own extent: at a
+    // fractional scale the first rounds the last glyph off.
+    const QSizeF size = staticText_.size();
+    const int width = std::max(static_cast<int>(std::ceil(size.width())),
+                               fontMetrics().boundingRect(text_).width());
+    return {width + 2 * kPadding + 1,
+            std::max(static_cast<int>(std::ceil(size.height())), fontMetrics().height()) + 2};
+}
+
+void WordFactsTag::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kTagBackground);
+    painter.setPen(kTagBorder);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(kTagText);
+    painter.setFont(font());
+    const int top = (height() - static_cast<int>(std::ceil(staticText_.size().height()))) / 2;
+    painter.drawStaticText(QPoint(kPadding, top), staticText_);
+}
 
 std::string WordFactsText(const wordfacts::WordFacts& facts) {
     std::string text = facts.stars;
@@ -157,12 +147,12 @@ std::string WordFactsToolTip(const wordfacts::WordFacts& facts) {
     return tip;
 }
 
-QLabel* WordFactsLabel(QPlainTextEdit& memo) {
-    return memo.findChild<QLabel*>(QStringLiteral("WordFacts"), Qt::FindDirectChildrenOnly);
+WordFactsTag* WordFactsTagOf(QPlainTextEdit& memo) {
+    return memo.findChild<WordFactsTag*>(QStringLiteral("WordFacts"), Qt::FindDirectChildrenOnly);
 }
 
 void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts) {
-    QLabel* tag = WordFactsLabel(memo);
+    WordFactsTag* tag = WordFactsTagOf(memo);
     if (facts.stars.empty() && facts.ipa.empty()) {
         if (tag) tag->hide();
         if (auto* strip = dynamic_cast<TMemo*>(&memo); strip && strip->TopStrip() != 0)
@@ -170,7 +160,7 @@ void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts) {
         return;
     }
     if (!tag) {
-        tag = new FactsTag(&memo);
+        tag = new WordFactsTag(&memo);
         tag->setObjectName(QStringLiteral("WordFacts"));
         tag->setFont(TagFont());
         tag->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -179,7 +169,7 @@ void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts) {
         new FactsPlacer(memo, *tag);
         tag->raise();  // over the memo's viewport; the use line's tag never overlaps it
     }
-    static_cast<FactsTag*>(tag)->SetFactsText(QString::fromUtf8(WordFactsText(facts)));
+    tag->SetText(QString::fromUtf8(WordFactsText(facts)));
     tag->setToolTip(QString::fromUtf8(WordFactsToolTip(facts)));
     for (QObject* child : tag->children()) {
         if (auto* placer = dynamic_cast<FactsPlacer*>(child)) placer->Place();

@@ -5,8 +5,9 @@
 // and the word book works the facts out again.
 #pragma once
 
-#include <QLabel>
 #include <QPlainTextEdit>
+#include <QStaticText>
+#include <QWidget>
 
 #include "wordfacts/WordFacts.h"
 
@@ -16,8 +17,29 @@ namespace yomitor::app {
 // follows the memo's size.
 void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts);
 
+// The tag: its text laid out once, when it changes, and painted by hand.
+// The memo under it is painted again at every click, and the tag with it; a
+// label shaped the IPA anew each time (a fallback font per symbol) and,
+// changing its text, asked the memo to lay itself out again: a click cost
+// a tenth more. Not a layout's child: its placer sizes and moves it.
+class WordFactsTag : public QWidget {
+    Q_OBJECT
+  public:
+    explicit WordFactsTag(QWidget* parent);
+    const QString& Text() const { return text_; }
+    void SetText(const QString& text);
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString text_;
+    QStaticText staticText_;
+};
+
 // The tag, once facts have been shown; for tests and screenshots.
-QLabel* WordFactsLabel(QPlainTextEdit& memo);
+WordFactsTag* WordFactsTagOf(QPlainTextEdit& memo);
 
 // The tag's text, UTF-8: the band, then the IPA between slashes.
 std::string WordFactsText(const wordfacts::WordFacts& facts);

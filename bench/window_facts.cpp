@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             windows.form1->Memo1Click();
             QApplication::processEvents();
             const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000;
-            QLabel* tag = yomitor::app::WordFactsLabel(*windows.form2->Memo1);
+            QWidget* tag = yomitor::app::WordFactsTagOf(*windows.form2->Memo1);
             if (withFacts && tag && !tag->isHidden()) ++shownWithFacts;
             return micros;
         };

@@ -32,7 +32,8 @@ void Tables(std::string_view bytes) {
     }
     auto frequencies = wordfacts::FrequencyTable::FromTable(std::move(*table));
     if (!frequencies) return;
-    for (std::string_view word : {std::string_view("the"), bytes.substr(0, 8), std::string_view()}) {
+    for (std::string_view word :
+         {std::string_view("the"), bytes.substr(0, 8), std::string_view()}) {
         const wordfacts::WordFrequency frequency = frequencies->Of(word);
         Check(frequency.band >= 1 && frequency.band <= wordfacts::kBandCount);
         Check(yomitor::fuzz::IsValidUtf8(wordfacts::BandStars(frequency.band)));
@@ -63,9 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {
-        case 0: Tables(text); break;
-        case 1: Phones(text); break;
-        default: Result(text); break;
+        case 0:
+            Tables(text);
+            break;
+        case 1:
+            Phones(text);
+            break;
+        default:
+            Result(text);
+            break;
     }
     return 0;
 }

@@ -86,10 +86,9 @@ void WordFactsWindowTest::theTagShowsWhatTheCommandPrintsAndNeverCoversTheHeadwo
     for (const Case& c : kCases) {
         program->form1->Memo1->setPlainText(QString::fromUtf8(c.text));
         ClickAt(program->form1->Memo1, c.position);
-        QLabel* tag = WordFactsLabel(*popup.Memo1);
+        WordFactsTag* tag = WordFactsTagOf(*popup.Memo1);
         QVERIFY2(tag && tag->isVisibleTo(&popup), c.text);
-        QCOMPARE(tag->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))).toStdString(),
-                 std::string(c.shown));
+        QCOMPARE(tag->Text().toStdString(), std::string(c.shown));
         QCOMPARE(CommandFacts(program->dir.Path(), c.text, c.position), std::string(c.shown));
         QCOMPARE(tag->toolTip().toStdString(), std::string(c.toolTip));
 

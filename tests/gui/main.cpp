@@ -16,6 +16,8 @@ int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
 int RunContextClickTest(int argc, char** argv);
 int RunWordFactsWindowTest(int argc, char** argv);
+int RunWordMarksWindowTest(int argc, char** argv);
+int RunReadingMemoTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
         RunMainWindowTest,      RunPopupTest,        RunDocumentAndHistoryTest, RunVoiceWindowTest,
         RunOpenFromOutsideTest, RunGuessMarkTest,    RunWordBookWindowTest,     RunPopupPlaceTest,
         RunPopupWordFieldTest,  RunKeyboardTest,     RunReadingPlaceTest,       RunCaptionFitTest,
-        RunStatesTest,          RunContextClickTest, RunWordFactsWindowTest,
+        RunStatesTest,          RunContextClickTest, RunWordMarksWindowTest,    RunReadingMemoTest,
+        RunWordFactsWindowTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

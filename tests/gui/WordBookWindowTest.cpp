@@ -211,7 +211,7 @@ void WordBookWindowTest::onlyTheClickedOccurrenceIsMarked() {
     program->ShowActive();
     OpenDocument("charter.txt",
                  "Of rights and duties: the rights\r\nof men are rights of all.\r\n");
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     const int second = static_cast<int>(memo->toPlainText().indexOf(QStringLiteral("rights"), 10));
     ClickAt(memo, second + 2);
     QCOMPARE(program->form2->Edit1->text(), QStringLiteral("rights"));
@@ -237,7 +237,7 @@ void WordBookWindowTest::aSaveOntoAFullDiskKeepsTheEarlierFile() {
     program->Start();
     program->ShowActive();
     OpenDocument("story.txt", "The cat sat on the mat.");
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);
     program->form1->SaveDialog1 = std::make_unique<SaveAnswer>(disk / "wordbook.txt");
     program->form2->WordBookAction->trigger();

@@ -46,7 +46,10 @@ history::WordBookFactsOf MakeWordBookFacts(
         if (!facts || entry.word.empty()) return {};
         std::string tag;
         if (analysis && !entry.sentence.empty()) {
-            const size_t offset = WordOffsetInSentence(entry.sentence, entry.word);
+            // The clicked occurrence where the word book kept it, else the first.
+            const size_t offset = entry.wordOffset < entry.sentence.size()
+                                      ? entry.wordOffset
+                                      : WordOffsetInSentence(entry.sentence, entry.word);
             if (offset != std::string::npos) tag = TagAt(*analysis, entry.sentence, offset);
         }
         const wordfacts::WordFacts shown = facts->FactsOf(entry.word, entry.result, tag);

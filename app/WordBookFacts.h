@@ -22,7 +22,8 @@ history::WordBookFactsOf MakeWordBookFacts(std::shared_ptr<wordfacts::WordFactsS
 // the band alone below the table ("☆"); empty without a band.
 std::string FrequencyField(const wordfacts::WordFacts& facts);
 
-// Where the stored word stands in its sentence: the first run of ASCII
+// Where the stored word stands in its sentence when the word book did not
+// keep the clicked occurrence (an older history): the first run of ASCII
 // letters equal to it, letter case aside; npos when none is.
 size_t WordOffsetInSentence(const std::string& sentence, const std::string& word);
 

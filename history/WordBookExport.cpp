@@ -42,9 +42,11 @@ struct Column {
 // The export's columns in their order. A new column goes after the last,
 // so that a note type made from an earlier export keeps its fields.
 constexpr std::array kColumns = {
-    Column{"Word", WordHtml},   Column{"Base form", BaseFormHtml}, Column{"Meaning", MeaningHtml},
-    Column{"Entry", EntryHtml}, Column{"Sentence", SentenceHtml},  Column{"Document", DocumentHtml},
-    Column{"Date", DateHtml},   Column{"Frequency", FrequencyHtml}, Column{"IPA", IpaHtml},
+    Column{"Word", WordHtml},         Column{"Base form", BaseFormHtml},
+    Column{"Meaning", MeaningHtml},   Column{"Entry", EntryHtml},
+    Column{"Sentence", SentenceHtml}, Column{"Document", DocumentHtml},
+    Column{"Date", DateHtml},         Column{"Frequency", FrequencyHtml},
+    Column{"IPA", IpaHtml},
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -318,7 +320,9 @@ void FrequencyHtml(const WordBookEntry&, Scratch& scratch, HtmlOut& html) {
     html.Text(scratch.facts.frequency);
 }
 
-void IpaHtml(const WordBookEntry&, Scratch& scratch, HtmlOut& html) { html.Text(scratch.facts.ipa); }
+void IpaHtml(const WordBookEntry&, Scratch& scratch, HtmlOut& html) {
+    html.Text(scratch.facts.ipa);
+}
 
 // The bytes a spreadsheet opening a CSV takes as the start of a formula.
 bool StartsFormula(std::string_view field) {

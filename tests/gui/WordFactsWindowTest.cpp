@@ -17,13 +17,6 @@ using namespace yomitor::app;
 
 namespace {
 
-void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(position);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
-                      memo->cursorRect(cursor).center() + QPoint(1, 0));
-}
-
 // The band and the IPA the command prints for the click, as the tag shows them.
 std::string CommandFacts(const std::string& dir, const std::string& text, int offset) {
     QProcess process;
@@ -85,7 +78,7 @@ void WordFactsWindowTest::theTagShowsWhatTheCommandPrintsAndNeverCoversTheHeadwo
     };
     for (const Case& c : kCases) {
         program->form1->Memo1->setPlainText(QString::fromUtf8(c.text));
-        ClickAt(program->form1->Memo1, c.position);
+        gui::ClickAt(program->form1->Memo1, c.position);
         WordFactsTag* tag = WordFactsTagOf(*popup.Memo1);
         QVERIFY2(tag && tag->isVisibleTo(&popup), c.text);
         QCOMPARE(tag->Text().toStdString(), std::string(c.shown));

@@ -154,9 +154,10 @@ TEST(WordBookExport, AnEmptyWordBookIsTheHeaderAlone) {
     EXPECT_EQ(FormatWordBook({}, WordBookFormat::Csv),
               "#separator:comma\r\n#html:true\r\n"
               "#columns:Word,Base form,Meaning,Entry,Sentence,Document,Date,Frequency,IPA\r\n");
-    EXPECT_EQ(FormatWordBook({}, WordBookFormat::Tsv),
-              "#separator:tab\n#html:true\n"
-              "#columns:Word\tBase form\tMeaning\tEntry\tSentence\tDocument\tDate\tFrequency\tIPA\n");
+    EXPECT_EQ(
+        FormatWordBook({}, WordBookFormat::Tsv),
+        "#separator:tab\n#html:true\n"
+        "#columns:Word\tBase form\tMeaning\tEntry\tSentence\tDocument\tDate\tFrequency\tIPA\n");
 }
 
 TEST(WordBookExport, FieldsAreUtf8WhateverTheSystemCodePage) {

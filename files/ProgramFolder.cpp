@@ -181,4 +181,28 @@ std::string DataFile(const std::string& appDir, const std::string& name,
     return own;
 }
 
+std::string RunningProgramFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute()) return {};
+    return WithTrailingSlash(program.parent_path().string());
+}
+
+std::string HelperProgram(const std::string& executableFolder, const std::string& name,
+                          const InstalledLayout& layout) {
+    assert(!name.empty() && name.find('/') == std::string::npos);
+    auto runnable = [](const std::string& path) {
+        std::error_code error;
+        return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (executableFolder.empty()) return {};
+    if (const std::string own = WithTrailingSlash(executableFolder) + name; runnable(own))
+        return own;
+    if (!IsInstalledProgramFolder(executableFolder, layout)) return {};
+    for (const std::string& folder : layout.programFolders)
+        if (const std::string installed = WithTrailingSlash(folder) + name; runnable(installed))
+            return installed;
+    return {};
+}
+
 }  // namespace yomitor::files

@@ -69,4 +69,16 @@ bool MakeFolderPrivate(const std::string& folder);
 std::string DataFile(const std::string& appDir, const std::string& name,
                      const InstalledLayout& layout = PackageLayout());
 
+// The folder of the running executable (links resolved), with its trailing
+// '/'; empty when the system cannot tell.
+std::string RunningProgramFolder();
+
+// The path of a helper program the package installs among its programs
+// (`name`, run as a child): executableFolder's own copy when it has one (a
+// build folder, a folder of one's own), else, when executableFolder is an
+// installed program folder, the copy in one of the layout's program
+// folders. Empty when there is none, so the caller can do without it.
+std::string HelperProgram(const std::string& executableFolder, const std::string& name,
+                          const InstalledLayout& layout = PackageLayout());
+
 }  // namespace yomitor::files

@@ -1,10 +1,11 @@
-// Reading pdftotext's word boxes into pages, blocks and lines.
+// Reading a PDF's word boxes, pdftotext's or the layout helper's, into
+// pages, blocks and lines.
 #include "PdfLayoutText.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "PdfFlow.h"
+#include "PdfWordRecords.h"
 #include "XmlTags.h"
 
 namespace yomitor::import {
@@ -24,12 +25,7 @@ double NumberAttribute(std::string_view attributes, std::string_view name) {
         const std::size_t value = at + name.size();
         const bool whole =
             (at == 0 || attributes[at - 1] == ' ') && attributes.substr(value, 2) == "=\"";
-        if (whole) {
-            double number = 0;
-            std::from_chars(attributes.data() + value + 2, attributes.data() + attributes.size(),
-                            number);
-            return number;
-        }
+        if (whole) return ReadPdfNumber(attributes.substr(value + 2)).value;
         at = value;
     }
     return 0;
@@ -78,32 +74,32 @@ bool IsTag(std::string_view text, std::size_t at, std::string_view name, bool cl
 // The pages being read: where the words go and what closes.
 class BoxReader {
   public:
-    void Page(std::string_view attributes) {
-        pages_.emplace_back();
-        pages_.back().width = NumberAttribute(attributes, "width");
-        pages_.back().height = NumberAttribute(attributes, "height");
-    }
-    void Block(std::string_view attributes) {
+    void Page(double width, double height) {
         EndBlock();
-        block_ = PdfBlock{BoxOf(attributes), {}};
+        pages_.emplace_back();
+        pages_.back().width = width;
+        pages_.back().height = height;
+    }
+    void Block(const PdfBox& box) {
+        EndBlock();
+        block_ = PdfBlock{box, {}};
         inBlock_ = true;
     }
-    void Line(std::string_view attributes) {
+    // box: the line's own, or an empty one when its words are to give it.
+    void Line(const PdfBox& box) {
         EndLine();
-        line_ = PdfLine{BoxOf(attributes), {}, 0, 0};
+        line_ = PdfLine{box, {}, 0, 0};
         boxFromWords_ = IsEmpty(line_.box);
         inLine_ = true;
         lastWord_ = {};
     }
-    void Word(std::string_view attributes, std::string_view raw) {
-        // A character reference may name a control character (a line end
-        // among them), which would break the memo's lines: left out.
-        std::string text =
-            raw.find('&') == std::string_view::npos ? std::string(raw) : DecodeXmlEntities(raw);
+    // A control character among a word's characters (a line end a
+    // character reference named, among them) would break the memo's lines:
+    // left out.
+    void Word(const PdfBox& box, std::string text) {
         std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
         if (text.empty()) return;
         if (!inLine_) Line({});
-        const PdfBox box = BoxOf(attributes);
         if (!line_.text.empty()) {
             const double height = std::min(box.Height(), lastWord_.Height());
             if (box.xMin - lastWord_.xMax > kSpaceGapPerHeight * height) line_.text += ' ';
@@ -169,17 +165,20 @@ std::vector<PdfPage> ParsePdfBoxes(std::string_view xhtml) {
             const std::size_t close = xhtml.find("</word>", end + 1);
             if (close == std::string_view::npos) break;
             const std::string_view word = xhtml.substr(end + 1, close - end - 1);
-            if (!word.empty()) reader.Word(attributes(4), word);
+            if (!word.empty())
+                reader.Word(BoxOf(attributes(4)), word.find('&') == std::string_view::npos
+                                                      ? std::string(word)
+                                                      : DecodeXmlEntities(word));
             at = close + 7;
             continue;
         }
         if (IsTag(xhtml, at, "page", false)) {
-            reader.EndBlock();
-            reader.Page(attributes(4));
+            const std::string_view page = attributes(4);
+            reader.Page(NumberAttribute(page, "width"), NumberAttribute(page, "height"));
         } else if (IsTag(xhtml, at, "block", false)) {
-            reader.Block(attributes(5));
+            reader.Block(BoxOf(attributes(5)));
         } else if (IsTag(xhtml, at, "line", false)) {
-            reader.Line(attributes(4));
+            reader.Line(BoxOf(attributes(4)));
         } else if (IsTag(xhtml, at, "line", true)) {
             reader.EndLine();
         } else if (IsTag(xhtml, at, "block", true) || IsTag(xhtml, at, "flow", true) ||
@@ -187,6 +186,55 @@ std::vector<PdfPage> ParsePdfBoxes(std::string_view xhtml) {
             reader.EndBlock();
         }
         at = end + 1;
+    }
+    return reader.Finish();
+}
+
+namespace {
+
+// The next number of a record after its space; 0 (and nothing taken) when
+// there is none.
+double NextNumber(std::string_view& record) {
+    if (record.empty() || record.front() != ' ') return 0;
+    const PdfNumber number = ReadPdfNumber(record.substr(1));
+    if (number.length > 0) record.remove_prefix(1 + number.length);
+    return number.value;
+}
+
+PdfBox NextBox(std::string_view& record) {
+    PdfBox box;
+    for (double* value : {&box.xMin, &box.yMin, &box.xMax, &box.yMax}) *value = NextNumber(record);
+    return box;
+}
+
+}  // namespace
+
+// The records are lines the helper writes itself: each is read by its first
+// letter, and one of another kind (or a record cut short) is stepped over
+// or read as far as it goes.
+std::vector<PdfPage> ParsePdfWordRecords(std::string_view records) {
+    if (!records.starts_with(kPdfWordRecordsHeader)) return {};
+    records.remove_prefix(kPdfWordRecordsHeader.size());
+    BoxReader reader;
+    while (!records.empty()) {
+        const std::size_t end = records.find('\n');
+        std::string_view record = records.substr(0, end);
+        records.remove_prefix(end == std::string_view::npos ? records.size() : end + 1);
+        if (record.empty()) continue;
+        const char kind = record.front();
+        record.remove_prefix(1);
+        if (kind == 'w') {
+            const PdfBox box = NextBox(record);
+            if (!record.empty() && record.front() == ' ') record.remove_prefix(1);
+            reader.Word(box, std::string(record));
+        } else if (kind == 'l') {
+            reader.Line({});
+        } else if (kind == 'b') {
+            reader.Block(NextBox(record));
+        } else if (kind == 'p') {
+            const double width = NextNumber(record);
+            reader.Page(width, NextNumber(record));
+        }
     }
     return reader.Finish();
 }

@@ -1,9 +1,10 @@
-// The reading text of pdftotext's word boxes ("pdftotext -bbox-layout"):
-// pages, blocks, lines and words with their positions. Read from the boxes
-// rather than from pdftotext's plain text because the plain text joins a
-// word hyphenated at a line end into one, dropping the hyphen, and says
-// nothing of where a block stands; here both are known, so the text can be
-// laid out as paragraphs in the order of the columns (PdfFlow.h).
+// The reading text of a PDF's word boxes: pages, blocks, lines and words
+// with their positions, from the program's layout helper (its records,
+// PdfWordRecords.h) or from pdftotext ("pdftotext -bbox-layout"). Read from
+// the boxes rather than from pdftotext's plain text because the plain text
+// joins a word hyphenated at a line end into one, dropping the hyphen, and
+// says nothing of where a block stands; here both are known, so the text
+// can be laid out as paragraphs in the order of the columns (PdfFlow.h).
 #pragma once
 
 #include <string>
@@ -45,6 +46,13 @@ struct PdfPage {
 // union of what it holds. Never raises; text that is not such XHTML gives no
 // pages, or pages without blocks.
 std::vector<PdfPage> ParsePdfBoxes(std::string_view xhtml);
+
+// The pages of the layout helper's records, read as ParsePdfBoxes reads
+// pdftotext's boxes of the same PDF: the same pages (a line's box is what
+// its words fill). Never raises; text without the records' first line gives
+// no pages, a record it does not know or cannot read whole is stepped over
+// or read as far as it goes.
+std::vector<PdfPage> ParsePdfWordRecords(std::string_view records);
 
 // PdfPagesToText (PdfFlow.h) of ParsePdfBoxes.
 std::string PdfLayoutToText(std::string_view xhtml);

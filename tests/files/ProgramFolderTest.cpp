@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,6 +218,33 @@ TEST(ProgramFolder, DataFilesComeFromTheProgramFolderThenTheInstalledDataFolder)
     fs::remove(app / "model.bin");
     EXPECT_EQ(DataFile(app.Path(), "model.bin", install.layout), install.root / "share/model.bin");
     EXPECT_EQ(DataFile(app.Path(), "missing.bin", install.layout), app / "missing.bin");
+}
+
+// A helper program: the one beside the running program (a build folder, a
+// folder of one's own); for an installed program the package's, which a
+// program outside the install never takes; none that cannot be run.
+TEST(ProgramFolder, HelperProgramsComeFromBesideTheProgramThenTheInstalledFolders) {
+    FakeInstall install;
+    TempFolder own;
+    auto runnable = [](const std::string& path) { ::chmod(path.c_str(), 0755); };
+    runnable(install.root.Write("lib/yomitor/helper", "#!/bin/sh\n"));
+    const std::string bin = install.root / "bin/";
+    EXPECT_EQ(HelperProgram(bin, "helper", install.layout), install.root / "lib/yomitor/helper");
+    EXPECT_EQ(HelperProgram(own.Path(), "helper", install.layout), "");
+    runnable(own.Write("helper", "#!/bin/sh\n"));
+    EXPECT_EQ(HelperProgram(own.Path(), "helper", install.layout), own / "helper");
+    runnable(install.root.Write("bin/helper", "#!/bin/sh\n"));
+    EXPECT_EQ(HelperProgram(bin, "helper", install.layout), install.root / "bin/helper");
+    ::chmod((own / "helper").c_str(), 0644);
+    fs::create_directories(own / "folder");
+    EXPECT_EQ(HelperProgram(own.Path(), "helper", install.layout), "");
+    EXPECT_EQ(HelperProgram(own.Path(), "folder", install.layout), "");
+    EXPECT_EQ(HelperProgram("", "helper", install.layout), "");
+    // The running program's folder is where the test program lies.
+    const std::string running = RunningProgramFolder();
+    ASSERT_FALSE(running.empty());
+    EXPECT_EQ(running.back(), '/');
+    EXPECT_TRUE(fs::exists(running + fs::path(::program_invocation_name).filename().string()));
 }
 
 }  // namespace

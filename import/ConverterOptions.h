@@ -16,11 +16,18 @@ struct ConverterOptions {
     std::chrono::milliseconds timeLimit{120000};  // then the child is killed
 };
 
-// pdftotext ("pdftotext" on PATH; pdfinfo is the one beside it).
+// pdftotext ("pdftotext" on PATH; pdfinfo is the one beside it), or the
+// program's own layout helper.
 struct PdfOptions : ConverterOptions {
     // How many pdftotext children may read one PDF at once; 0 takes the
     // number of processors this process may run on (at most 8).
     unsigned childLimit = 0;
+    // The program's own layout helper (yomitor-pdf-layout), run in place of
+    // pdftotext and pdfinfo when it is there: its path (a bare name is
+    // looked up on PATH), or empty for the one beside the running program
+    // (files::HelperProgram). When there is no such program, pdftotext reads
+    // the PDF.
+    std::string layoutHelper;
 };
 
 // LibreOffice ("soffice" on PATH) behind the Word and Excel layer.

@@ -1,4 +1,5 @@
-// PdfToText over pdftotext's word boxes.
+// PdfToText over the word boxes of the program's layout helper, or of
+// pdftotext where the helper is missing.
 #include "PdfText.h"
 
 #include <sched.h>
@@ -19,9 +20,11 @@
 #include "DocumentRefusal.h"
 #include "PdfFlow.h"
 #include "PdfLayoutText.h"
+#include "PdfWordRecords.h"
 #include "ScratchFolders.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "files/ProgramFolder.h"
 
 namespace yomitor::import {
 
@@ -29,9 +32,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The address space of one pdftotext: a few hundred megabytes read the
-// largest books; a PDF made to blow it up stops here.
+// The address space of one pdftotext or helper: a few hundred megabytes
+// read the largest books; a PDF made to blow it up stops here. None for a
+// helper built with AddressSanitizer, which reserves terabytes.
 constexpr unsigned long long kPdfChildMemoryLimit = 1ull << 30;
+constexpr unsigned long long kPdfHelperMemoryLimit =
+    kChildMemoryLimit == 0 ? 0 : kPdfChildMemoryLimit;
 
 // A folder of our own for pdftotext's output, removed with everything in it.
 class ScratchFolder {
@@ -71,13 +77,26 @@ void RequirePdfFrame(const std::string& path) {
         RefuseDocument(path, "PDF が壊れているか、途中で切れています");
 }
 
-std::string Executable(const PdfOptions& options) {
+// The program that writes the PDF's word boxes: the layout helper (its
+// records, PdfWordRecords.h) when there is one that can be run, else
+// pdftotext (its XHTML). Raises ComponentError when neither is there.
+struct BoxWriter {
+    std::string program;
+    bool helper = false;
+};
+
+BoxWriter FindBoxWriter(const PdfOptions& options) {
+    const std::string helper =
+        options.layoutHelper.empty()
+            ? files::HelperProgram(files::RunningProgramFolder(), kPdfLayoutHelperName)
+            : FindExecutable(options.layoutHelper);
+    if (!helper.empty()) return {helper, true};
     const std::string& wanted = options.executable;
     const std::string found = FindExecutable(wanted.empty() ? "pdftotext" : wanted);
     if (found.empty())
         throw ComponentError("pdftotext (" + (wanted.empty() ? std::string("on PATH") : wanted) +
                              ") was not found; install poppler-utils");
-    return found;
+    return {found, false};
 }
 
 unsigned ChildLimit(const PdfOptions& options) {
@@ -109,23 +128,31 @@ std::string ReadScratch(const std::string& path) {
     return bytes;
 }
 
-// The page count from pdfinfo, the one installed beside pdftotext (a
-// stand-in pdftotext has none, so its tests see one child); 0 when it is
-// not there or cannot tell, and then one child reads the whole document,
-// which also gives the refusals their reasons.
-int PageCount(const std::string& pdftotext, const std::string& input, const std::string& scratch,
+// The page count from the helper ("--page-count") or from pdfinfo, the one
+// installed beside pdftotext (a stand-in pdftotext has none, so its tests
+// see one child); 0 when it is not there or cannot tell, and then one child
+// reads the whole document, which also gives the refusals their reasons.
+int PageCount(const BoxWriter& writer, const std::string& input, const std::string& scratch,
               std::chrono::milliseconds limit) {
-    const std::string pdfinfo = fs::path(pdftotext).parent_path() / "pdfinfo";
-    if (FindExecutable(pdfinfo).empty()) return 0;
-    const ChildResult run = RunChild({pdfinfo, input}, scratch + "/pdfinfo.log", limit);
+    std::vector<std::string> argv = {writer.program, "--page-count", input};
+    if (!writer.helper) {
+        const std::string pdfinfo = fs::path(writer.program).parent_path() / "pdfinfo";
+        if (FindExecutable(pdfinfo).empty()) return 0;
+        argv = {pdfinfo, input};
+    }
+    const ChildResult run = RunChildren({{std::move(argv), scratch + "/pagecount.log", 0, {},
+                                          writer.helper ? kPdfHelperMemoryLimit : kChildMemoryLimit}},
+                                        limit)
+                                .front();
     if (run.abandoned) throw ConversionAbandoned();
     if (run.exitCode != 0) return 0;
-    const std::size_t line = run.log.rfind("\nPages:");
+    const std::string log = "\n" + run.log;
+    const std::size_t line = log.rfind("\nPages:");
     if (line == std::string::npos) return 0;
-    std::size_t at = run.log.find_first_not_of(' ', line + 7);
+    std::size_t at = log.find_first_not_of(' ', line + 7);
     if (at == std::string::npos) return 0;
     int pages = 0;
-    std::from_chars(run.log.data() + at, run.log.data() + run.log.size(), pages);
+    std::from_chars(log.data() + at, log.data() + log.size(), pages);
     return pages;
 }
 
@@ -149,7 +176,7 @@ std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children) {
 std::string PdfToText(const std::string& path, const PdfOptions& options) {
     RefuseEmptyDocument(path);
     RequirePdfFrame(path);
-    const std::string executable = Executable(options);
+    const BoxWriter writer = FindBoxWriter(options);
     ScratchFolder scratch;
     // An absolute path, so a name starting with '-' is never an option.
     const std::string input = fs::absolute(path).string();
@@ -158,7 +185,7 @@ std::string PdfToText(const std::string& path, const PdfOptions& options) {
     const unsigned children = ChildLimit(options);
     // With one child there is nothing to split, so no page count to ask for.
     std::vector<PdfPageRange> ranges = PdfPageRanges(
-        children > 1 ? PageCount(executable, input, scratch.Path(), limit) : 0, children);
+        children > 1 ? PageCount(writer, input, scratch.Path(), limit) : 0, children);
     const bool whole = ranges.empty();
     if (whole) ranges.push_back({});
 
@@ -168,17 +195,19 @@ std::string PdfToText(const std::string& path, const PdfOptions& options) {
     std::vector<ChildRequest> requests;
     std::vector<std::string> boxes;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        boxes.push_back(scratch.Path() + "/boxes" + std::to_string(i) + ".xhtml");
-        std::vector<std::string> argv = {executable, "-bbox-layout", "-enc", "UTF-8"};
+        boxes.push_back(scratch.Path() + "/boxes" + std::to_string(i) +
+                        (writer.helper ? ".txt" : ".xhtml"));
+        std::vector<std::string> argv = {writer.program};
+        if (!writer.helper) argv.insert(argv.end(), {"-bbox-layout", "-enc", "UTF-8"});
         if (!whole)
             argv.insert(argv.end(), {"-f", std::to_string(ranges[i].first), "-l",
                                      std::to_string(ranges[i].last)});
         argv.insert(argv.end(), {input, boxes.back()});
         requests.push_back({std::move(argv),
-                            scratch.Path() + "/pdftotext" + std::to_string(i) + ".log",
+                            scratch.Path() + "/boxes" + std::to_string(i) + ".log",
                             share,
                             {},
-                            kPdfChildMemoryLimit});
+                            writer.helper ? kPdfHelperMemoryLimit : kPdfChildMemoryLimit});
     }
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -195,7 +224,8 @@ std::string PdfToText(const std::string& path, const PdfOptions& options) {
         const auto size = fs::file_size(boxes[i], error);
         if (!error) total += size;
         failed = failed || runs[i].exitCode != 0 || error;
-        encrypted = encrypted || runs[i].log.find("Incorrect password") != std::string::npos;
+        encrypted = encrypted || runs[i].log.find("Incorrect password") != std::string::npos ||
+                    (writer.helper && runs[i].exitCode == kPdfLayoutEncryptedExit);
     }
     // A child stopped at the file size limit leaves a file just over it.
     if (total > kMaxDocumentBytes) RefuseDocument(path, "PDF の文字が多すぎます");
@@ -211,7 +241,8 @@ std::string PdfToText(const std::string& path, const PdfOptions& options) {
     std::vector<std::exception_ptr> failures(boxes.size());
     auto makeText = [&](std::size_t i) {
         try {
-            parts[i] = ParsePdfBoxes(ReadScratch(boxes[i]));
+            const std::string written = ReadScratch(boxes[i]);
+            parts[i] = writer.helper ? ParsePdfWordRecords(written) : ParsePdfBoxes(written);
         } catch (...) {  // out of memory: raised again below, on this thread
             failures[i] = std::current_exception();
         }

@@ -18,6 +18,7 @@ struct PdfBox {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     double Width() const { return xMax - xMin; }
     double Height() const { return yMax - yMin; }
+    bool operator==(const PdfBox&) const = default;
 };
 
 struct PdfLine {
@@ -25,16 +26,19 @@ struct PdfLine {
     std::string text;            // UTF-8, words separated by single spaces
     double firstWordWidth = 0;   // of its first word, in points
     std::size_t characters = 0;  // code points of text
+    bool operator==(const PdfLine&) const = default;
 };
 
 struct PdfBlock {
     PdfBox box;
     std::vector<PdfLine> lines;  // in Poppler's order
+    bool operator==(const PdfBlock&) const = default;
 };
 
 struct PdfPage {
     double width = 0, height = 0;  // 0 when pdftotext gave none
     std::vector<PdfBlock> blocks;  // in Poppler's reading order, flows one after another
+    bool operator==(const PdfPage&) const = default;
 };
 
 // The pages of the boxes, UTF-8 as pdftotext writes them: a line's words

@@ -18,7 +18,9 @@
 #include "import/DocumentOpening.h"
 #include "import/DocumentRefusal.h"
 #include "import/OfficeApplication.h"
+#include "import/PdfLayoutText.h"
 #include "import/PdfText.h"
+#include "import/PdfWordRecords.h"
 #include "tests/support/CodePageScope.h"
 #include "tests/support/TempFolder.h"
 
@@ -246,52 +248,127 @@ TEST_F(ImportAdded, PdfReadInPageRangesGivesTheTextOfOneRun) {
     EXPECT_NE(whole.find("日本語の行 1400"), std::string::npos);
 }
 
-// A stand-in pdftotext that never ends: the time limit stops it and the
-// open is refused; a wait hook that gives up abandons it, leaving the
-// window untouched and nothing behind.
-TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
-    const std::string pidFile = root.Path() + "standin.pid";
-    const std::string script =
-        root.Write("pdftotext-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
-    ::chmod(script.c_str(), 0755);
-    options.pdf.executable = script;
-    const std::string slow = Copy("pdf", "slow.pdf");
-    const std::string abandoned = Copy("pdf", "abandoned.pdf");
-    const char* previous = std::getenv("TMPDIR");
-    const std::string savedTmp = previous ? previous : "";
-    const std::string tmp = root.Path() + "tmp";
-    fs::create_directories(tmp);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    auto pidGone = [&] {
-        const std::string pid = ReadBytes(pidFile);
-        return !pid.empty() && !fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline");
-    };
+// A stand-in pdftotext, or layout helper, that never ends: the time limit
+// stops it and the open is refused; a wait hook that gives up abandons it,
+// leaving the window untouched and nothing behind. One that crashes is a
+// PDF that cannot be read.
+TEST_F(ImportAdded, SlowOrCrashingPdfReadersAreStoppedOrAbandoned) {
+    using Reader = std::string PdfOptions::*;
+    for (const Reader reader :
+         std::initializer_list<Reader>{&PdfOptions::executable, &PdfOptions::layoutHelper}) {
+        const bool helper = reader == &PdfOptions::layoutHelper;
+        SCOPED_TRACE(helper ? "layout helper" : "pdftotext");
+        const std::string pidFile = root.Path() + "standin.pid";
+        fs::remove(pidFile);
+        const std::string script = root.Write(
+            "pdf-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
+        ::chmod(script.c_str(), 0755);
+        options.pdf.*reader = script;
+        const std::string slow = Copy("pdf", "slow.pdf");
+        const std::string abandoned = Copy("pdf", "abandoned.pdf");
+        const char* previous = std::getenv("TMPDIR");
+        const std::string savedTmp = previous ? previous : "";
+        const std::string tmp = root.Path() + "tmp";
+        fs::create_directories(tmp);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        auto pidGone = [&] {
+            const std::string pid = ReadBytes(pidFile);
+            return !pid.empty() &&
+                   !fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline");
+        };
 
-    options.pdf.timeLimit = std::chrono::milliseconds(300);
-    ExpectRefused(slow, "PDF の読み取りが時間内に終わりませんでした");
-    EXPECT_TRUE(fs::is_empty(tmp));
+        options.pdf.timeLimit = std::chrono::milliseconds(300);
+        ExpectRefused(slow, "PDF の読み取りが時間内に終わりませんでした");
+        EXPECT_TRUE(fs::is_empty(tmp));
 
-    options.pdf.timeLimit = std::chrono::minutes(10);
-    int waits = 0;
-    const ChildWaitHook before = SetChildWaitHook([&] { return ++waits < 20; });
-    root.Write("program/tmp00.txt", "leftover");
-    FakeWindow window;
-    OpenDocumentAt(window, abandoned, appDir, options);
-    SetChildWaitHook(before);
-    EXPECT_EQ(waits, 20);
-    EXPECT_EQ(window.memo, "previous text");
-    EXPECT_EQ(window.caption, "Form1");
-    EXPECT_EQ(window.focusMoves, 0);
-    EXPECT_FALSE(fs::exists(appDir + "tmp00.txt"));
-    EXPECT_TRUE(fs::is_empty(tmp));
-    for (int i = 0; i < 100 && !pidGone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(pidGone());
-    options.pdf.executable = "";
-    if (previous)
-        ::setenv("TMPDIR", savedTmp.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+        options.pdf.timeLimit = std::chrono::minutes(10);
+        int waits = 0;
+        const ChildWaitHook before = SetChildWaitHook([&] { return ++waits < 20; });
+        root.Write("program/tmp00.txt", "leftover");
+        FakeWindow window;
+        OpenDocumentAt(window, abandoned, appDir, options);
+        SetChildWaitHook(before);
+        EXPECT_EQ(waits, 20);
+        EXPECT_EQ(window.memo, "previous text");
+        EXPECT_EQ(window.caption, "Form1");
+        EXPECT_EQ(window.focusMoves, 0);
+        EXPECT_FALSE(fs::exists(appDir + "tmp00.txt"));
+        EXPECT_TRUE(fs::is_empty(tmp));
+        for (int i = 0; i < 100 && !pidGone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(pidGone());
+
+        // A crash (as Poppler on a hostile file), also when asked for the
+        // page count, which a many-page PDF makes the reader ask first.
+        root.Write("pdf-standin", "#!/bin/sh\nkill -SEGV $$\n");
+        ExpectRefused(Copy("pdf", "crash.pdf"), "PDF が壊れているため読めません");
+        EXPECT_TRUE(fs::is_empty(tmp));
+        options.pdf.*reader = "";
+        if (previous)
+            ::setenv("TMPDIR", savedTmp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+}
+
+// The layout helper reads a PDF as pdftotext's boxes do: the same pages,
+// blocks, lines and boxes from its records, so the same memo, in one run or
+// in page ranges; and it refuses what pdftotext refuses. Where it is
+// missing, pdftotext reads the PDF.
+TEST_F(ImportAdded, TheLayoutHelperReadsWhatPdftotextReads) {
+    // About 100 pages of the licence texts, then the made story and the
+    // encrypted and blank ones.
+    std::string licences;
+    for (const char* name : {"GPL-3", "Apache-2.0", "MPL-2.0", "GFDL-1.3", "Artistic", "GPL-2",
+                             "LGPL-2.1", "MPL-1.1", "GPL-1"})
+        licences += ReadBytes(std::string("/usr/share/common-licenses/") + name);
+    ASSERT_GT(licences.size(), 150000u);
+    const std::string book = testing::MakeWithLibreOffice(root, "licences.txt", licences, "pdf");
+    ASSERT_FALSE(book.empty());
+    const std::string helper = YOMITOR_PDF_LAYOUT_HELPER;
+
+    for (const std::string& pdf : {book, Made("pdf")}) {
+        SCOPED_TRACE(pdf);
+        const std::string boxes = root.Path() + "boxes.xhtml";
+        const std::string records = root.Path() + "records.txt";
+        ASSERT_EQ(RunChild({FindExecutable("pdftotext"), "-bbox-layout", "-enc", "UTF-8", pdf,
+                            boxes},
+                           root.Path() + "pdftotext.log", std::chrono::minutes(2))
+                      .exitCode,
+                  0);
+        const ChildResult run =
+            RunChild({helper, pdf, records}, root.Path() + "helper.log", std::chrono::minutes(2));
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        const std::string written = ReadBytes(records);
+        EXPECT_TRUE(written.starts_with(kPdfWordRecordsHeader));
+        const std::vector<PdfPage> fromBoxes = ParsePdfBoxes(ReadBytes(boxes));
+        const std::vector<PdfPage> fromRecords = ParsePdfWordRecords(written);
+        ASSERT_FALSE(fromBoxes.empty());
+        ASSERT_EQ(fromRecords.size(), fromBoxes.size());
+        for (std::size_t i = 0; i < fromBoxes.size(); ++i)
+            EXPECT_TRUE(fromRecords[i] == fromBoxes[i]) << "page " << i + 1;
+
+        options.pdf.childLimit = 1;
+        options.pdf.layoutHelper = root.Path() + "no-helper";
+        const std::string byPdftotext = Opened(pdf).memo;
+        options.pdf.layoutHelper = helper;
+        EXPECT_EQ(Opened(pdf).memo, byPdftotext);
+        options.pdf.childLimit = 4;
+        EXPECT_EQ(Opened(pdf).memo, byPdftotext);
+        // With no pdftotext at all, the helper alone reads it.
+        options.pdf.executable = root.Path() + "no-pdftotext";
+        EXPECT_EQ(Opened(pdf).memo, byPdftotext);
+        options.pdf = {};
+    }
+    ASSERT_NE(Opened(book).memo.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
+
+    options.pdf.layoutHelper = helper;
+    const std::string pdf = ReadBytes(Made("pdf"));
+    ExpectRefused(root.Write("docs/patched.pdf", pdf.substr(0, pdf.size() / 2) + "\n%%EOF\n"),
+                  "PDF が壊れているため読めません");
+    ExpectRefused(Copy("encrypted", "secret.pdf"), "PDF が暗号化されています");
+    ExpectRefused(Copy("blank", "scan.pdf"), "PDF に文字がありません（画像だけの PDF です）");
+    options.pdf = {};
 }
 
 // The same dispatch serves the command-line tool: the added kinds are known

@@ -1,5 +1,5 @@
-// A PDF read as paragraphs, through the real pdftotext on PDFs the test
-// lays out itself: two columns in column order, running headers and page
+// A PDF read as paragraphs, through the program's layout helper and the
+// real pdftotext (the same text) on PDFs the test lays out itself: two columns in column order, running headers and page
 // numbers left out, hard-wrapped lines joined, a sentence across a page
 // break whole, a word broken at a line end joined.
 #include <gtest/gtest.h>
@@ -41,10 +41,16 @@ class ImportPdfFlow : public ::testing::Test {
         if (FindExecutable("pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
         files::SetSystemCodePage("UTF-8");
     }
-    std::string TextOf(const std::vector<PdfPageLines>& pages, const PdfOptions& options = {}) {
+    // The text through the layout helper, which must be pdftotext's.
+    std::string TextOf(const std::vector<PdfPageLines>& pages, PdfOptions options = {}) {
         const std::string path = folder.Path() + "made.pdf";
         support::WriteBytes(path, MakePdf(pages));
-        return PdfToText(path, options);
+        options.layoutHelper = folder.Path() + "no-helper";
+        const std::string byPdftotext = PdfToText(path, options);
+        options.layoutHelper = YOMITOR_PDF_LAYOUT_HELPER;
+        const std::string text = PdfToText(path, options);
+        EXPECT_EQ(text, byPdftotext);
+        return text;
     }
     TempFolder folder;
 };

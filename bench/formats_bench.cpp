@@ -1,10 +1,13 @@
 // Benchmark of the added readers, each against the plain tool it stands on,
-// timed in the same run (best of several rounds): a PDF of about 100 pages
-// opened as the window does (and with one pdftotext child instead of one
-// per range of pages) against pdftotext writing its plain text, and
-// a novel-length EPUB against unzip unpacking it plus HtmlToText on each
-// chapter. The texts are made by LibreOffice from the licence texts Debian
-// ships. Exits 1 when a reader's words differ from its baseline's.
+// timed in the same run: a PDF of about 100 pages (and Debian's policy
+// manual, when installed) opened as the window does, through the layout
+// helper, against pdftotext writing its plain text, medians of rounds that
+// take turns: on all processors, with one child, on one processor, and on
+// one processor through pdftotext's boxes (the reader without its helper);
+// and a novel-length EPUB against unzip unpacking it plus HtmlToText on each
+// chapter (best of several rounds). The texts are made by LibreOffice from
+// the licence texts Debian ships. Exits 1 when a reader's words differ from
+// its baseline's, or the helper's text from pdftotext's boxes'.
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -61,16 +64,32 @@ struct Timing {
     double cpu = 0;
 };
 
-Timing BestTiming(int rounds, const std::function<std::string()>& work, std::string& result) {
-    Timing best;
-    for (int i = 0; i < rounds; ++i) {
-        const double cpuBefore = CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        result = work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best.wall) best = {took.count(), CpuSeconds() - cpuBefore};
-    }
-    return best;
+// The median wall time and the median processor time of rounds of each
+// work, the works taking turns so that a busy moment of the machine falls
+// on both.
+std::vector<Timing> MedianTimings(int rounds,
+                                  const std::vector<std::function<std::string()>>& works,
+                                  std::vector<std::string>& results) {
+    std::vector<std::vector<double>> walls(works.size()), cpus(works.size());
+    results.assign(works.size(), {});
+    for (int i = 0; i < rounds; ++i)
+        for (std::size_t w = 0; w < works.size(); ++w) {
+            const double cpuBefore = CpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            results[w] = works[w]();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            walls[w].push_back(took.count());
+            cpus[w].push_back(CpuSeconds() - cpuBefore);
+        }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    std::vector<Timing> timings;
+    for (std::size_t w = 0; w < works.size(); ++w)
+        timings.push_back({median(walls[w]), median(cpus[w])});
+    return timings;
 }
 
 // Runs work with this process (and so the children it starts) held to one
@@ -123,6 +142,83 @@ int Run(const std::string& program, const std::vector<std::string>& args,
         .exitCode;
 }
 
+// The PDF rows of one document; the number of failed checks.
+int BenchPdf(const std::string& pdf, const std::string& label, const std::string& appDir,
+             const TempFolder& folder) {
+    constexpr int kRounds = 7;
+    int failures = 0;
+    const std::string plainPath = folder.Path() + "plain.txt";
+    auto runPlain = [&] {
+        Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
+        return yomitor::files::ReadTextFile(plainPath);
+    };
+    yomitor::import::DocumentOptions withHelper, oneChild, withoutHelper;
+    withHelper.pdf.layoutHelper = YOMITOR_PDF_LAYOUT_HELPER;
+    oneChild.pdf = withHelper.pdf;
+    oneChild.pdf.childLimit = 1;
+    withoutHelper.pdf.layoutHelper = folder.Path() + "no-helper";
+    auto open = [&](const yomitor::import::DocumentOptions& options) {
+        return [&] { return yomitor::import::DocumentToText(pdf, appDir, options); };
+    };
+    std::vector<std::string> texts;
+    const std::vector<Timing> all =
+        MedianTimings(kRounds, {open(withHelper), open(oneChild), runPlain}, texts);
+    const std::string& ours = texts[0];
+    const std::string& plain = texts[2];
+    const std::size_t pages = std::count(plain.begin(), plain.end(), '\f');
+    const std::string name = "PDF open, " + label + std::to_string(pages) + " pages";
+    std::printf(
+        "PDF, %s%zu pages, %zu bytes of text: ours %.3f s (CPU %.3f s), one child %.3f s (CPU "
+        "%.3f s), pdftotext alone %.3f s (CPU %.3f s), ratio %.2f\n",
+        label.c_str(), pages, ours.size(), all[0].wall, all[0].cpu, all[1].wall, all[1].cpu,
+        all[2].wall, all[2].cpu, all[0].wall / all[2].wall);
+    yomitor::bench::PrintBenchLine(name, all[0].wall, "s", "pdftotext alone", all[2].wall,
+                                   "<= 1.3");
+    yomitor::bench::PrintBenchLine(name + ", CPU time", all[0].cpu, "s",
+                                   "pdftotext alone, CPU time", all[2].cpu, "-");
+    // One child, as on a machine of one processor: what the split into page
+    // ranges saves.
+    yomitor::bench::PrintBenchLine(name + ", one child", all[1].wall, "s", "pdftotext alone",
+                                   all[2].wall, "-");
+    if (Words(ours, true) != Words(plain, true)) {
+        std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
+        ++failures;
+    }
+    if (texts[1] != ours) {
+        std::fprintf(stderr, "formats_bench: one child and several give different texts\n");
+        ++failures;
+    }
+    // And on one processor indeed (taskset -c 0 for the program and its
+    // children): the reader then starts one child; through the helper, and
+    // without it through pdftotext's boxes, as before the helper.
+    OnOneProcessor([&] {
+        std::vector<std::string> oneTexts;
+        const std::vector<Timing> one =
+            MedianTimings(kRounds, {open(withHelper), open(withoutHelper), runPlain}, oneTexts);
+        std::printf(
+            "PDF on one processor: ours %.3f s (CPU %.3f s), without the helper %.3f s (CPU %.3f "
+            "s), pdftotext alone %.3f s (CPU %.3f s), ratios %.2f and %.2f\n",
+            one[0].wall, one[0].cpu, one[1].wall, one[1].cpu, one[2].wall, one[2].cpu,
+            one[0].wall / one[2].wall, one[1].wall / one[2].wall);
+        yomitor::bench::PrintBenchLine(name + ", one processor", one[0].wall, "s",
+                                       "pdftotext alone, one processor", one[2].wall, "<= 1.3");
+        yomitor::bench::PrintBenchLine(name + ", one processor, CPU time", one[0].cpu, "s",
+                                       "pdftotext alone, one processor, CPU time", one[2].cpu,
+                                       "<= 1.3");
+        yomitor::bench::PrintBenchLine(name + ", one processor, without the helper", one[1].wall,
+                                       "s", "pdftotext alone, one processor", one[2].wall, "-");
+        if (oneTexts[0] != ours) {
+            std::fprintf(stderr, "formats_bench: one processor gives another text\n");
+            ++failures;
+        }
+        if (oneTexts[1] != ours) {
+            std::fprintf(stderr, "formats_bench: the helper's text differs from pdftotext's\n");
+            ++failures;
+        }
+    });
+    return failures;
+}
+
 }  // namespace
 
 int main() {
@@ -147,68 +243,13 @@ int main() {
         return 1;
     }
     int failures = 0;
+    std::vector<std::pair<std::string, std::string>> pdfs = {{pdf, ""}};
+    const std::string policy = "/usr/share/doc/debian-policy/policy.pdf";
+    if (fs::exists(policy)) pdfs.push_back({policy, "Debian policy manual, "});
+    for (const auto& [document, label] : pdfs)
+        failures += BenchPdf(document, label, appDir, folder);
 
     std::string ours, plain;
-    const std::string plainPath = folder.Path() + "plain.txt";
-    auto runPlain = [&] {
-        Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
-        return yomitor::files::ReadTextFile(plainPath);
-    };
-    const Timing pdfOurs = BestTiming(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
-    const Timing pdfPlain = BestTiming(5, runPlain, plain);
-    const std::size_t pages = std::count(plain.begin(), plain.end(), '\f');
-    const std::string name = "PDF open, " + std::to_string(pages) + " pages";
-    std::printf(
-        "PDF, %zu pages, %zu bytes of text: ours %.3f s (CPU %.3f s), pdftotext alone %.3f s (CPU "
-        "%.3f s), ratio %.2f\n",
-        pages, ours.size(), pdfOurs.wall, pdfOurs.cpu, pdfPlain.wall, pdfPlain.cpu,
-        pdfOurs.wall / pdfPlain.wall);
-    yomitor::bench::PrintBenchLine(name, pdfOurs.wall, "s", "pdftotext alone", pdfPlain.wall,
-                                   "<= 1.3");
-    yomitor::bench::PrintBenchLine(name + ", CPU time", pdfOurs.cpu, "s",
-                                   "pdftotext alone, CPU time", pdfPlain.cpu, "-");
-    if (Words(ours, true) != Words(plain, true)) {
-        std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
-        ++failures;
-    }
-    // The same open with one pdftotext child, as on a machine of one
-    // processor: what the split into page ranges saves.
-    yomitor::import::DocumentOptions oneChild;
-    oneChild.pdf.childLimit = 1;
-    std::string single;
-    const double pdfSingle = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir, oneChild); }, single);
-    std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
-                pdfSingle / pdfPlain.wall);
-    yomitor::bench::PrintBenchLine(name + ", one child", pdfSingle, "s", "pdftotext alone",
-                                   pdfPlain.wall, "-");
-    if (single != ours) {
-        std::fprintf(stderr, "formats_bench: one child and several give different texts\n");
-        ++failures;
-    }
-    // And on one processor indeed (taskset -c 0 for the program and its
-    // children): the reader then starts one child.
-    OnOneProcessor([&] {
-        std::string oneText, onePlain;
-        const Timing oursOne = BestTiming(
-            5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, oneText);
-        const Timing plainOne = BestTiming(5, runPlain, onePlain);
-        std::printf(
-            "PDF on one processor: ours %.3f s (CPU %.3f s), pdftotext alone %.3f s (CPU %.3f s), "
-            "ratio %.2f\n",
-            oursOne.wall, oursOne.cpu, plainOne.wall, plainOne.cpu, oursOne.wall / plainOne.wall);
-        yomitor::bench::PrintBenchLine(name + ", one processor", oursOne.wall, "s",
-                                       "pdftotext alone, one processor", plainOne.wall, "<= 1.3");
-        yomitor::bench::PrintBenchLine(name + ", one processor, CPU time", oursOne.cpu, "s",
-                                       "pdftotext alone, one processor, CPU time", plainOne.cpu,
-                                       "-");
-        if (oneText != ours) {
-            std::fprintf(stderr, "formats_bench: one processor gives another text\n");
-            ++failures;
-        }
-    });
-
     const double epubOurs = BestSeconds(
         5, [&] { return yomitor::import::DocumentToText(epub, appDir); }, ours);
     const std::string unpacked = folder.Path() + "unpacked";

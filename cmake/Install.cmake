@@ -26,6 +26,8 @@ foreach(folder voice-edition plain-edition)
   install(FILES ${YOMITOR_WORDFREQ_ATTRIBUTION} DESTINATION ${folder}/word-frequency COMPONENT folder)
   install(FILES ${YOMITOR_CMUDICT_ATTRIBUTION} DESTINATION ${folder}/pronunciations COMPONENT folder)
 endforeach()
+# The PDF reader's layout helper.
+yomitor_install_helper_program(yomitor-pdf-layout)
 foreach(edition voice plain)
   set(folder ${edition}-edition)
   if(edition STREQUAL voice)

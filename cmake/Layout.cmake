@@ -23,3 +23,15 @@ function(yomitor_install_data_file)
   install(FILES ${ARGN} DESTINATION ${YOMITOR_PACKAGE_DATA_SUBDIR} COMPONENT package
           EXCLUDE_FROM_ALL)
 endfunction()
+
+# yomitor_install_helper_program(TARGET...): a program the programs run as a
+# child and find through files::HelperProgram: beside each edition in a
+# folder of one's own, in /usr/lib/yomitor in the package. (In a build
+# folder the target's own rules put it beside each edition.)
+function(yomitor_install_helper_program)
+  foreach(folder voice-edition plain-edition)
+    install(TARGETS ${ARGN} RUNTIME DESTINATION ${folder} COMPONENT folder)
+  endforeach()
+  install(TARGETS ${ARGN} RUNTIME DESTINATION ${YOMITOR_PACKAGE_LIB_SUBDIR} COMPONENT package
+          EXCLUDE_FROM_ALL)
+endfunction()

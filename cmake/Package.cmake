@@ -1,13 +1,15 @@
 # The Debian package: `cpack -G DEB` in a build folder makes
 # yomitor_VERSION-RELEASE_ARCH.deb from the component "package" alone, laid
 # out as Debian expects (cmake/Layout.cmake): the programs in /usr/bin,
-# the post-install step's builder in /usr/lib/yomitor, read-only data in
+# the post-install step's builder and the PDF reader's layout helper in
+# /usr/lib/yomitor (cmake/Install.cmake), read-only data in
 # /usr/share/yomitor, the launcher, icon, manual pages, copyright and
 # changelog where Debian looks for them. Its post-install step
 # (packaging/postinst) makes the dictionaries both editions share in
 # /var/lib/yomitor from the dictionary packages it depends on; its
 # post-removal step takes them away again. Shared-library dependencies are
-# read off the programs by dpkg-shlibdeps.
+# read off the programs by dpkg-shlibdeps (Poppler's library among them, for
+# the layout helper).
 set(package_build ${CMAKE_BINARY_DIR}/package)
 
 install(TARGETS yomitor yomitor-plain yomitor-cli RUNTIME DESTINATION ${YOMITOR_PACKAGE_BIN_SUBDIR}
@@ -18,7 +20,8 @@ install(TARGETS yomitor-dictbuild RUNTIME DESTINATION ${YOMITOR_PACKAGE_LIB_SUBD
 # and .note sections no program needs.
 install(CODE "
   foreach(program ${YOMITOR_PACKAGE_BIN_SUBDIR}/yomitor ${YOMITOR_PACKAGE_BIN_SUBDIR}/yomitor-plain
-          ${YOMITOR_PACKAGE_BIN_SUBDIR}/yomitor-cli ${YOMITOR_PACKAGE_LIB_SUBDIR}/yomitor-dictbuild)
+          ${YOMITOR_PACKAGE_BIN_SUBDIR}/yomitor-cli ${YOMITOR_PACKAGE_LIB_SUBDIR}/yomitor-dictbuild
+          ${YOMITOR_PACKAGE_LIB_SUBDIR}/yomitor-pdf-layout)
     execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
                             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
                     RESULT_VARIABLE stripped)
@@ -99,7 +102,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES OFF)  # stripped above, with the sections Debian leaves out
 # Run-time helpers and data the libraries do not name: libzip (loaded when an
-# EPUB is first opened), conversion, fonts, speech data, and the
+# EPUB is first opened), conversion (pdftotext where the layout helper
+# cannot run), fonts, speech data, and the
 # dictionaries the post-install step builds from.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, enamdict, dict-wn, wordnet-base")

@@ -3,11 +3,13 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +159,7 @@ struct StartedChild {
     std::string logPath;
     bool running = true;
     ChildResult result;
+    int endFd = -1;  // readable once it has ended (a pidfd); -1 where the system has none
 };
 
 StartedChild StartChild(const ChildRequest& request, std::chrono::milliseconds timeLimit) {
@@ -194,7 +197,8 @@ StartedChild StartChild(const ChildRequest& request, std::chrono::milliseconds t
     ::close(logFd);
     // Also set from this side, so a kill never misses a group not yet made.
     ::setpgid(pid, pid);
-    return {pid, request.logPath, true, {}};
+    const int endFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return {pid, request.logPath, true, {}, endFd};
 }
 
 // True once the child has ended (its exit code taken) or cannot be waited
@@ -216,6 +220,8 @@ bool ChildEnded(StartedChild& child) {
 // and those of its descendants that its death handed to us (this process
 // is their subreaper), so none of them still runs once the run is over.
 void FinishChild(StartedChild& child) {
+    if (child.endFd >= 0) ::close(child.endFd);
+    child.endFd = -1;
     ::kill(-child.pid, SIGKILL);
     int status = 0;
     for (;;) {
@@ -223,6 +229,22 @@ void FinishChild(StartedChild& child) {
         if (errno != EINTR) break;  // ECHILD: no process of the group is left to us
     }
     child.result.log = ReadTail(child.logPath);
+}
+
+// Waits at most pause, or less when a running child ends first (so its end
+// is seen at once, not at the next look): where every running child has a
+// pidfd, by poll on them, else by sleeping.
+void WaitForAnEnd(const std::vector<StartedChild>& children, std::chrono::milliseconds pause) {
+    std::vector<pollfd> ends;
+    for (const StartedChild& child : children) {
+        if (!child.running) continue;
+        if (child.endFd < 0) {
+            std::this_thread::sleep_for(pause);
+            return;
+        }
+        ends.push_back({child.endFd, POLLIN, 0});
+    }
+    ::poll(ends.data(), ends.size(), static_cast<int>(pause.count()));
 }
 
 // The descendants of a killed keeper are handed to this process rather than
@@ -272,7 +294,7 @@ std::vector<ChildResult> RunChildren(const std::vector<ChildRequest>& requests,
                 }
             break;
         }
-        std::this_thread::sleep_for(pause);
+        WaitForAnEnd(children, pause);
         if (pause < std::chrono::milliseconds(20)) pause *= 2;
     }
     std::vector<ChildResult> results;

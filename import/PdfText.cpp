@@ -140,10 +140,14 @@ int PageCount(const BoxWriter& writer, const std::string& input, const std::stri
         if (FindExecutable(pdfinfo).empty()) return 0;
         argv = {pdfinfo, input};
     }
-    const ChildResult run = RunChildren({{std::move(argv), scratch + "/pagecount.log", 0, {},
-                                          writer.helper ? kPdfHelperMemoryLimit : kChildMemoryLimit}},
-                                        limit)
-                                .front();
+    const ChildResult run =
+        RunChildren({{std::move(argv),
+                      scratch + "/pagecount.log",
+                      0,
+                      {},
+                      writer.helper ? kPdfHelperMemoryLimit : kChildMemoryLimit}},
+                    limit)
+            .front();
     if (run.abandoned) throw ConversionAbandoned();
     if (run.exitCode != 0) return 0;
     const std::string log = "\n" + run.log;
@@ -184,8 +188,8 @@ std::string PdfToText(const std::string& path, const PdfOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     const unsigned children = ChildLimit(options);
     // With one child there is nothing to split, so no page count to ask for.
-    std::vector<PdfPageRange> ranges = PdfPageRanges(
-        children > 1 ? PageCount(writer, input, scratch.Path(), limit) : 0, children);
+    std::vector<PdfPageRange> ranges =
+        PdfPageRanges(children > 1 ? PageCount(writer, input, scratch.Path(), limit) : 0, children);
     const bool whole = ranges.empty();
     if (whole) ranges.push_back({});
 

@@ -260,8 +260,8 @@ TEST_F(ImportAdded, SlowOrCrashingPdfReadersAreStoppedOrAbandoned) {
         SCOPED_TRACE(helper ? "layout helper" : "pdftotext");
         const std::string pidFile = root.Path() + "standin.pid";
         fs::remove(pidFile);
-        const std::string script = root.Write(
-            "pdf-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
+        const std::string script =
+            root.Write("pdf-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
         ::chmod(script.c_str(), 0755);
         options.pdf.*reader = script;
         const std::string slow = Copy("pdf", "slow.pdf");
@@ -331,11 +331,11 @@ TEST_F(ImportAdded, TheLayoutHelperReadsWhatPdftotextReads) {
         SCOPED_TRACE(pdf);
         const std::string boxes = root.Path() + "boxes.xhtml";
         const std::string records = root.Path() + "records.txt";
-        ASSERT_EQ(RunChild({FindExecutable("pdftotext"), "-bbox-layout", "-enc", "UTF-8", pdf,
-                            boxes},
-                           root.Path() + "pdftotext.log", std::chrono::minutes(2))
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            RunChild({FindExecutable("pdftotext"), "-bbox-layout", "-enc", "UTF-8", pdf, boxes},
+                     root.Path() + "pdftotext.log", std::chrono::minutes(2))
+                .exitCode,
+            0);
         const ChildResult run =
             RunChild({helper, pdf, records}, root.Path() + "helper.log", std::chrono::minutes(2));
         ASSERT_EQ(run.exitCode, 0) << run.log;

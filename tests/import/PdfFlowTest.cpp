@@ -1,6 +1,6 @@
 // A PDF read as paragraphs, through the program's layout helper and the
-// real pdftotext (the same text) on PDFs the test lays out itself: two columns in column order, running headers and page
-// numbers left out, hard-wrapped lines joined, a sentence across a page
+// real pdftotext (the same text) on PDFs the test lays out itself: two columns in column order,
+// running headers and page numbers left out, hard-wrapped lines joined, a sentence across a page
 // break whole, a word broken at a line end joined.
 #include <gtest/gtest.h>
 

@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
         globalParams = std::make_unique<GlobalParams>();
         return PageCount(argv[2]);
     }
-    while (at + 1 < argc && (std::string_view(argv[at]) == "-f" || std::string_view(argv[at]) == "-l")) {
+    while (at + 1 < argc &&
+           (std::string_view(argv[at]) == "-f" || std::string_view(argv[at]) == "-l")) {
         const std::optional<int> page = PageNumber(argv[at + 1]);
         if (!page) return Usage();
         (argv[at][1] == 'f' ? first : last) = *page;

@@ -1,5 +1,7 @@
-// PDF text through Poppler's pdftotext, run as a child process like
-// LibreOffice: an argument vector, a private scratch folder, a time limit.
+// PDF text through the program's own layout helper over Poppler
+// (yomitor-pdf-layout, tools/pdflayout), or Poppler's pdftotext where the
+// helper is missing, run as a child process like LibreOffice: an argument
+// vector, a private scratch folder, a time limit.
 // A child rather than Poppler in-process, because a hostile or broken PDF
 // that crashes or hangs the parser then costs a failed open, not the
 // program, and a conversion can be stopped when the window closes.
@@ -20,7 +22,7 @@ struct PdfPageRange {
 };
 
 // The pages of a PDF split into consecutive ranges of nearly equal size,
-// one for each pdftotext child run at once: at most children ranges, none
+// one for each child run at once: at most children ranges, none
 // shorter than kPdfPagesPerChild pages, since each child reads the file and
 // its fonts again. Empty when one child is enough (or the page count is not
 // known, 0): then one run reads the whole document.
@@ -35,12 +37,13 @@ std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children);
 // DocumentRefused with a reason for an empty file, a file that is no PDF or
 // is damaged or truncated, an encrypted PDF, a PDF without text (pages
 // that are only images), a text larger than the document size limit, and a
-// pdftotext that fails or passes the time limit; ComponentError when
-// pdftotext is not installed; ConversionAbandoned when the wait hook gave
-// the conversion up. Leaves nothing behind in any case. A PDF of many
-// pages is read by several pdftotext children at once, a range of pages
-// each (PdfPageRanges, the page count from pdfinfo beside pdftotext; at
-// most options.childLimit children); the text is the same as from one.
+// helper or pdftotext that fails (a crash among failures) or passes the
+// time limit; ComponentError when neither is there; ConversionAbandoned
+// when the wait hook gave the conversion up. Leaves nothing behind in any
+// case. A PDF of many pages is read by several children at once, a range
+// of pages each (PdfPageRanges, the page count from the helper, or from
+// pdfinfo beside pdftotext; at most options.childLimit children); the text
+// is the same as from one, and the same from the helper as from pdftotext.
 std::string PdfToText(const std::string& path, const PdfOptions& options = {});
 
 }  // namespace yomitor::import

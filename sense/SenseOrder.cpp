@@ -166,6 +166,19 @@ std::string_view FormRowBaseText(const std::string& body) {
                                         : std::string_view(body).substr(lineEnd + 2);
 }
 
+// Whether text holds lines as whole lines: "[v]\r\n運ぶ" is not held by
+// "[v]\r\n運ぶこと", whose last line only starts the same.
+bool HoldsWholeLines(std::string_view text, std::string_view lines) {
+    for (size_t at = text.find(lines); at != std::string_view::npos;
+         at = text.find(lines, at + 1)) {
+        const size_t end = at + lines.size();
+        const bool startsLine = at == 0 || text.substr(0, at).ends_with("\r\n");
+        const bool endsLine = end == text.size() || text.substr(end).starts_with("\r\n");
+        if (startsLine && endsLine) return true;
+    }
+    return false;
+}
+
 // Leaves out an entry whose text is already shown above it: the same
 // headword with the same text, or a base's entry that a form row above
 // holds whole ("carried → carry" and then "carry" again).
@@ -181,7 +194,7 @@ void ShowEachOnce(std::vector<Entry>& entries) {
             } else if (kept[k].formOf &&
                        EqualsIgnoringAsciiCase(kept[k].formOf->base, entry.headword) &&
                        !body.empty() &&
-                       FormRowBaseText(bodies[k]).find(body) != std::string_view::npos) {
+                       HoldsWholeLines(FormRowBaseText(bodies[k]), body)) {
                 shown = true;
             }
         }

@@ -249,6 +249,16 @@ TEST(SenseOrder, TheBaseEntryIsShownOnceWhereItComesFirst) {
     }
 }
 
+TEST(SenseOrder, ABaseEntryThatOnlyStartsALineOfTheFormRowIsKept) {
+    // The form row's block holds "運ぶこと", not carry's own "運ぶ": carry's
+    // entry is not shown above and stays.
+    const std::string result =
+        Block("carried", {"carried → carry（過去形・過去分詞）", "[v]", "運ぶこと"}) +
+        Block("carry", {"[v]", "運ぶ"});
+    OrderedEntries ordered = OrderEntries(SplitResult(result), "carried", std::nullopt);
+    EXPECT_EQ(Headwords(ordered.entries), (std::vector<std::string>{"carried", "carry"}));
+}
+
 TEST(SenseOrder, ThePhrasesComeFirstWithTheirVerbSenses) {
     const std::vector<Entry> phrase =
         SplitResult(Block("give up", {"[n]", "降参", "[v] /ɡˈɪv ˈʌp/", "諦める"}));

@@ -33,7 +33,8 @@ std::string ReadingSession::WordAt(const ClickedText& click) {
 
 history::WordContext ReadingSession::ContextOf(const ClickedText& click) {
     assert(click.caret <= click.text.size());
-    history::SentenceCut cut = history::CutSentenceAtCaret(click.text, click.caret, click.lineBreaks);
+    history::SentenceCut cut =
+        history::CutSentenceAtCaret(click.text, click.caret, click.lineBreaks);
     return {std::move(cut.sentence), click.document, cut.wordOffset};
 }
 

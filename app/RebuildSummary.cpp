@@ -7,24 +7,25 @@
 namespace yomitor::app {
 namespace {
 
-std::string Rows(long long rows) { return GroupedNumber(rows) + (rows == 1 ? " row" : " rows"); }
+// "196,600 件": rows of a dictionary are its entries.
+std::string Rows(long long rows) { return GroupedNumber(rows) + " 件"; }
 
 std::string Outcome(const storage::DictionaryOutcome& d) {
     const std::string title = DictionaryTitle(d.name);
-    if (!d.fileCreated) return title + " not created (" + d.error + ")";
-    if (!d.tableCreated) return title + " created without its table (" + d.error + ")";
+    if (!d.fileCreated) return title + "を作れませんでした (" + d.error + ")";
+    if (!d.tableCreated) return title + "の表を作れませんでした (" + d.error + ")";
     if (!d.sourcePresent)
-        return title + " " + Rows(0) + " (no source qmtDICDATA/" + d.name + ".txt)";
+        return title + " " + Rows(0) + " (元データ qmtDICDATA/" + d.name + ".txt がありません)";
     if (!d.filled)
-        return title + " " + Rows(d.rowCount) + " (the source could not be read: " + d.error + ")";
+        return title + " " + Rows(d.rowCount) + " (元データを読めませんでした: " + d.error + ")";
     return title + " " + Rows(d.rowCount);
 }
 
 }  // namespace
 
 std::string DictionaryTitle(const std::string& name) {
-    if (name == "qmtDICEJ") return "English-Japanese";
-    if (name == "qmtDICEE") return "English-English";
+    if (name == "qmtDICEJ") return "英和辞典";
+    if (name == "qmtDICEE") return "英英辞典";
     return name;
 }
 
@@ -41,7 +42,7 @@ std::string GroupedNumber(long long value) {
 }
 
 std::string RebuildSummary(const storage::RebuildReport& report) {
-    if (report.stoppedEarly) return "Nothing was rebuilt: " + report.stopReason;
+    if (report.stoppedEarly) return "辞書を作り直せませんでした: " + report.stopReason;
     // The reader's order: English-Japanese, the main dictionary, first.
     std::vector<const storage::DictionaryOutcome*> order;
     for (const auto& d : report.dictionaries) order.push_back(&d);
@@ -49,7 +50,7 @@ std::string RebuildSummary(const storage::RebuildReport& report) {
         return a->name == "qmtDICEJ" && b->name != "qmtDICEJ";
     });
     std::string line;
-    for (const auto* d : order) line += (line.empty() ? "" : ", ") + Outcome(*d);
+    for (const auto* d : order) line += (line.empty() ? "" : "、") + Outcome(*d);
     return line;
 }
 

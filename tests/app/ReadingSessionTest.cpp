@@ -1,14 +1,13 @@
 // The reading session without a window: the click's word and context, the
 // lookup with each of the three choices, the context step, the history
 // store and the walk, on real dictionary and history files.
-#include "app/ReadingSession.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/ReadingSession.h"
 #include "history/HistoryStore.h"
 #include "history/WordBook.h"
 #include "tests/support/Dictionaries.h"
@@ -45,9 +44,7 @@ class ReadingSessionTest : public ::testing::Test {
         MakeDictionary(dir.Path() + "qmtDICEE", {{"take", "to get hold of"}});
     }
     std::vector<history::WordBookEntry> Stored() const { return history::ReadWordBook(dir.Path()); }
-    bool HistoryExists() const {
-        return std::filesystem::exists(history::HistoryPath(dir.Path()));
-    }
+    bool HistoryExists() const { return std::filesystem::exists(history::HistoryPath(dir.Path())); }
 
     TempFolder dir;
     RecordedBoxes boxes;
@@ -225,7 +222,8 @@ TEST_F(ReadingSessionWalk, TheNewestShowsAHiddenPopupOrHidesItWhenNothingIsLeft)
     ASSERT_TRUE(newest.has_value());
     EXPECT_EQ(newest->entry.word, "sun");
     EXPECT_EQ(newest->popup, PopupChange::ShowIfHidden);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.WalkHistory(HistoryMove::RemoveEntry, "", kKeep));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(session.WalkHistory(HistoryMove::RemoveEntry, "", kKeep));
     EXPECT_EQ(session.EntryOnView().word, "");
     const auto empty = session.WalkHistory(HistoryMove::ShowNewest, "", kKeep);
     ASSERT_TRUE(empty.has_value());

@@ -30,13 +30,6 @@ void RequireLookupWord(const std::string& word) {
 
 }  // namespace
 
-bool IsLookupWord(const std::string& text) {
-    for (char byte : text) {
-        if (byte < 'a' || byte > 'z') return false;
-    }
-    return true;
-}
-
 std::string EntryBlock(const std::string& headword, const std::string& entryText) {
     size_t begin = 0;
     size_t end = entryText.size();
@@ -52,9 +45,9 @@ std::string EntryBlock(const std::string& headword, const std::string& entryText
     return block;
 }
 
-std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
-                              const std::string& statement, std::string textSoFar) {
-    recordset.Open(statement, connection);
+namespace {
+// The open recordset's rows as entry blocks after textSoFar; closes it.
+std::string AppendOpenRows(storage::Recordset& recordset, std::string textSoFar) {
     if (!recordset.Bof() && !recordset.Eof()) {
         recordset.MoveFirst();
         do {
@@ -66,21 +59,32 @@ std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordse
     recordset.Close();
     return textSoFar;
 }
+}  // namespace
+
+std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
+                              const std::string& statement, std::string textSoFar) {
+    recordset.Open(statement, connection);
+    return AppendOpenRows(recordset, std::move(textSoFar));
+}
+
+std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
+                              const storage::HeadwordQuery& query, std::string textSoFar) {
+    recordset.Open(query, connection);
+    return AppendOpenRows(recordset, std::move(textSoFar));
+}
 
 std::string QueryExact(storage::Connection& connection, storage::Recordset& recordset,
                        const std::string& word, const std::string& textSoFar) {
     RequireLookupWord(word);
-    const std::string statement =
-        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"" + word + "\" ORDER BY fld1";
-    return AppendEntryBlocks(connection, recordset, statement, textSoFar);
+    return AppendEntryBlocks(connection, recordset, {storage::HeadwordQueryKind::Exact, word},
+                             textSoFar);
 }
 
 std::string QueryPrefix(storage::Connection& connection, storage::Recordset& recordset,
                         const std::string& stem, const std::string& textSoFar) {
     RequireLookupWord(stem);
-    const std::string statement =
-        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"" + stem + "%\" ORDER BY fld1";
-    return AppendEntryBlocks(connection, recordset, statement, textSoFar);
+    return AppendEntryBlocks(connection, recordset, {storage::HeadwordQueryKind::Prefix, stem},
+                             textSoFar);
 }
 
 }  // namespace yomitor::lookup

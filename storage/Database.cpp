@@ -734,13 +734,14 @@ namespace {
 
 // The statement of a forward-only recordset, kept with the connection's
 // handle so that a statement sent again is neither translated nor parsed
-// again: the lookup's entry queries by their shape with the word bound,
-// any other statement by its text.
-std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::string& utf8) {
+// again: the lookup's entry queries (typed, when not null) by their kind
+// with the word bound, any other statement by its text.
+std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::string& utf8,
+                                            const HeadwordQuery* typed) {
     sqlite3* db = connection.Handle();
     StatementCache& cache = connection.Statements();
     TopCut cut;
-    if (const auto bound = BindLookupStatement(utf8)) {
+    if (const auto bound = typed ? BindHeadwordQuery(*typed) : std::nullopt) {
         const std::string key = "bound:" + bound->sql;
         Statement stmt = cache.Lend(key, cut);
         if (!stmt) {
@@ -782,18 +783,18 @@ std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::s
     return {cache.Keep(key, std::move(fresh), freshCut), freshCut};
 }
 
-// The idiom statement's rows through the dictionary's word index, in the
-// recordset's code page; nullopt for any other statement or a file without
-// a current word index.
+// The idiom query's rows through the dictionary's word index, in the
+// recordset's code page; nullopt for any other query or a file without a
+// current word index.
 struct MaterializedRows {
     std::vector<std::string> columns;
     std::vector<std::vector<FieldValue>> rows;
 };
-std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection, const std::string& utf8) {
-    const std::optional<std::string> word = IdiomStatementWord(utf8);
-    if (!word) return std::nullopt;
+std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection,
+                                                  const HeadwordQuery* typed) {
+    if (!typed || typed->kind != HeadwordQueryKind::Idioms) return std::nullopt;
     std::optional<IdiomRows> found =
-        ReadIdiomRows(connection.Handle(), connection.Statements(), *word);
+        ReadIdiomRows(connection.Handle(), connection.Statements(), typed->word);
     if (!found) return std::nullopt;
     MaterializedRows out;
     for (const std::string& name : found->columns) out.columns.push_back(Utf8ToSystem(name));
@@ -810,6 +811,16 @@ std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection, const 
 
 void Recordset::Open(const std::string& source, Connection& connection, int cursorType,
                      int lockType) {
+    OpenSource(source, connection, cursorType, lockType, nullptr);
+}
+
+// The statement is ASCII: the same bytes in every system code page.
+void Recordset::Open(const HeadwordQuery& query, Connection& connection) {
+    OpenSource(StatementText(query), connection, adOpenForwardOnly, adLockReadOnly, &query);
+}
+
+void Recordset::OpenSource(const std::string& source, Connection& connection, int cursorType,
+                           int lockType, const HeadwordQuery* typed) {
     if (impl_) Fail("Operation is not allowed when the object is open");
     if (connection.Observer()) connection.Observer()(source);
     if (!connection.IsOpen()) Fail("Operation is not allowed when the object is closed");
@@ -874,7 +885,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         }
         impl->liveCount = impl->Count();
         impl->pos = 0;
-    } else if (auto idioms = AnswerByWordIndex(connection, utf8)) {
+    } else if (auto idioms = AnswerByWordIndex(connection, typed)) {
         impl->mode = Impl::Mode::Materialized;
         impl->forwardOnly = true;
         impl->columns = std::move(idioms->columns);
@@ -883,7 +894,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         impl->liveCount = impl->Count();
         impl->pos = 0;
     } else {
-        std::tie(impl->stmt, impl->cut) = PrepareForward(connection, utf8);
+        std::tie(impl->stmt, impl->cut) = PrepareForward(connection, utf8, typed);
         impl->mode = Impl::Mode::Forward;
         impl->columns = ColumnNames(impl->stmt.get());
         impl->StepForward();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/HeadwordQuery.h"
+
 struct sqlite3;
 
 namespace yomitor::storage {
@@ -129,6 +131,13 @@ class Recordset {
     // moves both ways and allows Find, Delete, AddNew and Update.
     void Open(const std::string& source, Connection& connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
+    // Opens forward-only on the query's designed statement (StatementText,
+    // which is also what the connection's observer sees), answered through
+    // the dictionary's indexes where they hold (the headword index, the word
+    // index of the idioms) and by the statement itself where they do not:
+    // the same rows in the same order either way. Fails as the statement
+    // would; std::invalid_argument for a word that is not letters a to z.
+    void Open(const HeadwordQuery& query, Connection& connection);
     bool IsOpen() const;
     // BOF and EOF of the designed component; spelled Bof/Eof because EOF is
     // a macro of the C library.
@@ -152,6 +161,9 @@ class Recordset {
 
   private:
     friend class Field;
+    // Open's steps; typed is the query the source stands for, or null.
+    void OpenSource(const std::string& source, Connection& connection, int cursorType, int lockType,
+                    const HeadwordQuery* typed);
     std::unique_ptr<Impl> impl_;
 };
 

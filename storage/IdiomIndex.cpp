@@ -34,24 +34,6 @@ constexpr size_t kTop = 10;
 constexpr const char* kWordsTable = "\"yomitor$idiom_words\"";
 constexpr const char* kStateTable = "\"yomitor$idiom_state\"";
 
-constexpr std::string_view kInnerHead =
-    "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, tbl00.fld2 "
-    "FROM tbl00 WHERE tbl00.fld1=\"";
-
-// The idiom statement for the word, as the lookup joins it.
-std::string IdiomStatementFor(std::string_view w) {
-    std::string s(kInnerHead);
-    s += w;
-    s += "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"";
-    s += w;
-    s += " %\") OR (tbl00.fld1 Like \"% ";
-    s += w;
-    s += " %\") OR (tbl00.fld1 Like \"% ";
-    s += w;
-    s += "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
-    return s;
-}
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The lower-cased pieces of a headword that a lookup word can equal, when
@@ -220,18 +202,6 @@ bool BuildIdiomIndex(Connection& connection) {
     } catch (const ComponentError&) {
         return false;
     }
-}
-
-std::optional<std::string> IdiomStatementWord(std::string_view statementUtf8) {
-    if (!statementUtf8.starts_with(kInnerHead)) return std::nullopt;
-    const size_t start = kInnerHead.size();
-    const size_t end = statementUtf8.find('"', start);
-    if (end == std::string_view::npos || end == start) return std::nullopt;
-    const std::string_view word = statementUtf8.substr(start, end - start);
-    if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        return std::nullopt;
-    if (statementUtf8 != IdiomStatementFor(word)) return std::nullopt;
-    return std::string(word);
 }
 
 std::optional<IdiomRows> ReadIdiomRows(sqlite3* db, StatementCache& statements,

@@ -16,8 +16,11 @@ ShownResult ShowAsLookedUp(const std::string& result, const std::string&,
 }
 
 ReadingSession::ReadingSession(std::string appDir, history::HistoryWindow& boxes,
-                               ContextStep contextStep)
-    : appDir_(std::move(appDir)), boxes_(boxes), contextStep_(std::move(contextStep)) {
+                               files::BusyCursor& cursor, ContextStep contextStep)
+    : appDir_(std::move(appDir)),
+      boxes_(boxes),
+      cursor_(cursor),
+      contextStep_(std::move(contextStep)) {
     assert(contextStep_);
 }
 
@@ -73,7 +76,7 @@ std::optional<HistoryStep> ReadingSession::WalkHistory(history::HistoryMove move
     const std::string& position =
         move == history::HistoryMove::RemoveEntry ? entryOnView_.word : wordField;
     std::optional<history::HistoryEntryShown> shown =
-        history::NavigateHistory(appDir_, position, move);
+        history::NavigateHistory(appDir_, position, move, cursor_);
     if (!shown) return std::nullopt;
     entryOnView_ = {std::move(shown->word), std::move(shown->result), {}, {}};
     HistoryStep step{entryOnView_, PopupChange::Keep};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Hourglass.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryWindow.h"
 #include "history/SentenceAtCaret.h"
@@ -82,9 +83,9 @@ struct HistoryStep {
 class ReadingSession {
   public:
     // appDir: the program folder, with its trailing delimiter. boxes: where
-    // the history store's message box and error report go; it outlives the
-    // session.
-    ReadingSession(std::string appDir, history::HistoryWindow& boxes,
+    // the history store's message box and error report go; cursor: what the
+    // history walk shows its hourglass with. Both outlive the session.
+    ReadingSession(std::string appDir, history::HistoryWindow& boxes, files::BusyCursor& cursor,
                    ContextStep contextStep = ShowAsLookedUp);
 
     const std::string& AppDir() const { return appDir_; }
@@ -135,6 +136,7 @@ class ReadingSession {
   private:
     std::string appDir_;
     history::HistoryWindow& boxes_;
+    files::BusyCursor& cursor_;
     ContextStep contextStep_;
     PopupEntry entryOnView_;
 };

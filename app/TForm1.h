@@ -13,6 +13,7 @@
 #include "app/Controls.h"
 #include "app/OpenDialog.h"
 #include "app/SaveDialog.h"
+#include "app/Ui.h"
 #include "app/WindowLinks.h"
 
 namespace yomitor::app {
@@ -22,7 +23,9 @@ class TForm1 : public QWidget, public PopupHost {
   public:
     // appDir: the folder every file of the program lies in, with a trailing
     // '/'; empty means the running executable's folder (tests pass their own).
-    explicit TForm1(const std::string& appDir = {});
+    // cursor: what both windows and the plain code they call show the
+    // hourglass with.
+    explicit TForm1(const std::string& appDir = {}, files::BusyCursor& cursor = ScreenCursor());
     ~TForm1() override;
 
     // Controls, in declaration order.
@@ -117,6 +120,7 @@ class TForm1 : public QWidget, public PopupHost {
 
     // PopupHost
     ReadingSession& Session() override;
+    files::BusyCursor& Cursor() override { return cursor_; }
     QWidget& MainWindow() override { return *this; }
     void AttachPopup(PopupView* popup) override;
 #ifdef YOMITOR_VOICE
@@ -141,6 +145,7 @@ class TForm1 : public QWidget, public PopupHost {
     void SaveSettings();
 
     std::string appDir_;
+    files::BusyCursor& cursor_;
     QSize workArea_;
     struct Services;
     std::unique_ptr<Services> services_;  // the plain-code interfaces this window implements

@@ -153,8 +153,7 @@ void TForm2::WalkHistory(history::HistoryMove move) {
 }
 
 void TForm2::Memo1Click() {
-    files::DefaultCursorOnExit restoreOnExit;
-    files::ShowHourglass();
+    files::Hourglass busy(host_.Cursor());
     const ClickedText click = ClickAtCaret(*Memo1, history::LineBreaks::EndSentences);
     const std::string word = ReadingSession::WordAt(click);
     if (word.empty()) return;
@@ -164,8 +163,7 @@ void TForm2::Memo1Click() {
 // Enter in the word field looks up the word at its caret, as a click on
 // that word in the popup's memo would. A typed word was met in no sentence.
 void TForm2::Edit1ReturnPressed() {
-    files::DefaultCursorOnExit restoreOnExit;
-    files::ShowHourglass();
+    files::Hourglass busy(host_.Cursor());
     const std::string typed = ToSystemText(Edit1->text());
     const std::string beforeCaret = ToSystemText(Edit1->text().left(Edit1->cursorPosition()));
     const std::string word = ReadingSession::WordAtTyped(typed, beforeCaret.size());
@@ -178,7 +176,7 @@ void TForm2::Edit1ReturnPressed() {
 void TForm2::LookUpInPopup(const std::string& word, const history::WordContext& context) {
     const std::optional<PopupEntry> entry = session_.LookUp(word, context, choices_);
     if (!entry) {
-        files::RestoreDefaultCursor();
+        host_.Cursor().RestoreDefault();  // the popup's way: the box after the default cursor
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }

@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "yomitor: %s\n%s", arguments.error.c_str(), yomitor::app::kStartUsage);
         return 2;
     }
-    yomitor::app::InstallCursorHooks();
     auto* form1 = new yomitor::app::TForm1();
     auto* form2 = new yomitor::app::TForm2(*form1);
     form1->setAttribute(Qt::WA_DeleteOnClose);

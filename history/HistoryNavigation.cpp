@@ -113,19 +113,23 @@ HistoryMove HistoryMoveOfMode(int mode) {
 }
 
 std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
-                                                 HistoryMove move) {
+                                                 HistoryMove move, files::BusyCursor& cursor) {
     if (move != HistoryMove::ShowNewest && word.empty()) return std::nullopt;
     const std::string path = HistoryPath(appDir);
     if (!files::FileSystemObject().FileExists(path)) return std::nullopt;
 
-    files::Hourglass hourglass;
+    files::Hourglass hourglass(cursor);
     storage::Connection connection;
     if (!storage::OpenJetConnection(connection, path)) return std::nullopt;
     // One transaction around the walk: the recordset reads its rows one at a
     // time, and outside a transaction each read would lock and unlock the
     // file anew, which on a large history costs more than the reads. A walk
     // whose transaction cannot begin still runs.
-    storage::TransactionGuard transaction(connection, std::nothrow);
+    std::optional<storage::TransactionGuard> transaction;
+    try {
+        transaction.emplace(connection);
+    } catch (const ComponentError&) {
+    }
     std::optional<HistoryEntryShown> shown = ShowEntryThroughOrderIndex(connection, word, move);
     if (!shown) {
         storage::Recordset recordset;
@@ -139,8 +143,14 @@ std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, cons
     // The word book's row goes with the removed history row.
     if (move == HistoryMove::RemoveEntry) RemoveWordContextIfUnstored(connection, word);
     // Committed on every way out once the rows were read: a removal stands
-    // even when showing its neighbour failed.
-    transaction.Commit(std::nothrow);
+    // even when showing its neighbour failed. A failed commit rolls back,
+    // and the walk shows what it read.
+    if (transaction) {
+        try {
+            transaction->Commit();
+        } catch (const ComponentError&) {
+        }
+    }
     CloseQuietly(connection);
     return shown;
 }

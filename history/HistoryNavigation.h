@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "files/Hourglass.h"
+
 namespace yomitor::history {
 
 // What a walk asks for. The designed mode numbers are 0 to 3, in this order.
@@ -38,8 +40,9 @@ struct HistoryEntryShown {
 // for a move other than ShowNewest or when there is no history file; nullopt
 // after the hourglass when the file cannot be opened or queried (the popup
 // keeps what it showed). Errors of the database component are caught (see
-// complete). Nothing here shows a message.
+// complete). Nothing here shows a message. The cursor shows the hourglass
+// from the first read of the file on.
 std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
-                                                 HistoryMove move);
+                                                 HistoryMove move, files::BusyCursor& cursor);
 
 }  // namespace yomitor::history

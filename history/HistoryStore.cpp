@@ -189,11 +189,11 @@ void ResetHistory(HistoryWindow& window, const std::string& appDir) {
     }
 }
 
-bool CompactHistory(const std::string& appDir) {
+bool CompactHistory(const std::string& appDir, files::BusyCursor& cursor) {
     if (!CompactionWorthwhile(HistoryPath(appDir))) return false;
     const files::SoleInstance alone(appDir);
     if (!alone.Held()) return false;  // uncompacted loses nothing
-    return storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir));
+    return storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir), cursor);
 }
 
 }  // namespace yomitor::history

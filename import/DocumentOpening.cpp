@@ -81,7 +81,7 @@ void OpenDocument(DocumentWindow& window, const std::string& appDir) {
 
 void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir) {
     {
-        files::Hourglass hourglass;
+        files::Hourglass hourglass(window.Cursor());
         RemoveScratchFile(appDir);      // outside the guard: its failure ends the click
         RequireOpenableDocument(path);  // so is a refusal, reported with its reason
         try {

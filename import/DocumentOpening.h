@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DocumentFile.h"
+#include "files/Hourglass.h"
 
 namespace yomitor::import {
 
@@ -23,6 +24,8 @@ class DocumentWindow {
     virtual void SetMemoText(const std::string& text) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void FocusEdit0() = 0;
+    // The cursor an open shows its hourglass with; none by default.
+    virtual files::BusyCursor& Cursor() { return files::NoBusyCursor(); }
 };
 
 // The folder the open dialog starts in: the first line of

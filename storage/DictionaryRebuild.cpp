@@ -6,7 +6,6 @@
 
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
-#include "files/Hourglass.h"
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
@@ -56,7 +55,6 @@ TextImportObserver ProgressOf(RebuildObserver* observer, const std::string& name
 }  // namespace
 
 RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* observer) {
-    files::Hourglass hourglass;
     ReleasePooledConnections();  // the files are about to go: hold none of them open
     RebuildReport report;
     for (const std::string& name : kDictionaryNames) {

@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include "files/ComponentError.h"
+#include "storage/SqliteSupport.h"
+
 namespace yomitor::storage {
 namespace {
 
@@ -26,12 +29,18 @@ std::optional<double> FreePageShare(const std::string& path) {
         return std::nullopt;
     }
     sqlite3_busy_timeout(db, 1000);
-    // Both counts in one read transaction, so they describe one state.
+    // Both counts in one read transaction, so they describe one state. The
+    // handle is a read-only one of its own (a connection would play a hot
+    // journal back into the file), so the guard is the handle's savepoint.
     std::optional<long long> pages, free;
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    try {
+        Savepoint unit(db, "yomitor_free_pages", "Could not read the page counts",
+                       "Could not read the page counts");
         pages = PragmaNumber(db, "PRAGMA page_count");
         free = PragmaNumber(db, "PRAGMA freelist_count");
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        unit.Commit();
+    } catch (const ComponentError&) {
+        pages.reset();  // counts of no one state
     }
     sqlite3_close_v2(db);
     if (!pages || !free || *pages <= 0) return std::nullopt;

@@ -154,7 +154,8 @@ bool OpenRecordset(Connection& connection, Recordset& recordset, const std::stri
 // deleting the database first: a crash between a delete and a rename would
 // leave no database at all, while rename swaps the name atomically, so the
 // path names either the old file or the complete copy at every moment.
-bool CompactJetFile(const std::string& path, const std::string& scratch) {
+bool CompactJetFile(const std::string& path, const std::string& scratch,
+                    files::BusyCursor& cursor) {
     if (!Exists(path)) return FailedNamed("Could not find file '" + path + "'", false);
     if (NameTaken(scratch)) {
         try {
@@ -163,7 +164,7 @@ bool CompactJetFile(const std::string& path, const std::string& scratch) {
             return Failed(error);
         }
     }
-    files::Hourglass hourglass;
+    files::Hourglass hourglass(cursor);
     const WriteLock lock(path);
     if (!lock.Held()) return false;
     try {

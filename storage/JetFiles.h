@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "files/Hourglass.h"
 #include "storage/Database.h"
 
 namespace yomitor::storage {
@@ -22,12 +23,13 @@ bool ExecuteStatement(Connection& connection, const std::string& statement);
 bool OpenRecordset(Connection& connection, Recordset& recordset, const std::string& source,
                    bool updatable);
 // True when the file at path has been replaced by its verified compacted
-// copy, made under the scratch path. Shows the hourglass while it works.
+// copy, made under the scratch path. The cursor shows the hourglass while it works.
 // From before the copy until after the rename it holds the database's write
 // lock, so no other connection commits to the file in between (its commit
 // would be left behind in the replaced file); false without compacting when
 // that lock cannot be had within the busy timeout.
-bool CompactJetFile(const std::string& path, const std::string& scratch);
+bool CompactJetFile(const std::string& path, const std::string& scratch,
+                    files::BusyCursor& cursor = files::NoBusyCursor());
 
 // Why the latest of the routines above to return false on this thread
 // failed: the component's message, and whether the trouble lay in the

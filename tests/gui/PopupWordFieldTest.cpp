@@ -38,7 +38,6 @@ class PopupWordFieldTest : public QObject {
   private slots:
     void init() {
         gui::RecordMessageBoxes();
-        InstallCursorHooks();
         program = std::make_unique<gui::Program>();
         yomitor::support::MakeDictionary(
             program->dir / "qmtDICEJ", {{"cat", std::string("猫")}, {"run", std::string("走る")}});

@@ -52,7 +52,6 @@ class StatesTest : public QObject {
   private slots:
     void init() {
         gui::RecordMessageBoxes();
-        InstallCursorHooks();
 #ifdef YOMITOR_VOICE
         yomitor::voice::MakeSpeechEngineFailForTests(false);
         yomitor::voice::UseSpeechSinkForTests({{}, 0});

@@ -11,7 +11,6 @@
 #include "FakeWindow.h"
 #include "LibreOfficeMaker.h"
 #include "files/CodePage.h"
-#include "files/Hourglass.h"
 #include "import/AddedFormats.h"
 #include "import/ChildWait.h"
 #include "import/DocumentOpening.h"
@@ -68,9 +67,7 @@ class ImportAdded : public ::testing::Test {
         SetPdfExecutable("");
         appDir = root.Path() + "program/";
         fs::create_directories(appDir);
-        files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
     }
-    void TearDown() override { files::SetCursorHooks({}); }
 
     // A copy of a made document under a name of the test's choice.
     std::string Copy(const std::string& kind, const std::string& name) {
@@ -106,15 +103,13 @@ class ImportAdded : public ::testing::Test {
         EXPECT_EQ(window.caption, "Form1") << path;
         EXPECT_EQ(ReadBytes(appDir + "INIDIR.txt"), "/before") << path;
         EXPECT_FALSE(fs::exists(appDir + "tmp00.txt")) << path;
-        EXPECT_EQ(hourglassShown, cursorRestored) << path;
+        EXPECT_EQ(window.hourglassShown, window.cursorRestored) << path;
     }
 
     static TempFolder* makers;
     static std::map<std::string, std::string> made;
     TempFolder root;
     std::string appDir;
-    int hourglassShown = 0;
-    int cursorRestored = 0;
 };
 
 TempFolder* ImportAdded::makers = nullptr;

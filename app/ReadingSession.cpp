@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "files/DictionaryNames.h"
 #include "history/HistoryStore.h"
 #include "lookup/LookupDriver.h"
 #include "lookup/WordAtCaret.h"
@@ -49,7 +50,8 @@ std::string ReadingSession::WordAtTyped(const std::string& typed, size_t caret) 
 std::optional<PopupEntry> ReadingSession::LookUp(const std::string& word,
                                                  const history::WordContext& context,
                                                  const LookupChoices& choices) {
-    const std::string result = lookup::LookUpWord(word, appDir_ + "qmtDICEJ", appDir_ + "qmtDICEE",
+    const std::string result = lookup::LookUpWord(word, appDir_ + files::kEnglishJapaneseDictionary,
+                                                  appDir_ + files::kEnglishEnglishDictionary,
                                                   choices.useEnglishEnglish, choices.withIdioms);
     if (result.empty()) return std::nullopt;
     ShownResult shown = contextStep_(result, word, context, choices);

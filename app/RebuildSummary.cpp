@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "files/DictionaryNames.h"
+
 namespace yomitor::app {
 namespace {
 
@@ -15,7 +17,8 @@ std::string Outcome(const storage::DictionaryOutcome& d) {
     if (!d.fileCreated) return title + "を作れませんでした (" + d.error + ")";
     if (!d.tableCreated) return title + "の表を作れませんでした (" + d.error + ")";
     if (!d.sourcePresent)
-        return title + " " + Rows(0) + " (元データ qmtDICDATA/" + d.name + ".txt がありません)";
+        return title + " " + Rows(0) + " (元データ " + files::kDictionarySourceFolder + "/" +
+               d.name + ".txt がありません)";
     if (!d.filled)
         return title + " " + Rows(d.rowCount) + " (元データを読めませんでした: " + d.error + ")";
     return title + " " + Rows(d.rowCount);
@@ -24,8 +27,8 @@ std::string Outcome(const storage::DictionaryOutcome& d) {
 }  // namespace
 
 std::string DictionaryTitle(const std::string& name) {
-    if (name == "qmtDICEJ") return "英和辞典";
-    if (name == "qmtDICEE") return "英英辞典";
+    if (name == files::kEnglishJapaneseDictionary) return "英和辞典";
+    if (name == files::kEnglishEnglishDictionary) return "英英辞典";
     return name;
 }
 
@@ -47,7 +50,8 @@ std::string RebuildSummary(const storage::RebuildReport& report) {
     std::vector<const storage::DictionaryOutcome*> order;
     for (const auto& d : report.dictionaries) order.push_back(&d);
     std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        return a->name == "qmtDICEJ" && b->name != "qmtDICEJ";
+        return a->name == files::kEnglishJapaneseDictionary &&
+               b->name != files::kEnglishJapaneseDictionary;
     });
     std::string line;
     for (const auto* d : order) line += (line.empty() ? "" : "、") + Outcome(*d);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/DictionaryNames.h"
+
 namespace yomitor::files {
 
 namespace {
@@ -14,8 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // What an install folder holds that a user's folder links to.
-constexpr const char* kLinkedFiles[] = {"qmtDICEJ", "qmtDICEE", "sample.txt", "sample.html"};
-constexpr const char* kSourceFolder = "qmtDICDATA";
+constexpr const char* kLinkedFiles[] = {kEnglishJapaneseDictionary, kEnglishEnglishDictionary,
+                                        "sample.txt", "sample.html"};
+constexpr const char* kSourceFolder = kDictionarySourceFolder;
 
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();

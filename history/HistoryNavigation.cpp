@@ -11,6 +11,7 @@
 #include "history/QuietClose.h"
 #include "history/WordBook.h"
 #include "storage/Database.h"
+#include "storage/Dialect.h"
 #include "storage/JetFiles.h"
 #include "storage/TransactionGuard.h"
 
@@ -22,13 +23,7 @@ constexpr const char* kHistoryQuery = "SELECT fld0, fld1 FROM tbl00 ORDER BY fld
 // The Find criterion for the word: a single-quoted literal with every single
 // quote doubled.
 std::string WordCriterion(const std::string& word) {
-    std::string criterion = "fld0 = '";
-    for (char c : word) {
-        criterion += c;
-        if (c == '\'') criterion += '\'';
-    }
-    criterion += '\'';
-    return criterion;
+    return "fld0 = " + storage::QuotedLiteral(word, '\'');
 }
 
 // Moves from the first row to the row of the word; false when it is not there.

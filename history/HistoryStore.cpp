@@ -15,6 +15,7 @@
 #include "history/QuietClose.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
+#include "storage/Dialect.h"
 #include "storage/FreePages.h"
 #include "storage/JetFiles.h"
 #include "storage/TransactionGuard.h"
@@ -33,18 +34,6 @@ bool IsBlank(const std::string& text) {
     for (unsigned char byte : text)
         if (byte > 32) return false;
     return true;
-}
-
-// A text literal of the engine dialect: double quotes around, every double
-// quote inside doubled, so that no byte of the text can change the statement.
-std::string QuotedLiteral(const std::string& text) {
-    std::string literal = "\"";
-    for (char c : text) {
-        literal += c;
-        if (c == '"') literal += '"';
-    }
-    literal += '"';
-    return literal;
 }
 
 // The time to store in fld2. Entries are walked in fld2 order, so two stores
@@ -87,8 +76,8 @@ void FailedStore(HistoryWindow& window, const std::string& appDir, bool existed)
 // (file existed), or the table and its key are made (file just created).
 bool PrepareTable(storage::Connection& connection, const std::string& word, bool existed) {
     if (existed)
-        return storage::ExecuteStatement(connection,
-                                         "DELETE FROM tbl00 WHERE fld0 = " + QuotedLiteral(word));
+        return storage::ExecuteStatement(
+            connection, "DELETE FROM tbl00 WHERE fld0 = " + storage::QuotedLiteral(word));
     return storage::ExecuteStatement(connection, kCreateTable) &&
            storage::ExecuteStatement(connection, kAddPrimaryKey);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 #include "files/FileSystemObject.h"
 #include "files/TextFiles.h"
@@ -17,16 +18,8 @@ using Fields = std::array<std::string, kFieldCount>;
 constexpr std::array<const char*, kFieldCount> kColumnNames = {
     "Word", "Base form", "Meaning", "Entry", "Sentence", "Document", "Date"};
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+using files::EqualsNoCase;
+using files::IsAsciiLetter;
 
 // UTF-8 text as HTML: &, < and > escaped, every line break (CR LF, LF or a
 // lone CR) one <br>, other control bytes but the tab a space.
@@ -79,13 +72,7 @@ std::string Utf8Of(std::string_view text) {
 std::string HtmlOfSystemText(const std::string& text) { return Html(Utf8Of(text)); }
 
 // The result text without the empty line that ends its last block.
-std::string EntryHtml(const std::string& result) {
-    const std::string utf8 = Utf8Of(result);
-    const size_t first = utf8.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const size_t last = utf8.find_last_not_of(" \t\r\n");
-    return Html(std::string_view(utf8).substr(first, last - first + 1));
-}
+std::string EntryHtml(const std::string& result) { return Html(files::TrimSpaces(Utf8Of(result))); }
 
 std::string MeaningHtml(const std::string& result) {
     std::string html;
@@ -176,7 +163,7 @@ std::string MarkedSentenceHtml(const std::string& sentence, const std::string& w
         size_t j = i;
         while (j < sentence.size() && IsAsciiLetter(sentence[j])) ++j;
         const std::string_view run = std::string_view(sentence).substr(i, j - i);
-        if (!word.empty() && EqualIgnoringAsciiCase(run, word)) {
+        if (!word.empty() && EqualsNoCase(run, word)) {
             html += "<b>" + Html(run) + "</b>";
         } else {
             html += Html(run);
@@ -214,8 +201,8 @@ WordBookFormat WordBookFormatForFile(const std::string& path) {
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
         return WordBookFormat::Tsv;
-    return EqualIgnoringAsciiCase(std::string_view(path).substr(dot), ".csv") ? WordBookFormat::Csv
-                                                                              : WordBookFormat::Tsv;
+    return EqualsNoCase(std::string_view(path).substr(dot), ".csv") ? WordBookFormat::Csv
+                                                                    : WordBookFormat::Tsv;
 }
 
 std::optional<std::string> ParseSinceDate(const std::string& text) {

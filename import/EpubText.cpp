@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DocumentOpening.h"
+#include "DocumentFile.h"
 #include "DocumentRefusal.h"
 #include "DocumentText.h"
 #include "EpubPackage.h"

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "ChildProcess.h"
+#include "ChildSettings.h"
 #include "ChildWait.h"
 #include "DocumentFile.h"
-#include "DocumentOpening.h"
 #include "DocumentText.h"
 #include "OfficeContent.h"
 #include "files/CodePage.h"
@@ -38,10 +38,7 @@ struct OfficeSession {
 
 namespace {
 
-struct Settings {
-    std::mutex lock;
-    std::string executable;
-    std::chrono::milliseconds timeLimit{120000};
+struct Settings : ChildSettings {
     std::function<void(const std::string&)> trace;
 };
 

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ChildSettings.h"
 #include "ChildWait.h"
-#include "DocumentOpening.h"
+#include "DocumentFile.h"
 #include "DocumentRefusal.h"
 #include "PdfLayoutText.h"
 #include "files/CodePage.h"
@@ -28,10 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Settings {
-    std::mutex lock;
-    std::string executable;
-    std::chrono::milliseconds timeLimit{120000};
+struct Settings : ChildSettings {
     unsigned childLimit = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "files/AsciiText.h"
 #include "files/ComponentError.h"
 
 namespace yomitor::lookup {
@@ -19,8 +20,6 @@ std::string TextOf(storage::Recordset& recordset, const char* name) {
     return std::move(*value);
 }
 
-bool IsBlank(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
-
 void RequireLookupWord(const std::string& word) {
     if (!IsLookupWord(word)) {
         throw std::invalid_argument("a dictionary query takes the letters a to z only, not \"" +
@@ -31,16 +30,12 @@ void RequireLookupWord(const std::string& word) {
 }  // namespace
 
 std::string EntryBlock(const std::string& headword, const std::string& entryText) {
-    size_t begin = 0;
-    size_t end = entryText.size();
-    while (begin < end && IsBlank(entryText[begin])) ++begin;
-    while (end > begin && IsBlank(entryText[end - 1])) --end;
-
+    const std::string_view text = files::TrimControlBytes(entryText);
     std::string block;
-    block.reserve(headword.size() + (end - begin) + 6);
+    block.reserve(headword.size() + text.size() + 6);
     block += headword;
     block += "\r\n";
-    block.append(entryText, begin, end - begin);
+    block += text;
     block += "\r\n\r\n";
     return block;
 }

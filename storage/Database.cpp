@@ -24,9 +24,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
-#include "storage/AsciiText.h"
 #include "storage/ConnectionPool.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/Dialect.h"
@@ -216,7 +216,7 @@ std::string DataSourceOf(const std::string& connectionString) {
         // A quoted value may hold ';'.
         size_t eq = connectionString.find('=', pos);
         if (eq == std::string::npos) break;
-        std::string key = Trimmed(connectionString.substr(pos, eq - pos));
+        std::string key = std::string(files::TrimSpaces(connectionString.substr(pos, eq - pos)));
         size_t valueStart = eq + 1;
         while (valueStart < connectionString.size() && connectionString[valueStart] == ' ')
             ++valueStart;
@@ -227,10 +227,10 @@ std::string DataSourceOf(const std::string& connectionString) {
             value = connectionString.substr(valueStart + 1, close - valueStart - 1);
             end = connectionString.find(';', close);
         } else {
-            value = Trimmed(connectionString.substr(
-                valueStart, end == std::string::npos ? std::string::npos : end - valueStart));
+            value = std::string(files::TrimSpaces(connectionString.substr(
+                valueStart, end == std::string::npos ? std::string::npos : end - valueStart)));
         }
-        if (EqualsNoCase(key, kKey)) return value;
+        if (files::EqualsNoCase(key, kKey)) return value;
         if (end == std::string::npos) break;
         pos = end + 1;
     }
@@ -508,7 +508,7 @@ struct Recordset::Impl {
 
     int ColumnIndex(const std::string& name) const {
         for (size_t i = 0; i < columns.size(); ++i)
-            if (EqualsNoCase(columns[i], name)) return static_cast<int>(i);
+            if (files::EqualsNoCase(columns[i], name)) return static_cast<int>(i);
         Fail(
             "Item cannot be found in the collection corresponding to the requested name or "
             "ordinal: " +
@@ -587,7 +587,7 @@ struct Recordset::Impl {
     bool FindByQuery(const std::string& column, const std::string& wantedUtf8) {
         if (mode != Mode::Keyset) return false;
         const std::string name = columns[static_cast<size_t>(ColumnIndex(column))];
-        if (!findRows || !EqualsNoCase(findColumn, name)) {
+        if (!findRows || !files::EqualsNoCase(findColumn, name)) {
             const std::string sql =
                 "SELECT \"yomitor$rowid\" FROM (SELECT rowid AS \"yomitor$rowid\", " + selectList +
                 " FROM " + table + ") WHERE " + QuoteIdentifier(SystemToUtf8(name)) +
@@ -707,11 +707,11 @@ std::pair<std::string, std::string> ParseCriterion(const std::string& criterion)
             criterion + "\"");
     };
     if (eq == std::string::npos) return bad();
-    std::string column = Trimmed(criterion.substr(0, eq));
+    std::string column = std::string(files::TrimSpaces(criterion.substr(0, eq)));
     if (column.size() > 2 && column.front() == '[' && column.back() == ']')
         column = column.substr(1, column.size() - 2);
     if (column.empty()) return bad();
-    const std::string rest = Trimmed(criterion.substr(eq + 1));
+    const std::string rest = std::string(files::TrimSpaces(criterion.substr(eq + 1)));
     if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'') return bad();
     std::string value;
     for (size_t i = 1; i + 1 < rest.size(); ++i) {
@@ -829,7 +829,7 @@ void Recordset::OpenSource(const std::string& source, Connection& connection, in
     impl->db = connection.Handle();
     sqlite3* db = impl->db;
 
-    std::string dialect = Trimmed(source);
+    std::string dialect = std::string(files::TrimSpaces(source));
     if (IsTableName(dialect)) {
         const std::string name =
             dialect.front() == '[' ? dialect.substr(1, dialect.size() - 2) : dialect;
@@ -976,7 +976,7 @@ void Recordset::Find(const std::string& criterion) {
          i = r.NextLive(i + 1)) {
         r.pos = i;
         const FieldValue v = r.Value(column);
-        if (v && EqualsNoCase(SystemToUtf8(*v), wanted)) return;
+        if (v && files::EqualsNoCase(SystemToUtf8(*v), wanted)) return;
     }
     r.pos = r.Count();
 }

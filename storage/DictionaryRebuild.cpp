@@ -9,31 +9,17 @@
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
+#include "storage/Dialect.h"
 #include "storage/IdiomIndex.h"
 #include "storage/TextDriver.h"
 
 namespace yomitor::storage {
-namespace {
 
-const char* const kSourceFolder = "qmtDICDATA";
-
-// The folder goes into a double-quoted literal; a quote in it is doubled so
-// that no folder name can end the literal early.
-std::string LiteralBody(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
+// The folder is a literal of its own: a quote in its name cannot end it.
 std::string DictionaryFillStatement(const std::string& appDir, const std::string& name) {
     return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name +
-           "#txt].fld2 " + "FROM " + name + "#txt in " + "\"" + LiteralBody(appDir) +
-           kSourceFolder + "\"" + " " + "\"" + "Text;" + "\"";
+           "#txt].fld2 FROM " + name + "#txt in " +
+           QuotedLiteral(appDir + files::kDictionarySourceFolder) + " \"Text;\"";
 }
 
 namespace {
@@ -71,7 +57,8 @@ RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* ob
             const std::string file = appDir + d.name;
             if (fso.FileExists(file)) fso.DeleteFile(file);
             RemoveSideFiles(file);  // a journal left by a crash would be played into the new file
-            d.sourcePresent = fso.FileExists(appDir + kSourceFolder + "/" + d.name + ".txt");
+            d.sourcePresent =
+                fso.FileExists(appDir + files::kDictionarySourceFolder + "/" + d.name + ".txt");
         }
     } catch (const std::exception& error) {
         report.stoppedEarly = true;

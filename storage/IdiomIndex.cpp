@@ -17,6 +17,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "files/AsciiText.h"
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 #include "storage/SqliteSupport.h"
@@ -34,8 +35,6 @@ constexpr size_t kTop = 10;
 constexpr const char* kWordsTable = "\"yomitor$idiom_words\"";
 constexpr const char* kStateTable = "\"yomitor$idiom_state\"";
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The lower-cased pieces of a headword that a lookup word can equal, when
 // the headword has two or more pieces; none otherwise.
 std::vector<std::string> WordsOf(std::string_view headword) {
@@ -46,11 +45,9 @@ std::vector<std::string> WordsOf(std::string_view headword) {
     while (start <= headword.size()) {
         const size_t end = std::min(headword.find(' ', start), headword.size());
         const std::string_view piece = headword.substr(start, end - start);
-        if (!piece.empty() && std::all_of(piece.begin(), piece.end(), IsAsciiLetter)) {
-            std::string word(piece);
-            for (char& c : word)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            words.push_back(std::move(word));
+        if (!piece.empty() && std::all_of(piece.begin(), piece.end(),
+                                          [](char c) { return files::IsAsciiLetter(c); })) {
+            words.push_back(files::AsciiLower(piece));
         }
         start = end + 1;
     }

@@ -1,6 +1,7 @@
 // Command-line options of the user-dictionary commands.
 #include "tools/cli/DictionaryOptions.h"
 
+#include "files/DictionaryNames.h"
 #include "tools/cli/Command.h"
 
 namespace yomitor::cli {
@@ -31,7 +32,7 @@ bool ParseDictionaryCommandLine(const std::vector<std::string>& args, bool place
 }
 
 std::string SourceFolderOf(const std::string& programFolder) {
-    return programFolder + "qmtDICDATA";
+    return programFolder + files::kDictionarySourceFolder;
 }
 
 }  // namespace yomitor::cli

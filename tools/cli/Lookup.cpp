@@ -8,6 +8,7 @@
 
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "files/DictionaryNames.h"
 #include "files/FileSystemObject.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/GuessMark.h"
@@ -94,7 +95,9 @@ void Refuse(const std::string& text) {
 // a missing or damaged dictionary is a database failure (the window, by
 // design, shows "NoData" then).
 bool DictionaryUsable(const Options& options) {
-    const std::string path = options.dir + (options.englishEnglish ? "qmtDICEE" : "qmtDICEJ");
+    const std::string path =
+        options.dir + (options.englishEnglish ? files::kEnglishEnglishDictionary
+                                              : files::kEnglishJapaneseDictionary);
     std::string problem;
     if (!files::FileSystemObject().FileExists(path)) {
         problem = "there is no such file";
@@ -152,7 +155,8 @@ void NoteGuess(const std::string& word, const std::string& result) {
 int LookUpAndPrint(const Options& options, const std::string& word) {
     std::string result;
     try {
-        result = lookup::LookUpWord(word, options.dir + "qmtDICEJ", options.dir + "qmtDICEE",
+        result = lookup::LookUpWord(word, options.dir + files::kEnglishJapaneseDictionary,
+                                    options.dir + files::kEnglishEnglishDictionary,
                                     options.englishEnglish, options.idioms);
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());

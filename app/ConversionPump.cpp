@@ -1,8 +1,10 @@
 // The window's life during a conversion.
 #include "app/ConversionPump.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 
 namespace yomitor::app {
 namespace {
@@ -38,6 +40,11 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+bool IsMouseButtonEvent(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
+}
+
 }  // namespace
 
 ConversionPump::ConversionPump(QWidget& window, QWidget* exitButton)
@@ -67,6 +74,12 @@ ConversionPump* ConversionPump::Active() { return ActivePump(); }
 bool ConversionPump::eventFilter(QObject* watched, QEvent* event) {
     if (!pumping_ || !IsUserInput(event->type())) return false;
     if (exitButton_ && watched == exitButton_.data()) return false;
+    // A click reaches the button through its window, which sees it first:
+    // the window's mouse events over the exit button go on to the button.
+    if (exitButton_ && watched->isWindowType() && IsMouseButtonEvent(event->type())) {
+        const QPoint where = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (QApplication::widgetAt(where) == exitButton_.data()) return false;
+    }
     return watched->isWidgetType() || watched->isWindowType();
 }
 

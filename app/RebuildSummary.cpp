@@ -12,13 +12,19 @@ namespace {
 // "196,600 件": rows of a dictionary are its entries.
 std::string Rows(long long rows) { return GroupedNumber(rows) + " 件"; }
 
+std::string NoSource(const std::string& name) {
+    return std::string("元データ ") + files::kDictionarySourceFolder + "/" + name +
+           ".txt がありません";
+}
+
 std::string Outcome(const storage::DictionaryOutcome& d) {
     const std::string title = DictionaryTitle(d.name);
+    if (d.kept && !d.sourcePresent)
+        return title + " " + Rows(d.rowCount) + "、元のまま (" + NoSource(d.name) + ")";
+    if (d.kept) return title + " " + Rows(d.rowCount) + "、元のまま (" + d.error + ")";
     if (!d.fileCreated) return title + "を作れませんでした (" + d.error + ")";
     if (!d.tableCreated) return title + "の表を作れませんでした (" + d.error + ")";
-    if (!d.sourcePresent)
-        return title + " " + Rows(0) + " (元データ " + files::kDictionarySourceFolder + "/" +
-               d.name + ".txt がありません)";
+    if (!d.sourcePresent) return title + " " + Rows(0) + " (" + NoSource(d.name) + ")";
     if (!d.filled)
         return title + " " + Rows(d.rowCount) + " (元データを読めませんでした: " + d.error + ")";
     return title + " " + Rows(d.rowCount);

@@ -17,7 +17,8 @@ std::string GroupedNumber(long long value);
 
 // "英和辞典 196,600 件、英英辞典 147,306 件"; a dictionary that is not as it
 // should be says so in its place ("0 件 (元データ qmtDICDATA/qmtDICEJ.txt が
-// ありません)", "...を作れませんでした (...)", ...), and a rebuild stopped
+// ありません)", "...を作れませんでした (...)", a dictionary kept as it was
+// "196,600 件、元のまま (...)"), and a rebuild stopped
 // before it created anything says that and why. UTF-8.
 std::string RebuildSummary(const storage::RebuildReport& report);
 

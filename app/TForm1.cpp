@@ -33,6 +33,7 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/WordBookExport.h"
+#include "import/DocumentFile.h"
 #include "import/DocumentOpening.h"
 #include "storage/DictionaryRebuild.h"
 #ifdef YOMITOR_VOICE
@@ -44,6 +45,12 @@
 namespace yomitor::app {
 
 namespace {
+
+#ifdef YOMITOR_VOICE
+constexpr files::Edition kEdition = files::Edition::Voice;
+#else
+constexpr files::Edition kEdition = files::Edition::Plain;
+#endif
 
 const QColor kNavy(0, 0, 128);
 const QColor kGray(128, 128, 128);
@@ -327,7 +334,7 @@ void TForm1::ConnectHandlers() {
 // ---- start-up and close ------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder());
+    if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder(), kEdition);
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
     services_->session.emplace(appDir_, services_->boxes, cursor_);
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -544,6 +551,7 @@ void TForm1::Button1Click() {
 
 void TForm1::OpenDocumentFile(const std::string& path) {
     RunHandler([&] {
+        import::RefuseUnreadableDocument(path);  // named from outside: the box says why
         ConversionPump pump(*this, Button2);
         import::OpenDocumentAt(services_->documents, path, appDir_);
     });

@@ -110,7 +110,8 @@ class TForm1 : public QWidget, public PopupHost {
     // Moves the focus to Edit0 when this is the active window.
     void FocusEdit0IfActive();
     // Opens a document named on the command line or dropped on the window,
-    // by the open button's steps after its dialog.
+    // by the open button's steps after its dialog; one that cannot be read
+    // is refused in the standard box.
     void OpenDocumentFile(const std::string& path);
 
     // CheckBox2, CheckBox3 and CheckBox4 as they are now.

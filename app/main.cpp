@@ -2,13 +2,17 @@
 // runs as it is built), the hidden popup, the document named on the command
 // line if any, and the message loop.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/EndSignals.h"
 #include "app/StartArguments.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
+#include "import/ScratchFolders.h"
 
 namespace {
 
@@ -20,40 +24,35 @@ constexpr const char* kProgramName = "yomitor-plain";
 constexpr const char* kEdition = "plain edition";
 #endif
 
-// --version and --help answer on standard output without opening a window,
-// so they work without a display; -1 when neither was asked for.
-int AnswerInformationOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s (%s)\n", kProgramName, YOMITOR_VERSION_TEXT, kEdition);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf(
-                "usage: %s [--version] [--help] [FILE]\n"
-                "Yomitor (%s): read English text and click a word to see its entries\n"
-                "in the English-Japanese or English-English dictionary. FILE is opened\n"
-                "at start-up as the open button would open it.\n"
-                "Its settings, history and dictionaries lie beside the program, or in\n"
-                "~/.local/share/yomitor/ when the program's folder is not writable.\n",
-                kProgramName, kEdition);
-            return 0;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int answered = AnswerInformationOptions(argc, argv); answered >= 0) return answered;
-    QApplication application(argc, argv);  // takes its own options out of argv
-    const yomitor::app::StartArguments arguments =
-        yomitor::app::ParseStartArguments({argv + 1, argv + argc});
-    if (!arguments.error.empty()) {
-        std::fprintf(stderr, "yomitor: %s\n%s", arguments.error.c_str(), yomitor::app::kStartUsage);
-        return 2;
+    // Read before the toolkit starts, so that a refusal or --help needs no display.
+    using yomitor::app::StartArguments;
+    const StartArguments arguments = yomitor::app::ParseStartArguments({argv + 1, argv + argc});
+    switch (arguments.request) {
+        case StartArguments::Request::Help:
+            std::fputs(yomitor::app::StartUsage(kProgramName, kEdition).c_str(), stdout);
+            return 0;
+        case StartArguments::Request::Version:
+            std::printf("%s %s (%s)\n", kProgramName, YOMITOR_VERSION_TEXT, kEdition);
+            return 0;
+        case StartArguments::Request::Refused:
+            std::fprintf(stderr, "%s: %s\n%s", kProgramName, arguments.error.c_str(),
+                         yomitor::app::StartUsage(kProgramName, kEdition).c_str());
+            return 2;
+        case StartArguments::Request::Run:
+            break;
     }
+    // The toolkit sees the program's name and its own options only, never
+    // the document or what follows "--".
+    std::vector<char*> toolkitArgv{argv[0]};
+    for (const std::string& option : arguments.toolkitArguments)
+        toolkitArgv.push_back(const_cast<char*>(option.c_str()));
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
+    QApplication application(toolkitArgc, toolkitArgv.data());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/yomitor.png")));  // every window's
     auto* form1 = new yomitor::app::TForm1();
     auto* form2 = new yomitor::app::TForm2(*form1);
     form1->setAttribute(Qt::WA_DeleteOnClose);
@@ -62,6 +61,8 @@ int main(int argc, char** argv) {
         form2->hide();
         QApplication::quit();
     });
+    yomitor::app::CloseOnEndSignals(*form1);
+    yomitor::import::RemoveScratchOfDeadInstances();  // of a window killed while converting
     form1->show();
     if (arguments.document) {
         // Once the loop runs, so the window is on screen while it converts.

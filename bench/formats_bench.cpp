@@ -5,6 +5,9 @@
 // a novel-length EPUB against unzip unpacking it plus HtmlToText on each
 // chapter. The texts are made by LibreOffice from the licence texts Debian
 // ships. Exits 1 when a reader's words differ from its baseline's.
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +41,53 @@ double BestSeconds(int rounds, const std::function<std::string()>& work, std::st
         if (took.count() < best) best = took.count();
     }
     return best;
+}
+
+// Processor time so far of this process and of its children waited for.
+double CpuSeconds() {
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+// The best wall time of rounds, and the processor time of that round.
+struct Timing {
+    double wall = 1e30;
+    double cpu = 0;
+};
+
+Timing BestTiming(int rounds, const std::function<std::string()>& work, std::string& result) {
+    Timing best;
+    for (int i = 0; i < rounds; ++i) {
+        const double cpuBefore = CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        result = work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < best.wall) best = {took.count(), CpuSeconds() - cpuBefore};
+    }
+    return best;
+}
+
+// Runs work with this process (and so the children it starts) held to one
+// processor, as on a machine of one.
+template <typename Work>
+void OnOneProcessor(Work work) {
+    cpu_set_t all, one;
+    ::sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ::sched_setaffinity(0, sizeof one, &one);
+    work();
+    ::sched_setaffinity(0, sizeof all, &all);
 }
 
 // The words of a text in order, without the white space between them; with
@@ -99,41 +149,65 @@ int main() {
     int failures = 0;
 
     std::string ours, plain;
-    const double pdfOurs = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
     const std::string plainPath = folder.Path() + "plain.txt";
-    const double pdfPlain = BestSeconds(
-        5,
-        [&] {
-            Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
-            return yomitor::files::ReadTextFile(plainPath);
-        },
-        plain);
+    auto runPlain = [&] {
+        Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
+        return yomitor::files::ReadTextFile(plainPath);
+    };
+    const Timing pdfOurs = BestTiming(
+        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
+    const Timing pdfPlain = BestTiming(5, runPlain, plain);
     const std::size_t pages = std::count(plain.begin(), plain.end(), '\f');
+    const std::string name = "PDF open, " + std::to_string(pages) + " pages";
     std::printf(
-        "PDF, %zu pages, %zu bytes of text: ours %.3f s, pdftotext alone %.3f s, ratio %.2f\n",
-        pages, ours.size(), pdfOurs, pdfPlain, pdfOurs / pdfPlain);
-    yomitor::bench::PrintBenchLine("PDF open, " + std::to_string(pages) + " pages", pdfOurs, "s",
-                                   "pdftotext alone", pdfPlain, "<= 1.3");
+        "PDF, %zu pages, %zu bytes of text: ours %.3f s (CPU %.3f s), pdftotext alone %.3f s (CPU "
+        "%.3f s), ratio %.2f\n",
+        pages, ours.size(), pdfOurs.wall, pdfOurs.cpu, pdfPlain.wall, pdfPlain.cpu,
+        pdfOurs.wall / pdfPlain.wall);
+    yomitor::bench::PrintBenchLine(name, pdfOurs.wall, "s", "pdftotext alone", pdfPlain.wall,
+                                   "<= 1.3");
+    yomitor::bench::PrintBenchLine(name + ", CPU time", pdfOurs.cpu, "s",
+                                   "pdftotext alone, CPU time", pdfPlain.cpu, "-");
     if (Words(ours, true) != Words(plain, true)) {
         std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
         ++failures;
     }
     // The same open with one pdftotext child, as on a machine of one
     // processor: what the split into page ranges saves.
-    yomitor::import::SetPdfChildLimit(1);
+    yomitor::import::DocumentOptions oneChild;
+    oneChild.pdf.childLimit = 1;
     std::string single;
     const double pdfSingle = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, single);
-    yomitor::import::SetPdfChildLimit(0);
+        5, [&] { return yomitor::import::DocumentToText(pdf, appDir, oneChild); }, single);
     std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
-                pdfSingle / pdfPlain);
-    yomitor::bench::PrintBenchLine("PDF open, " + std::to_string(pages) + " pages, one child",
-                                   pdfSingle, "s", "pdftotext alone", pdfPlain, "-");
+                pdfSingle / pdfPlain.wall);
+    yomitor::bench::PrintBenchLine(name + ", one child", pdfSingle, "s", "pdftotext alone",
+                                   pdfPlain.wall, "-");
     if (single != ours) {
         std::fprintf(stderr, "formats_bench: one child and several give different texts\n");
         ++failures;
     }
+    // And on one processor indeed (taskset -c 0 for the program and its
+    // children): the reader then starts one child.
+    OnOneProcessor([&] {
+        std::string oneText, onePlain;
+        const Timing oursOne = BestTiming(
+            5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, oneText);
+        const Timing plainOne = BestTiming(5, runPlain, onePlain);
+        std::printf(
+            "PDF on one processor: ours %.3f s (CPU %.3f s), pdftotext alone %.3f s (CPU %.3f s), "
+            "ratio %.2f\n",
+            oursOne.wall, oursOne.cpu, plainOne.wall, plainOne.cpu, oursOne.wall / plainOne.wall);
+        yomitor::bench::PrintBenchLine(name + ", one processor", oursOne.wall, "s",
+                                       "pdftotext alone, one processor", plainOne.wall, "<= 1.3");
+        yomitor::bench::PrintBenchLine(name + ", one processor, CPU time", oursOne.cpu, "s",
+                                       "pdftotext alone, one processor, CPU time", plainOne.cpu,
+                                       "-");
+        if (oneText != ours) {
+            std::fprintf(stderr, "formats_bench: one processor gives another text\n");
+            ++failures;
+        }
+    });
 
     const double epubOurs = BestSeconds(
         5, [&] { return yomitor::import::DocumentToText(epub, appDir); }, ours);

@@ -3,7 +3,10 @@
 // in the same run on the same file: AddToHistory against DELETE + INSERT in
 // a transaction, NavigateHistory("←") against the ordered query over every
 // row stepped to the word (the entries shown must be the same, or the run
-// fails), the close against VACUUM INTO and a rename (what the close did at
+// fails), NavigateHistory("X") against "←", one indexed DELETE and the
+// designed record walk (which must show the same neighbour), and against
+// "←" on a memory file system where the commit's flush costs nothing, the
+// close against VACUUM INTO and a rename (what the close did at
 // every close), and against the budgets (2 ms a step, 50 ms a close that
 // needs no compaction). Also the peak memory of one "←", the one-time index
 // of an older history at its first store, and the history's file size over
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -208,7 +212,128 @@ void Copy(const std::string& from, const std::string& to) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
 
-// One history size: AddToHistory, "←" and the close.
+// Whether the history still holds the word.
+bool Holds(sqlite3* db, const std::string& word) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT 1 FROM tbl00 WHERE fld0 = ?", -1, &statement, nullptr), db,
+          "holds");
+    sqlite3_bind_text(statement, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+    const bool held = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return held;
+}
+
+// "X" from a word at a random place, against "←" of the same run, the
+// floor (the one indexed statement that removes a row, with its commit, on
+// an open connection) and the designed record walk (a copy of the history
+// without the order index, which NavigateHistory walks as designed).
+void MeasureRemoval(const std::string& appDir, int entries, int runs, double older,
+                    std::mt19937& random) {
+    const std::string path = history::HistoryPath(appDir);
+    const std::string at = Entries(entries) + " entries";
+    const std::string designedDir = appDir + "designed/";
+    std::filesystem::create_directories(designedDir);
+    Copy(path, history::HistoryPath(designedDir));
+    sqlite3* designedDb = OpenRaw(history::HistoryPath(designedDir));
+    Exec(designedDb, "DROP INDEX HistoryOrder");
+    // The copy on the disk before anything is timed: a file system flush
+    // waits for what other files left unwritten.
+    ::sync();
+    std::uniform_int_distribution<int> pick(0, entries - 1);
+    sqlite3* floorDb = OpenRaw(path);
+    sqlite3_stmt* remove = nullptr;
+    Check(sqlite3_prepare_v2(floorDb, "DELETE FROM tbl00 WHERE fld0 = ?", -1, &remove, nullptr),
+          floorDb, "delete");
+    std::vector<double> ours, floor, designed;
+    const int designedRuns = entries > 300000 ? 5 : runs;
+    for (int run = 0; run < runs; ++run) {
+        const std::string word = WordOf(pick(random)), other = WordOf(pick(random));
+        if (!Holds(floorDb, word) || !Holds(floorDb, other) || word == other) continue;
+        std::optional<history::HistoryEntryShown> shown;
+        ours.push_back(MillisOf([&] {
+            shown = history::NavigateHistory(appDir, word, history::HistoryMove::RemoveEntry);
+        }));
+        if (!shown || shown->word.empty() || Holds(floorDb, word))
+            throw std::runtime_error("\"X\" did not remove " + word);
+        if (run < designedRuns) {
+            std::optional<history::HistoryEntryShown> walked;
+            designed.push_back(MillisOf([&] {
+                walked =
+                    history::NavigateHistory(designedDir, word, history::HistoryMove::RemoveEntry);
+            }));
+            if (!walked || walked->word != shown->word || walked->result != shown->result)
+                throw std::runtime_error("the designed walk and the index disagree on " + word);
+        }
+        floor.push_back(MillisOf([&] {
+            sqlite3_bind_text(remove, 1, other.c_str(), -1, SQLITE_TRANSIENT);
+            Check(sqlite3_step(remove), floorDb, "delete");
+            sqlite3_reset(remove);
+        }));
+        // The designed copy loses the same row, so that both show the same
+        // neighbours from here on.
+        Exec(designedDb, ("DELETE FROM tbl00 WHERE fld0 = '" + other + "'").c_str());
+    }
+    sqlite3_finalize(remove);
+    sqlite3_close(floorDb);
+    sqlite3_close(designedDb);
+    std::filesystem::remove_all(designedDir);
+    if (ours.empty()) throw std::runtime_error("no removal measured");
+    const double x = Median(ours);
+    std::printf(
+        "%-44s median %8.2f ms   \"<-\" %8.2f ms   one DELETE %8.2f ms   designed walk "
+        "%8.2f ms\n",
+        ("NavigateHistory (mode 0, \"X\"), " + at).c_str(), x, older, Median(floor),
+        Median(designed));
+    const std::string figure = "history: NavigateHistory (mode 0, \"X\"), " + at;
+    // A removal reaches the disk before it returns (the commit's flush), a
+    // walk only reads: against "←" the disk's flush is most of the figure.
+    yomitor::bench::PrintBenchLine(figure, x, "ms", "\"<-\" of the same run", older);
+    yomitor::bench::PrintBenchLine(figure, x, "ms", "one indexed DELETE, open connection (floor)",
+                                   Median(floor), "<= 1.5");
+    yomitor::bench::PrintBenchLine(figure, x, "ms", "designed record walk (before)",
+                                   Median(designed));
+}
+
+// "X" and "←" alternating on a copy of the history in a memory file system
+// (/dev/shm), where a commit's flush to the disk costs nothing: what the
+// removal adds to the walk itself. Skipped without room there.
+void MeasureRemovalInMemory(const std::string& appDir, int entries, int runs,
+                            std::mt19937& random) {
+    const std::string path = history::HistoryPath(appDir);
+    std::error_code error;
+    const auto room = std::filesystem::space("/dev/shm", error);
+    if (error || room.available < 2 * std::filesystem::file_size(path)) {
+        std::printf("no room in /dev/shm: \"X\" in memory not measured\n");
+        return;
+    }
+    std::string folder = "/dev/shm/yomitor-history-bench-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) return;
+    const std::string memoryDir = folder + "/";
+    Copy(path, history::HistoryPath(memoryDir));
+    std::uniform_int_distribution<int> pick(0, entries - 1);
+    std::vector<double> removals, walks;
+    for (int run = 0; run < runs; ++run) {
+        const std::string word = WordOf(pick(random));
+        std::optional<history::HistoryEntryShown> older, removed;
+        walks.push_back(MillisOf([&] {
+            older = history::NavigateHistory(memoryDir, word, history::HistoryMove::ShowOlder);
+        }));
+        removals.push_back(MillisOf([&] {
+            removed = history::NavigateHistory(memoryDir, word, history::HistoryMove::RemoveEntry);
+        }));
+        if (older && !older->word.empty() && (!removed || removed->word.empty()))
+            throw std::runtime_error("\"X\" in memory did not remove " + word);
+    }
+    std::filesystem::remove_all(folder);
+    const std::string at = Entries(entries) + " entries";
+    std::printf("%-44s median %8.2f ms   \"<-\" %8.2f ms\n",
+                ("\"X\" in memory (no flush), " + at).c_str(), Median(removals), Median(walks));
+    yomitor::bench::PrintBenchLine("history: NavigateHistory (mode 0, \"X\") in memory, " + at,
+                                   Median(removals), "ms", "\"<-\" in memory, same run",
+                                   Median(walks), "<= 1.5");
+}
+
+// One history size: AddToHistory, "←", "X" and the close.
 void MeasureSize(const std::string& folder, int entries) {
     const std::string appDir = folder + "/" + std::to_string(entries) + "/";
     std::filesystem::create_directories(appDir);
@@ -247,7 +372,10 @@ void MeasureSize(const std::string& folder, int entries) {
         ours.push_back(MillisOf([&] {
             const auto shown = history::NavigateHistory(
                 appDir, window.word, history::HistoryMove::ShowOlder, files::NoBusyCursor());
-            if (shown) window.word = shown->word;
+            if (shown) {
+                window.word = shown->word;
+                window.text = shown->result;
+            }
         }));
         if (peakKnown) peaks.push_back(MemoryKb("VmHWM:") - before);
         if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
@@ -258,11 +386,15 @@ void MeasureSize(const std::string& folder, int entries) {
     }
     Report("NavigateHistory (mode 2, \"<-\"), " + at, ours, raw,
            "budget 2 ms (fixed, not measured)", 2);
+    const double older = Median(ours);
     if (!peaks.empty())
         std::printf(
             "one \"<-\": peak memory above resident %.1f MB (median), all result "
             "texts %.1f MB, resident before %.1f MB\n",
             Median(peaks) / 1024.0, double(entries) * resultBytes / 1e6, baseline / 1024.0);
+
+    MeasureRemoval(appDir, entries, runs, older, random);
+    MeasureRemovalInMemory(appDir, entries, runs, random);
 
     // The close of a history without free pages: the share is read, no copy.
     const double check = MillisOf([&] {

@@ -37,11 +37,19 @@ bool IsDatabaseEntry(std::string_view headword) {
     return StartsWith(headword, "00-database-") || StartsWith(headword, "00database");
 }
 
-// The text of a database entry without a first line that repeats its name.
+// dictd's own entries are told by their index headword in any case.
+bool IsDatabaseHeadword(std::string_view headword) { return IsDatabaseEntry(AsciiLower(headword)); }
+
+// The text of a database entry without a first line that repeats its name,
+// spelled as the index does or the other way ("00databaseshort" indexes an
+// entry that begins "00-database-short").
 std::string DatabaseEntryText(std::string_view indexHeadword, std::string_view text) {
     const size_t end = text.find('\n');
     const std::string_view first = Trim(text.substr(0, end));
-    if (AsciiLower(first) == AsciiLower(indexHeadword))
+    const bool named = AsciiLower(first) == AsciiLower(indexHeadword) ||
+                       (IsDatabaseEntry(AsciiLower(first)) &&
+                        DatabaseEntryName(AsciiLower(first)) == DatabaseEntryName(indexHeadword));
+    if (named)
         return end == std::string_view::npos ? std::string() : std::string(text.substr(end + 1));
     return std::string(text);
 }
@@ -107,7 +115,14 @@ UserDictionary ReadDictdDictionary(const std::string& path) {
     } catch (const ComponentError& error) {
         RefuseFile(files[0], error.what());
     }
-    const std::string data = ReadDictzipFile(files[1]);
+    // Index lines may share their data: what they come to together is bounded.
+    const uint64_t limit = InflationLimit(FilesBytes(files));
+    uint64_t entriesBytes = 0;
+    for (const auto& item : index) {
+        entriesBytes += item.length;  // each at most 2^60: the sum before it is at most the limit
+        CheckInflation(entriesBytes, limit, files[0], "the entries together");
+    }
+    const std::string data = ReadDictzipFile(files[1], limit);
     UserDictionary dictionary;
     dictionary.format = "dictd";
     std::string info;
@@ -118,8 +133,8 @@ UserDictionary ReadDictdDictionary(const std::string& path) {
         const std::string_view text = std::string_view(data).substr(item.offset, item.length);
         if (!files::IsValidUtf8(text) || !files::IsValidUtf8(item.headword))
             RefuseFile(files[1], "the entry of \"" + item.headword + "\" is not UTF-8");
-        if (IsDatabaseEntry(item.headword)) {
-            const std::string which = DatabaseEntryName(item.headword);
+        if (IsDatabaseHeadword(item.headword)) {
+            const std::string which = DatabaseEntryName(AsciiLower(item.headword));
             const std::string value = DatabaseEntryText(item.headword, text);
             if (which == "short") dictionary.title = CollapseSpaces(value);
             if (which == "info") info = value;

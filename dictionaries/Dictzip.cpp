@@ -142,7 +142,7 @@ void CheckTrailer(std::string_view bytes, const std::string& data, const std::st
 }
 
 std::string InflateByChunks(std::string_view bytes, const DictzipHeader& header,
-                            const std::string& name) {
+                            const std::string& name, uint64_t limit) {
     if (bytes.size() < header.dataOffset + kTrailer)
         RefuseFile(name, "the dictzip file is cut short");
     const size_t deflateEnd = bytes.size() - kTrailer;
@@ -158,6 +158,7 @@ std::string InflateByChunks(std::string_view bytes, const DictzipHeader& header,
         RefuseFile(name, "the dictzip chunk table's " + std::to_string(count) + " chunks of " +
                              std::to_string(length) + " bytes cannot hold the " +
                              std::to_string(total) + " bytes the gzip trailer gives");
+    CheckInflation(total, limit, name, "the inflated data would");
     std::string data;
     Inflater inflater(-MAX_WBITS);
     size_t at = header.dataOffset;
@@ -175,7 +176,7 @@ std::string InflateByChunks(std::string_view bytes, const DictzipHeader& header,
 }
 
 // A gzip file without a chunk table, member after member as gzip allows.
-std::string InflateGzip(std::string_view bytes, const std::string& name) {
+std::string InflateGzip(std::string_view bytes, const std::string& name, uint64_t limit) {
     std::string data;
     Inflater inflater(MAX_WBITS + 16);
     z_stream& s = inflater.stream;
@@ -192,6 +193,7 @@ std::string InflateGzip(std::string_view bytes, const std::string& name) {
         s.avail_out = sizeof buffer;
         const int code = inflate(&s, Z_NO_FLUSH);
         data.append(buffer, sizeof buffer - s.avail_out);
+        CheckInflation(data.size(), limit, name, "the inflated data would");
         if (code == Z_STREAM_END) {
             if (s.avail_in == 0 && fed == bytes.size()) return data;
             inflateReset(&s);
@@ -233,15 +235,15 @@ DictzipHeader ParseDictzipHeader(std::string_view bytes, const std::string& name
     return header;
 }
 
-std::string InflateDictzip(std::string_view bytes, const std::string& name) {
+std::string InflateDictzip(std::string_view bytes, const std::string& name, uint64_t limit) {
     if (!IsGzip(bytes)) return std::string(bytes);
     const DictzipHeader header = ParseDictzipHeader(bytes, name);
-    if (!header.hasChunkTable) return InflateGzip(bytes, name);
-    return InflateByChunks(bytes, header, name);
+    if (!header.hasChunkTable) return InflateGzip(bytes, name, limit);
+    return InflateByChunks(bytes, header, name, limit);
 }
 
-std::string ReadDictzipFile(const std::string& path) {
-    return InflateDictzip(ReadFileBytes(path), path);
+std::string ReadDictzipFile(const std::string& path, uint64_t limit) {
+    return InflateDictzip(ReadFileBytes(path), path, limit);
 }
 
 }  // namespace yomitor::dictionaries

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionaries/UserDictionary.h"
+
 namespace yomitor::dictionaries {
 
 struct DictzipHeader {
@@ -32,10 +34,11 @@ DictzipHeader ParseDictzipHeader(std::string_view bytes, const std::string& name
 // ComponentError naming the file when it cannot be read, when a chunk does
 // not inflate to the chunk length, when the chunks run past the data, or
 // when the length or checksum in the trailer disagrees with what the chunks
-// gave.
-std::string ReadDictzipFile(const std::string& path);
+// gave, or when the data would inflate to more than `limit` bytes.
+std::string ReadDictzipFile(const std::string& path, uint64_t limit = kMaxInflatedBytes);
 
 // The same, on bytes already read; `name` is used in messages.
-std::string InflateDictzip(std::string_view bytes, const std::string& name);
+std::string InflateDictzip(std::string_view bytes, const std::string& name,
+                           uint64_t limit = kMaxInflatedBytes);
 
 }  // namespace yomitor::dictionaries

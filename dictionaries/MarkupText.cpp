@@ -163,6 +163,14 @@ std::string DecodeEntity(std::string_view name) {
 
 std::string MarkupToPlainText(std::string_view markup, Markup kind) {
     PlainWriter out(kind);
+    // The next '>' at or after a position, found once for every '<' before
+    // it: a text of many '<' and no '>' is read once, not once a '<'.
+    size_t nextClose = 0;
+    auto closeAfter = [&](size_t from) {
+        if (nextClose != std::string_view::npos && nextClose < from)
+            nextClose = markup.find('>', from);
+        return nextClose;
+    };
     size_t at = 0;
     while (at < markup.size()) {
         const char c = markup[at];
@@ -191,7 +199,7 @@ std::string MarkupToPlainText(std::string_view markup, Markup kind) {
             at = end == std::string_view::npos ? markup.size() : end + 3;
             continue;
         }
-        const size_t close = markup.find('>', at + 1);
+        const size_t close = closeAfter(at + 1);
         const bool isTag = close != std::string_view::npos && at + 1 < markup.size() &&
                            (IsNameByte(markup[at + 1]) || markup[at + 1] == '/' ||
                             markup[at + 1] == '!' || markup[at + 1] == '?');

@@ -16,12 +16,21 @@ constexpr std::string_view kNote = "\u25C6";           // ◆
 constexpr std::string_view kSeparator = " : ";
 
 // The translation with each inline note and example on a line of its own.
+// Each mark's next place is looked for again only once it is passed, so a
+// line of many notes and no example is read once.
 std::string SplitInlineMarks(std::string_view text) {
     std::string out;
     size_t start = 0;
     size_t searchFrom = 0;
+    size_t nextNote = 0, nextExample = 0;
+    auto nextOf = [&](std::string_view mark, size_t& next) {
+        if (next != std::string_view::npos && next < searchFrom) next = text.find(mark, searchFrom);
+        return next;
+    };
+    nextNote = text.find(kNote);
+    nextExample = text.find(kExample);
     while (true) {
-        const size_t next = std::min(text.find(kNote, searchFrom), text.find(kExample, searchFrom));
+        const size_t next = std::min(nextOf(kNote, nextNote), nextOf(kExample, nextExample));
         const std::string_view part = Trim(text.substr(start, next - start));
         if (!part.empty()) {
             if (!out.empty()) out += '\n';

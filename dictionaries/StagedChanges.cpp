@@ -1,9 +1,13 @@
 // Changes to files and folders made together or not at all.
 #include "dictionaries/StagedChanges.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "files/ChangeJournal.h"
 #include "files/ComponentError.h"
 
 namespace yomitor::dictionaries {
@@ -13,12 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPart = ".part";
-constexpr const char* kOld = ".old";
-
-bool Exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
 
 void MakeParent(const std::string& path) {
     std::error_code error;
@@ -34,16 +32,12 @@ void RemoveLeftover(const std::string& path) {
     if (error) throw ComponentError("cannot remove " + path + ": " + error.message());
 }
 
-void Rename(const std::string& from, const std::string& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (error) throw ComponentError("cannot move " + from + " to " + to + ": " + error.message());
-}
-
-// Undo never raises: it puts back what it can.
-void RenameQuietly(const std::string& from, const std::string& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
+// A staged file is on the disk before the journal that puts it in place.
+void Sync(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) throw ComponentError("cannot write " + path);
 }
 
 }  // namespace
@@ -71,6 +65,7 @@ void StagedChanges::WriteFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw ComponentError("cannot write " + part);
+    Sync(part);
 }
 
 std::string StagedChanges::NewFolder(const std::string& path) {
@@ -92,39 +87,11 @@ void StagedChanges::Move(const std::string& from, const std::string& to) {
 void StagedChanges::Remove(const std::string& path) { Stage("", path, false); }
 
 void StagedChanges::Commit() {
-    struct Done {
-        bool displaced = false;  // the old `to` is at to + ".old"
-        bool moved = false;      // `from` is at `to`
-    };
-    std::vector<Done> done(changes_.size());
-    size_t i = 0;
-    try {
-        for (; i < changes_.size(); ++i) {
-            const Change& change = changes_[i];
-            if (Exists(change.to)) {
-                RemoveLeftover(change.to + kOld);
-                Rename(change.to, change.to + kOld);
-                done[i].displaced = true;
-            }
-            if (!change.from.empty()) {
-                Rename(change.from, change.to);
-                done[i].moved = true;
-            }
-        }
-    } catch (const ComponentError&) {
-        for (size_t k = i + 1; k-- > 0;) {
-            const Change& change = changes_[k];
-            if (done[k].moved) RenameQuietly(change.to, change.from);
-            if (done[k].displaced) RenameQuietly(change.to + kOld, change.to);
-        }
-        throw;
-    }
+    std::vector<files::FileChange> changes;
+    changes.reserve(changes_.size());
+    for (const Change& change : changes_) changes.push_back({change.from, change.to});
+    files::CommitFileChanges(journalPath_, changes);
     committed_ = true;
-    for (size_t k = 0; k < changes_.size(); ++k) {
-        if (!done[k].displaced) continue;
-        std::error_code error;
-        fs::remove_all(changes_[k].to + kOld, error);  // a leftover is cleared next time
-    }
 }
 
 }  // namespace yomitor::dictionaries

@@ -1,20 +1,25 @@
 // Changes to several files and folders that take effect together or not at
 // all. Everything is first written beside its final place (".part"); the
-// commit then moves each into place, keeping what it replaces as ".old"
-// until every move has worked, so a failure part way puts back what was.
-// A crash during the commit itself can leave ".part" and ".old" names
-// behind, which the next staging of the same path clears.
+// commit then puts each into place by one rename over what was there,
+// through a journal (files/ChangeJournal.h): a failure part way puts back
+// what was, and a process killed during the commit leaves the journal, from
+// which the next holder of the dictionary lock completes the set. A crash
+// before the commit can leave ".part" names behind, which the next staging
+// of the same path clears.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace yomitor::dictionaries {
 
 class StagedChanges {
   public:
-    StagedChanges() = default;
+    // The commit keeps its journal at journalPath; every staged path lies
+    // in the journal's folder or below it.
+    explicit StagedChanges(std::string journalPath) : journalPath_(std::move(journalPath)) {}
     StagedChanges(const StagedChanges&) = delete;
     StagedChanges& operator=(const StagedChanges&) = delete;
     // Removes what was staged and never committed.
@@ -36,7 +41,8 @@ class StagedChanges {
     void Remove(const std::string& path);
 
     // Makes every change in the order staged. When one fails, the changes
-    // already made are undone and ComponentError names the failure.
+    // already made are undone and ComponentError names the failure. The
+    // caller holds the dictionary lock of the journal's folder.
     void Commit();
 
   private:
@@ -46,6 +52,7 @@ class StagedChanges {
         bool staged = false;  // `from` was made here and goes if never committed
     };
     void Stage(const std::string& from, const std::string& to, bool staged);
+    std::string journalPath_;
     std::vector<Change> changes_;
     bool committed_ = false;
 };

@@ -309,7 +309,8 @@ UserDictionary ReadStardictDictionary(const std::string& ifoPath) {
     const std::string& idxPath = files[1];
     const std::string& dictPath = files[2];
 
-    const std::string idxBytes = ReadDictzipFile(idxPath);
+    const uint64_t limit = InflationLimit(FilesBytes(files));
+    const std::string idxBytes = ReadDictzipFile(idxPath, limit);
     if (idxBytes.size() != info.idxFileSize)
         RefuseFile(idxPath, "the .idx holds " + std::to_string(idxBytes.size()) +
                                 " bytes, the .ifo's idxfilesize says " +
@@ -324,13 +325,20 @@ UserDictionary ReadStardictDictionary(const std::string& ifoPath) {
         const std::string& synPath = files[3];
         if (!info.hasSynWordCount)
             RefuseFile(ifoPath, "there is a .syn but no synwordcount in the .ifo");
-        synonyms = ParseStardictSyn(ReadDictzipFile(synPath), info.wordCount, synPath);
+        synonyms = ParseStardictSyn(ReadDictzipFile(synPath, limit), info.wordCount, synPath);
         if (synonyms.size() != info.synWordCount)
             RefuseFile(ifoPath, "the .ifo's synwordcount is " + std::to_string(info.synWordCount) +
                                     " but the .syn holds " + std::to_string(synonyms.size()));
     }
 
-    const std::string data = ReadDictzipFile(dictPath);
+    // Entries may share their data: what they come to together is bounded,
+    // and each synonym shows its entry once more.
+    uint64_t entriesBytes = 0;
+    for (const auto& entry : index) {
+        entriesBytes += entry.size;
+        CheckInflation(entriesBytes, limit, ifoPath, "the entries together");
+    }
+    const std::string data = ReadDictzipFile(dictPath, limit);
     UserDictionary dictionary;
     dictionary.format = "StarDict " + info.version;
     dictionary.title = CollapseSpaces(FieldOr(info, "bookname"));
@@ -348,6 +356,12 @@ UserDictionary ReadStardictDictionary(const std::string& ifoPath) {
         texts.push_back(StardictEntryText(std::string_view(data).substr(entry.offset, entry.size),
                                           info.sameTypeSequence, dictPath, entry.word));
         AddUserRow(dictionary, entry.word, texts.back());
+    }
+    uint64_t shownBytes = 0;
+    for (const auto& text : texts) shownBytes += text.size();
+    for (const auto& synonym : synonyms) {
+        shownBytes += texts[synonym.entry].size();
+        CheckInflation(shownBytes, limit, ifoPath, "the entries with their synonyms");
     }
     AddSynonyms(dictionary, synonyms, index, texts);
     return dictionary;

@@ -12,6 +12,7 @@
 #include "dictionaries/TableMerge.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "files/DictionaryLock.h"
 #include "storage/TextDriver.h"
 
 namespace yomitor::dictionaries {
@@ -30,6 +31,12 @@ std::string Join(const std::string& folder, const std::string& name) {
 bool IsFile(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// A name that is there, even as a link whose target is gone.
+bool IsPresent(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
 }
 
 std::string ManifestPath(const std::string& folder) {
@@ -134,8 +141,42 @@ void StageTable(const std::string& folder, const TargetPlan& plan,
 }
 
 TargetPlan PlanFor(const std::string& folder, const std::string& target) {
-    return {target, !IsFile(BuiltInPath(folder, target))};
+    return {target, !IsPresent(BuiltInPath(folder, target))};
 }
+
+// The built-in table that a change of target's users' rows starts from must
+// be there: the kept copy while users' rows are merged into the table (any
+// entry of `before` joins it), else the table itself. A package removed or
+// being upgraded leaves links to it dangling; a change then would keep the
+// users' rows in the table or take the merged table for the built-in one,
+// so it is refused. A folder that never had a table (nothing to link to)
+// starts from an empty one.
+void RequireBuiltInTable(const std::string& folder, const std::string& target,
+                         const std::vector<ManifestEntry>& before) {
+    const bool merged = std::any_of(before.begin(), before.end(),
+                                    [&](const ManifestEntry& e) { return e.target == target; });
+    const std::string path = merged ? BuiltInPath(folder, target) : TablePath(folder, target);
+    if (IsFile(path) || (!merged && !IsPresent(path))) return;
+    std::string why = "is missing";
+    std::error_code error;
+    if (fs::is_symlink(path, error))
+        why = "is a link to " + fs::read_symlink(path, error).string() + ", which is not there";
+    throw ComponentError("the built-in table " + path + " " + why +
+                         " (the package's dictionaries removed or being upgraded?); reinstall "
+                         "them or write the sources again with yomitor-dictbuild, then try again");
+}
+
+// The lock of a change: taken higher up by a command that holds it for its
+// whole run, else here, without waiting.
+class ChangeLock {
+  public:
+    explicit ChangeLock(const std::string& folder) : lock_(folder, std::chrono::milliseconds(0)) {
+        if (!lock_.Held()) throw ComponentError(files::DictionariesBusyMessage(folder));
+    }
+
+  private:
+    files::DictionaryLock lock_;
+};
 
 // Reads each user dictionary's copy once.
 class CopyReader {
@@ -166,7 +207,9 @@ std::vector<AddedDictionary> AddUserDictionaries(const std::string& sourceFolder
                                                  const std::vector<std::string>& paths,
                                                  const AddOptions& options) {
     if (paths.empty()) throw ComponentError("no dictionary given");
+    ChangeLock lock(sourceFolder);
     std::vector<ManifestEntry> entries = ReadManifest(sourceFolder);
+    RequireBuiltInTable(sourceFolder, TargetOf(options), entries);
     std::set<std::string> names;
     for (const auto& entry : entries) names.insert(entry.name);
 
@@ -189,7 +232,7 @@ std::vector<AddedDictionary> AddUserDictionaries(const std::string& sourceFolder
         sources.push_back(std::move(source));
     }
 
-    StagedChanges staged;
+    StagedChanges staged(files::DictionaryChangeJournal(sourceFolder));
     for (const auto& source : sources) {
         const std::string copies = staged.NewFolder(CopyFolder(sourceFolder, source.name));
         for (const UserFile& file : source.files) {
@@ -207,6 +250,7 @@ std::vector<AddedDictionary> AddUserDictionaries(const std::string& sourceFolder
 }
 
 ManifestEntry RemoveUserDictionary(const std::string& sourceFolder, const std::string& name) {
+    ChangeLock lock(sourceFolder);
     std::vector<ManifestEntry> entries = ReadManifest(sourceFolder);
     auto found = std::find_if(entries.begin(), entries.end(),
                               [&](const ManifestEntry& entry) { return entry.name == name; });
@@ -214,10 +258,11 @@ ManifestEntry RemoveUserDictionary(const std::string& sourceFolder, const std::s
         throw ComponentError("no user dictionary is named \"" + name +
                              "\" (yomitor-cli dictionaries lists them)");
     ManifestEntry removed = *found;
+    RequireBuiltInTable(sourceFolder, removed.target, entries);
     entries.erase(found);
 
     CopyReader reader(sourceFolder);
-    StagedChanges staged;
+    StagedChanges staged(files::DictionaryChangeJournal(sourceFolder));
     bool schemaStaged = false;
     StageTable(sourceFolder, PlanFor(sourceFolder, removed.target), entries, std::ref(reader),
                staged, schemaStaged);
@@ -257,6 +302,7 @@ size_t MergeUserDictionariesAfterBuild(const std::string& sourceFolder) {
             fs::remove(BuiltInPath(sourceFolder, target), ignored);
         }
     };
+    ChangeLock lock(sourceFolder);
     std::vector<ManifestEntry> entries;
     try {
         entries = ReadManifest(sourceFolder);
@@ -265,7 +311,7 @@ size_t MergeUserDictionariesAfterBuild(const std::string& sourceFolder) {
         throw;
     }
     CopyReader reader(sourceFolder);
-    StagedChanges staged;
+    StagedChanges staged(files::DictionaryChangeJournal(sourceFolder));
     bool schemaStaged = false;
     try {
         for (const char* target : {kEnglishEnglish, kEnglishJapanese})

@@ -90,4 +90,27 @@ void RefuseFile(const std::string& name, const std::string& problem) {
     throw ComponentError(name + ": " + problem);
 }
 
+uint64_t InflationLimit(uint64_t filesBytes) {
+    if (filesBytes > kMaxInflatedBytes / kMaxInflationRatio) return kMaxInflatedBytes;
+    return filesBytes * kMaxInflationRatio;
+}
+
+uint64_t FilesBytes(const std::vector<std::string>& paths) {
+    uint64_t total = 0;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error) total += size;
+    }
+    return total;
+}
+
+void CheckInflation(uint64_t bytes, uint64_t limit, const std::string& name,
+                    const std::string& what) {
+    if (bytes <= limit) return;
+    RefuseFile(name, what + " come to more than " + std::to_string(limit) +
+                         " bytes, over 1,000 times the size of the dictionary's files or 256 MB; "
+                         "such a dictionary is refused");
+}
+
 }  // namespace yomitor::dictionaries

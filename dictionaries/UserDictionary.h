@@ -4,6 +4,7 @@
 // each row back as it was meant.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,21 @@ std::string ReadFileBytes(const std::string& path);
 
 // Raises ComponentError "<name>: <problem>".
 [[noreturn]] void RefuseFile(const std::string& name, const std::string& problem);
+
+// How much a user's dictionary may inflate to, in bytes: its data and the
+// sum of its entries' sizes each at most 1,000 times the size of its files
+// and never above 256 MB, so that a few kilobytes made to point many entries
+// at one large one, or a compressed file that inflates without end, are
+// refused before they take the memory and the disk.
+inline constexpr uint64_t kMaxInflatedBytes = uint64_t{256} << 20;
+inline constexpr uint64_t kMaxInflationRatio = 1000;
+uint64_t InflationLimit(uint64_t filesBytes);
+
+// The bytes of the files together; 0 for one that cannot be read.
+uint64_t FilesBytes(const std::vector<std::string>& paths);
+
+// Refuses `name` when `bytes` exceed the limit; `what` says what they are.
+void CheckInflation(uint64_t bytes, uint64_t limit, const std::string& name,
+                    const std::string& what);
 
 }  // namespace yomitor::dictionaries

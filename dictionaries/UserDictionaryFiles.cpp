@@ -113,6 +113,9 @@ std::string SafeDictionaryName(const std::string& fileName) {
         name += kept ? static_cast<char>(byte) : '_';
         ++i;
     }
+    // A leading dash would make the name an option of the commands that
+    // take it ("remove-dictionary -rf").
+    name.erase(0, name.find_first_not_of('-'));
     if (!name.empty() && name[0] == '.') name[0] = '_';
     return name.empty() ? "dictionary" : name;
 }

@@ -37,8 +37,8 @@ UserDictionarySource LocateUserDictionary(const std::string& path);
 
 // The name a dictionary is kept under: the file's name without its
 // dictionary endings, every byte but ASCII letters, digits, '-', '_', '.'
-// and valid UTF-8 beyond ASCII made '_', no leading '.'; "dictionary" when
-// nothing is left.
+// and valid UTF-8 beyond ASCII made '_', leading '-' left out (it would be
+// taken for an option), no leading '.'; "dictionary" when nothing is left.
 std::string SafeDictionaryName(const std::string& fileName);
 
 // Reads the dictionary whose main file is `path` with its format's reader.

@@ -3,15 +3,16 @@
 
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "history/HistoryRepair.h"
 #include "history/HistoryStore.h"
 #include "storage/Database.h"
 
 namespace yomitor::history {
 
-std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
-    const std::string path = HistoryPath(appDir);
+namespace {
+
+std::vector<HistoryEntry> ReadEntries(const std::string& path) {
     std::vector<HistoryEntry> entries;
-    if (!files::FileSystemObject().FileExists(path)) return entries;
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
     storage::Recordset recordset;
@@ -26,6 +27,14 @@ std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
     recordset.Close();
     connection.Close();
     return entries;
+}
+
+}  // namespace
+
+std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
+    const std::string path = HistoryPath(appDir);
+    if (!files::FileSystemObject().FileExists(path)) return {};
+    return ReadRepairingOnce(appDir, [&] { return ReadEntries(path); });
 }
 
 std::string FormatHistoryListing(const std::vector<HistoryEntry>& entries) {

@@ -12,7 +12,9 @@ struct HistoryEntry {
 };
 
 // Every entry in ascending order of fld2. No history file gives an empty
-// list. A file that cannot be opened or read raises ComponentError.
+// list. A history whose damaged index stops the reading is rebuilt with its
+// entries (CheckHistoryAfterFailure) and read again; a file that still
+// cannot be opened or read raises ComponentError.
 std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir);
 
 // "time<TAB>word" lines, each ending in LF. Tabs and line breaks inside a

@@ -7,6 +7,7 @@
 #include "files/FileSystemObject.h"
 #include "files/Hourglass.h"
 #include "history/HistoryOrderIndex.h"
+#include "history/HistoryRepair.h"
 #include "history/HistoryStore.h"
 #include "history/QuietClose.h"
 #include "history/WordBook.h"
@@ -92,28 +93,10 @@ HistoryEntryShown ShowEntry(storage::Recordset& recordset, const std::string& wo
     return shown;
 }
 
-}  // namespace
-
-HistoryMove HistoryMoveOfMode(int mode) {
-    switch (mode) {
-        case 0:
-            return HistoryMove::RemoveEntry;
-        case 1:
-            return HistoryMove::ShowNewest;
-        case 2:
-            return HistoryMove::ShowOlder;
-        default:
-            return HistoryMove::ShowNewer;
-    }
-}
-
-std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
-                                                 HistoryMove move, files::BusyCursor& cursor) {
-    if (move != HistoryMove::ShowNewest && word.empty()) return std::nullopt;
-    const std::string path = HistoryPath(appDir);
-    if (!files::FileSystemObject().FileExists(path)) return std::nullopt;
-
-    files::Hourglass hourglass(cursor);
+// One walk on a connection of its own; nullopt when the file cannot be
+// opened or queried.
+std::optional<HistoryEntryShown> Walk(const std::string& path, const std::string& word,
+                                      HistoryMove move) {
     storage::Connection connection;
     if (!storage::OpenJetConnection(connection, path)) return std::nullopt;
     // One transaction around the walk: the recordset reads its rows one at a
@@ -138,15 +121,51 @@ std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, cons
     // The word book's row goes with the removed history row.
     if (move == HistoryMove::RemoveEntry) RemoveWordContextIfUnstored(connection, word);
     // Committed on every way out once the rows were read: a removal stands
-    // even when showing its neighbour failed. A failed commit rolls back,
-    // and the walk shows what it read.
+    // even when showing its neighbour failed. A removal whose commit fails
+    // did not happen, so its neighbour is not shown as if it had: the
+    // fields stay emptied, the walk cut short.
+    bool committed = true;
     if (transaction) {
         try {
             transaction->Commit();
         } catch (const ComponentError&) {
+            committed = false;
         }
     }
     CloseQuietly(connection);
+    if (!committed && move == HistoryMove::RemoveEntry) return HistoryEntryShown{{}, {}, false};
+    return shown;
+}
+
+}  // namespace
+
+HistoryMove HistoryMoveOfMode(int mode) {
+    switch (mode) {
+        case 0:
+            return HistoryMove::RemoveEntry;
+        case 1:
+            return HistoryMove::ShowNewest;
+        case 2:
+            return HistoryMove::ShowOlder;
+        default:
+            return HistoryMove::ShowNewer;
+    }
+}
+
+std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
+                                                 HistoryMove move, files::BusyCursor& cursor) {
+    if (move != HistoryMove::ShowNewest && word.empty()) return std::nullopt;
+    const std::string path = HistoryPath(appDir);
+    if (!files::FileSystemObject().FileExists(path)) return std::nullopt;
+
+    files::Hourglass hourglass(cursor);
+    std::optional<HistoryEntryShown> shown = Walk(path, word, move);
+    // A walk cut short by a damaged index: the history is rebuilt with every
+    // entry and walked again. Damage met in the walk's transaction keeps it
+    // from committing, so a removal it made is not made twice.
+    if ((!shown || !shown->complete) &&
+        CheckHistoryAfterFailure(appDir) == HistoryFileState::Repaired)
+        shown = Walk(path, word, move);
     return shown;
 }
 

@@ -40,9 +40,12 @@ struct HistoryEntryShown {
 // for a move other than ShowNewest or when there is no history file; nullopt
 // after the hourglass when the file cannot be opened or queried (the popup
 // keeps what it showed). Errors of the database component are caught (see
-// complete). Nothing here shows a message. The cursor shows the hourglass
-// from the first read of the file on.
+// complete); a walk that a damaged index cut short rebuilds the history
+// with every entry (CheckHistoryAfterFailure) and runs again. Nothing here
+// shows a message. The cursor shows the hourglass from the first read of
+// the file on (a caller without a display passes none).
 std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
-                                                 HistoryMove move, files::BusyCursor& cursor);
+                                                 HistoryMove move,
+                                                 files::BusyCursor& cursor = files::NoBusyCursor());
 
 }  // namespace yomitor::history

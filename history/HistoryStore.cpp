@@ -12,6 +12,7 @@
 #include "files/FileSystemObject.h"
 #include "files/InstanceLock.h"
 #include "history/HistoryOrderIndex.h"
+#include "history/HistoryRepair.h"
 #include "history/QuietClose.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
@@ -50,44 +51,51 @@ storage::DateTime NextStamp() {
     return now;
 }
 
-// A store that failed: the file is thrown away only when the failure lay
-// in the file itself; a disk that is full, a file that cannot be written
-// or one that another instance holds locked keeps every entry, and the
-// user is told by the standard error box. A file this very store made
-// holds nothing yet and goes again, so the next store starts it afresh.
-void FailedStore(HistoryWindow& window, const std::string& appDir, bool existed) {
-    const storage::JetFailure failure = storage::LastJetFailure();
-    if (!failure.systemFailure) {
-        ResetHistory(window, appDir);
-        return;
-    }
-    if (!existed) {
-        try {
-            storage::RemoveDatabaseFile(HistoryPath(appDir));
-        } catch (const ComponentError&) {
-        }
-    }
+// The standard error box of a store that did not happen.
+void ReportFailedStore(HistoryWindow& window, const storage::JetOutcome& failure) {
     window.ReportError(
         files::Utf8ToSystem("検索履歴に保存できませんでした（履歴はそのままです）: ") +
         failure.message);
 }
 
+// A store into a file this very store made: the file holds nothing yet and
+// goes, so the next store starts it afresh. A failure of the machine around
+// it is reported in the standard box; any other ends in ResetHistory.
+void FailedFirstStore(HistoryWindow& window, const std::string& appDir,
+                      const storage::JetOutcome& failure) {
+    if (!failure.IsSystemFailure()) {
+        ResetHistory(window, appDir);
+        return;
+    }
+    try {
+        storage::RemoveDatabaseFile(HistoryPath(appDir));
+    } catch (const ComponentError&) {
+    }
+    ReportFailedStore(window, failure);
+}
+
 // Prepares the table inside the open transaction: the word's old row goes
-// (file existed), or the table and its key are made (file just created).
-bool PrepareTable(storage::Connection& connection, const std::string& word, bool existed) {
+// (file existed), or the table, its key and its order index are made (file
+// just created).
+storage::JetOutcome PrepareTable(storage::Connection& connection, const std::string& word,
+                                 bool existed) {
     if (existed)
         return storage::ExecuteStatement(
             connection, "DELETE FROM tbl00 WHERE fld0 = " + storage::QuotedLiteral(word));
-    return storage::ExecuteStatement(connection, kCreateTable) &&
-           storage::ExecuteStatement(connection, kAddPrimaryKey);
+    storage::JetOutcome outcome = storage::ExecuteStatement(connection, kCreateTable);
+    if (outcome) outcome = storage::ExecuteStatement(connection, kAddPrimaryKey);
+    if (outcome) EnsureOrderIndex(connection);  // walks of "←" and "→" read it
+    return outcome;
 }
 
-// Adds the new row through an updatable recordset on the table. False on
-// any failure; the recordset is closed on every path.
-bool AppendRow(storage::Connection& connection, const std::string& word, const std::string& result,
-               const storage::DateTime& stamp) {
+// Adds the new row through an updatable recordset on the table. The
+// recordset is closed on every path.
+storage::JetOutcome AppendRow(storage::Connection& connection, const std::string& word,
+                              const std::string& result, const storage::DateTime& stamp) {
     storage::Recordset recordset;
-    if (!storage::OpenRecordset(connection, recordset, kNoRows, true)) return false;
+    if (storage::JetOutcome opened = storage::OpenRecordset(connection, recordset, kNoRows, true);
+        !opened)
+        return opened;
     try {
         recordset.AddNew();
         recordset.Fields("fld0").SetValue(word);
@@ -95,34 +103,50 @@ bool AppendRow(storage::Connection& connection, const std::string& word, const s
         recordset.Fields("fld2").SetValue(stamp);
         recordset.Update();
         recordset.Close();
-        return true;
+        return storage::JetOutcome::Success();
     } catch (const ComponentError& error) {
-        storage::NoteJetFailure(error);
         CloseQuietly(recordset);
-        return false;
+        return storage::JetOutcome::Failure(error);
     }
 }
 
 // Stores the entry in one transaction from the old row's deletion to the
-// new row's insertion: a crash in between leaves the old row in place. False
-// on any failure, noted for FailedStore; nothing of the entry stays then.
-bool StoreEntry(storage::Connection& connection, const std::string& word, const std::string& result,
-                const WordContext& context, bool existed) {
+// new row's insertion: a crash or a failure in between leaves the old row
+// in place, and nothing of the new entry.
+storage::JetOutcome StoreEntry(storage::Connection& connection, const std::string& word,
+                               const std::string& result, const WordContext& context,
+                               bool existed) {
     try {
         storage::TransactionGuard transaction(connection);
         const storage::DateTime stamp = NextStamp();
-        if (!PrepareTable(connection, word, existed)) return false;
-        EnsureOrderIndex(connection);  // walks of "←" and "→" read it
-        if (!AppendRow(connection, word, result, stamp)) return false;
+        if (storage::JetOutcome prepared = PrepareTable(connection, word, existed); !prepared)
+            return prepared;
+        if (storage::JetOutcome appended = AppendRow(connection, word, result, stamp); !appended)
+            return appended;
         // The word book's row goes with the history row; without it the
-        // lookup is still stored.
+        // lookup is still stored. An error that undid the whole transaction
+        // is the commit's to report.
         StoreWordContext(connection, word, result, context, stamp.ToText());
         transaction.Commit();
-        return true;
+        return storage::JetOutcome::Success();
     } catch (const ComponentError& error) {
-        storage::NoteJetFailure(error);
-        return false;
+        return storage::JetOutcome::Failure(error);
     }
+}
+
+// One store on a connection of its own. An older history gets the order
+// index first, in a transaction of its own: making it sorts every row,
+// through a temporary file on a large history, and a failure there must
+// cost the store nothing.
+storage::JetOutcome Store(const std::string& path, const std::string& word,
+                          const std::string& result, const WordContext& context, bool existed) {
+    storage::Connection connection;
+    if (storage::JetOutcome opened = storage::OpenJetConnection(connection, path); !opened)
+        return opened;
+    if (existed) EnsureOrderIndex(connection);
+    const storage::JetOutcome stored = StoreEntry(connection, word, result, context, existed);
+    CloseQuietly(connection);
+    return stored;
 }
 
 // The compaction copies the whole file, seconds on a large history. Below
@@ -144,25 +168,36 @@ bool CompactionWorthwhile(const std::string& path) {
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
                   const std::string& result, const WordContext& context) {
     if (IsBlank(word) || IsBlank(result)) return;
-    storage::ClearJetFailure();
     const std::string path = HistoryPath(appDir);
     const bool existed = files::FileSystemObject().FileExists(path);
-    if (!existed && !storage::CreateJetFile(path)) {
-        FailedStore(window, appDir, existed);
+    if (!existed) {
+        const storage::JetOutcome created = storage::CreateJetFile(path);
+        const storage::JetOutcome stored =
+            created ? Store(path, word, result, context, false) : created;
+        if (!stored) FailedFirstStore(window, appDir, stored);
         return;
     }
-
-    bool stored = false;
-    {
-        storage::Connection connection;
-        if (!storage::OpenJetConnection(connection, path)) {
-            FailedStore(window, appDir, existed);
-            return;
+    storage::JetOutcome stored = Store(path, word, result, context, true);
+    if (stored) return;
+    // Only a file shown to be no usable history is thrown away; one whose
+    // indexes are damaged is rebuilt with its entries, and the store runs
+    // again. A failure that cannot be shown to lie in the file leaves it
+    // as it was.
+    if (!stored.IsSystemFailure()) {
+        switch (CheckHistoryAfterFailure(appDir)) {
+            case HistoryFileState::Unusable:
+                ResetHistory(window, appDir);
+                return;
+            case HistoryFileState::Repaired:
+                stored = Store(path, word, result, context, true);
+                if (stored) return;
+                break;
+            case HistoryFileState::Usable:
+            case HistoryFileState::Unknown:
+                break;
         }
-        stored = StoreEntry(connection, word, result, context, existed);
-        CloseQuietly(connection);
     }
-    if (!stored) FailedStore(window, appDir, existed);
+    ReportFailedStore(window, stored);
 }
 
 void ResetHistory(HistoryWindow& window, const std::string& appDir) {
@@ -182,7 +217,8 @@ bool CompactHistory(const std::string& appDir, files::BusyCursor& cursor) {
     if (!CompactionWorthwhile(HistoryPath(appDir))) return false;
     const files::SoleInstance alone(appDir);
     if (!alone.Held()) return false;  // uncompacted loses nothing
-    return storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir), cursor);
+    return static_cast<bool>(
+        storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir), cursor));
 }
 
 }  // namespace yomitor::history

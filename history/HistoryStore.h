@@ -24,17 +24,20 @@ inline std::string HistoryScratchPath(const std::string& appDir) {
 // nothing when the word or the result is blank (only bytes up to code 32);
 // the values stored are the ones passed, untrimmed. The caller checks that
 // the history check box is on; this routine does not read it.
-// Catches every error of the database component. A failure that lies in
-// the file (not a database, no table tbl00, a table of other columns) ends
-// in ResetHistory (the message box, then the file is deleted); one that
-// lies in the machine around it (a full disk, an I/O error, a read-only
-// file or folder, the file locked by another instance) is reported by the
-// standard error box and leaves the file and its entries as they were. The
-// deletion of the old row and the insertion of the new one are one
-// transaction, so a crash or a failure leaves one of the two rows. The word
-// book's row for the word (the context, and the base form read from the
-// result) is replaced in the same transaction; a context that cannot be
-// written does not fail the store.
+// Catches every error of the database component. After a failure the file
+// is checked afresh: only a file shown to be no usable history (it does not
+// open as a database, it has no tbl00 with fld0, fld1 and fld2, or damaged
+// pages leave tbl00's rows unreadable) ends in ResetHistory (the message
+// box, then the file is deleted). A history whose damage spares its rows (a
+// damaged index) is rebuilt with every entry, and the store runs again.
+// Every other failure (a full disk, an I/O error, a read-only file or
+// folder, the file locked by another instance, anything the check cannot
+// pin on the file) is reported by the standard error box and leaves the
+// file and its entries as they were. The deletion of the old row and the
+// insertion of the new one are one transaction, so a crash or a failure
+// leaves one of the two rows. The word book's row for the word (the
+// context, and the base form read from the result) is replaced in the same
+// transaction; a context that cannot be written does not fail the store.
 void AddToHistory(HistoryWindow& window, const std::string& appDir, const std::string& word,
                   const std::string& result, const WordContext& context = {});
 

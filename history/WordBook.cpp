@@ -7,6 +7,7 @@
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "history/EntryParts.h"
+#include "history/HistoryRepair.h"
 #include "history/HistoryStore.h"
 #include "storage/TransactionGuard.h"
 
@@ -82,6 +83,22 @@ void ReadHistoryRows(storage::Connection& connection,
     recordset.Close();
 }
 
+// Every stored lookup from `since` on, with its context, as ReadWordBook
+// gives them.
+std::vector<WordBookEntry> ReadEntries(const std::string& path, const std::string& since) {
+    std::vector<WordBookEntry> entries;
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(path));
+    // One read transaction: both tables as one moment saw them, even while
+    // another window stores lookups.
+    storage::TransactionGuard transaction(connection);
+    const auto contexts = ReadContexts(connection);
+    ReadHistoryRows(connection, contexts, since, entries);
+    transaction.Commit();
+    connection.Close();
+    return entries;
+}
+
 }  // namespace
 
 bool StoreWordContext(storage::Connection& connection, const std::string& word,
@@ -114,19 +131,9 @@ bool RemoveWordContextIfUnstored(storage::Connection& connection, const std::str
 }
 
 std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since) {
-    std::vector<WordBookEntry> entries;
     const std::string path = HistoryPath(appDir);
-    if (!files::FileSystemObject().FileExists(path)) return entries;
-    storage::Connection connection;
-    connection.Open(storage::ConnectionString(path));
-    // One read transaction: both tables as one moment saw them, even while
-    // another window stores lookups.
-    storage::TransactionGuard transaction(connection);
-    const auto contexts = ReadContexts(connection);
-    ReadHistoryRows(connection, contexts, since, entries);
-    transaction.Commit();
-    connection.Close();
-    return entries;
+    if (!files::FileSystemObject().FileExists(path)) return {};
+    return ReadRepairingOnce(appDir, [&] { return ReadEntries(path, since); });
 }
 
 }  // namespace yomitor::history

@@ -61,8 +61,9 @@ struct WordBookEntry {
 // prefix of the time text such as "2026-01-31"; empty: all). A lookup
 // without a matching wordbook row comes with an empty sentence and
 // document, and its base form read from its result. No history file gives
-// an empty list; a file that cannot be read as a history raises
-// ComponentError.
+// an empty list; a history whose damaged index stops the reading is
+// rebuilt with its entries and read again; a file that still cannot be read
+// as a history raises ComponentError.
 std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since = {});
 
 }  // namespace yomitor::history

@@ -14,8 +14,10 @@
 namespace yomitor::import {
 namespace {
 
-std::string ConvertedByOffice(const std::string& path, bool excel, const std::string& appDir) {
-    auto application = OfficeApplication::Create(excel ? "Excel.Application" : "Word.Application");
+std::string ConvertedByOffice(const std::string& path, bool excel, const std::string& appDir,
+                              const OfficeOptions& options) {
+    auto application =
+        OfficeApplication::Create(excel ? "Excel.Application" : "Word.Application", options);
     const std::string scratch = appDir + kScratchFileName;
     try {
         ExportAsText(*application, path, excel, scratch);
@@ -31,7 +33,8 @@ std::string ConvertedByOffice(const std::string& path, bool excel, const std::st
 }  // namespace
 
 std::optional<std::string> AddedFormatToText(const std::string& path, const std::string& extension,
-                                             const std::string& appDir) {
+                                             const std::string& appDir,
+                                             const DocumentOptions& options) {
     const auto format =
         std::find_if(kAddedFormats.begin(), kAddedFormats.end(),
                      [&](const AddedFormat& f) { return f.extension == extension; });
@@ -39,11 +42,11 @@ std::optional<std::string> AddedFormatToText(const std::string& path, const std:
     RefuseEmptyDocument(path);
     switch (format->reader) {
         case AddedReader::Word:
-            return ConvertedByOffice(path, false, appDir);
+            return ConvertedByOffice(path, false, appDir, options.office);
         case AddedReader::Excel:
-            return ConvertedByOffice(path, true, appDir);
+            return ConvertedByOffice(path, true, appDir, options.office);
         case AddedReader::Pdf:
-            return PdfToText(path);
+            return PdfToText(path, options.pdf);
         case AddedReader::Epub:
             return EpubToText(path);
     }

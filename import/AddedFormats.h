@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ConverterOptions.h"
+
 namespace yomitor::import {
 
 enum class AddedReader { Word, Excel, Pdf, Epub };
@@ -16,7 +18,7 @@ enum class AddedReader { Word, Excel, Pdf, Epub };
 struct AddedFormat {
     std::string_view extension;  // with its dot, exact bytes
     AddedReader reader;
-    std::string_view mimeType;  // what the desktop launcher lists
+    std::string_view mimeType;  // its kind, as /etc/mime.types names it
 };
 
 inline constexpr std::array<AddedFormat, 6> kAddedFormats = {{
@@ -39,6 +41,7 @@ inline constexpr std::array<AddedFormat, 6> kAddedFormats = {{
 // and EPUB: see PdfText.h and EpubText.h. An empty file of any added kind
 // is refused.
 std::optional<std::string> AddedFormatToText(const std::string& path, const std::string& extension,
-                                             const std::string& appDir);
+                                             const std::string& appDir,
+                                             const DocumentOptions& options = {});
 
 }  // namespace yomitor::import

@@ -1,14 +1,17 @@
-// Child processes by fork and execve, with a process group and a time limit.
+// Child processes by fork and execve: a keeper process leading the group,
+// namespaces, limits, and the wait with a time limit.
 #include "ChildProcess.h"
 
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -51,25 +54,101 @@ std::vector<char*> ChildEnvironment(const std::vector<std::string>& entries) {
     return env;
 }
 
-// In the child between fork and exec: only system calls from here on.
-[[noreturn]] void ExecChild(const char* path, char* const* argv, char* const* env, int logFd,
-                            unsigned long long fileSizeLimit) {
-    // A private network namespace leaves the child only a loopback that is
-    // down. Without the right to make one we go on: the profile settings
-    // still stop links and macros.
-    ::unshare(CLONE_NEWNET);
-    ::setpgid(0, 0);
-    if (fileSizeLimit != 0) {
-        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+// What the child does between fork and exec, prepared before the fork so
+// that the child itself makes only system calls (it is the copy of a
+// process that may run other threads, whose locks it cannot use).
+struct ChildPlan {
+    const char* path;
+    char* const* argv;
+    char* const* env;
+    int logFd;
+    unsigned long long fileSizeLimit;
+    unsigned long long memoryLimit;
+    unsigned long long cpuSeconds;
+    pid_t parent;
+    std::string uidMap;  // "uid uid 1": the caller's own ids, kept in the new namespace
+    std::string gidMap;
+};
+
+void SetLimit(int resource, unsigned long long value) {
+    const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+    ::setrlimit(resource, &limit);
+}
+
+void WriteProcFile(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
+}
+
+// A user namespace of its own lets an ordinary user take a network
+// namespace, which leaves the child only a loopback that is down; its own
+// ids are mapped to themselves, so its files are still made as the user.
+// Without either right (a kernel that forbids user namespaces) the child
+// goes on: the profile settings still stop links and macros.
+void IsolateNetwork(const ChildPlan& plan) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+        WriteProcFile("/proc/self/uid_map", plan.uidMap);
+        WriteProcFile("/proc/self/setgroups", "deny");
+        WriteProcFile("/proc/self/gid_map", plan.gidMap);
+        return;
     }
+    ::unshare(CLONE_NEWNET);
+}
+
+// The keeper's answer to the death of the thread that started it: the
+// whole group goes, the keeper with it.
+void KillOwnGroup(int) { ::kill(0, SIGKILL); }
+
+// In the child between fork and exec: only system calls from here on. The
+// child becomes the keeper of its group (see RunChild) and runs the program
+// in a process of its own, whose end it passes on as its own.
+[[noreturn]] void StartInChild(const ChildPlan& plan) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);  // a mask of the window's thread is no child's
+    ::setpgid(0, 0);
+    IsolateNetwork(plan);
+    if (plan.fileSizeLimit != 0) SetLimit(RLIMIT_FSIZE, plan.fileSizeLimit);
+    if (plan.memoryLimit != 0) SetLimit(RLIMIT_AS, plan.memoryLimit);
+    SetLimit(RLIMIT_CPU, plan.cpuSeconds);
+    SetLimit(RLIMIT_CORE, 0);  // a crashing converter leaves no core file behind
     const int nullFd = ::open("/dev/null", O_RDONLY);
     if (nullFd >= 0) ::dup2(nullFd, 0);
-    ::dup2(logFd, 1);
-    ::dup2(logFd, 2);
+    ::dup2(plan.logFd, 1);
+    ::dup2(plan.logFd, 2);
     ::close_range(3, ~0U, 0);
-    ::execve(path, argv, env);
-    ::_exit(127);
+
+    // Set after the namespace is made: a change of credentials clears it.
+    struct sigaction onEnd {};
+    onEnd.sa_handler = KillOwnGroup;
+    ::sigaction(SIGTERM, &onEnd, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != plan.parent) KillOwnGroup(0);  // the starter died before the line above
+
+    const pid_t program = ::fork();
+    if (program == 0) {
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        ::sigaction(SIGTERM, &plain, nullptr);
+        ::sigaction(SIGPIPE, &plain, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // and should the keeper go first
+        ::execve(plan.path, plan.argv, plan.env);
+        ::_exit(127);
+    }
+    if (program < 0) ::_exit(127);
+    int status = 0;
+    while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+    // Ended by a signal: end by the same one, so the starter sees why.
+    const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    ::sigaction(signal, &plain, nullptr);
+    ::kill(::getpid(), signal);
+    ::_exit(128 + signal);
 }
 
 // A started child: its process (also its group) and where its output goes.
@@ -80,7 +159,7 @@ struct StartedChild {
     ChildResult result;
 };
 
-StartedChild StartChild(const ChildRequest& request) {
+StartedChild StartChild(const ChildRequest& request, std::chrono::milliseconds timeLimit) {
     if (request.argv.empty()) throw ComponentError("RunChild: no program given");
     std::vector<char*> args;
     args.reserve(request.argv.size() + 1);
@@ -92,6 +171,18 @@ StartedChild StartChild(const ChildRequest& request) {
         ::open(request.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (logFd < 0)
         throw ComponentError("Cannot create \"" + request.logPath + "\": " + std::strerror(errno));
+    const auto seconds =
+        static_cast<unsigned long long>(std::chrono::ceil<std::chrono::seconds>(timeLimit).count());
+    const ChildPlan plan{args[0],
+                         args.data(),
+                         env.data(),
+                         logFd,
+                         request.fileSizeLimit,
+                         request.memoryLimit,
+                         2 * std::max(seconds, 1ull) + 1,
+                         ::getpid(),
+                         std::to_string(::getuid()) + " " + std::to_string(::getuid()) + " 1",
+                         std::to_string(::getgid()) + " " + std::to_string(::getgid()) + " 1"};
     const pid_t pid = ::fork();
     if (pid < 0) {
         const int error = errno;
@@ -99,7 +190,7 @@ StartedChild StartChild(const ChildRequest& request) {
         throw ComponentError(std::string("Cannot start \"") + request.argv[0] +
                              "\": " + std::strerror(error));
     }
-    if (pid == 0) ExecChild(args[0], args.data(), env.data(), logFd, request.fileSizeLimit);
+    if (pid == 0) StartInChild(plan);
     ::close(logFd);
     // Also set from this side, so a kill never misses a group not yet made.
     ::setpgid(pid, pid);
@@ -115,27 +206,42 @@ bool ChildEnded(StartedChild& child) {
         ::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT);
     if (rc == 0 && info.si_pid == child.pid) {
         child.result.exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
+        child.result.fileTooLarge = info.si_code != CLD_EXITED && info.si_status == SIGXFSZ;
         return true;
     }
     return rc != 0 && errno != EINTR;
 }
 
+// Kills the child's whole group and reaps every process of it: the keeper,
+// and those of its descendants that its death handed to us (this process
+// is their subreaper), so none of them still runs once the run is over.
 void FinishChild(StartedChild& child) {
     ::kill(-child.pid, SIGKILL);
     int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        if (::waitpid(-child.pid, &status, 0) >= 0) continue;
+        if (errno != EINTR) break;  // ECHILD: no process of the group is left to us
     }
     child.result.log = ReadTail(child.logPath);
+}
+
+// The descendants of a killed keeper are handed to this process rather than
+// to init, so that FinishChild can wait for their end.
+void BecomeSubreaper() {
+    static const bool done = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0 || true;
+    (void)done;
 }
 
 }  // namespace
 
 std::vector<ChildResult> RunChildren(const std::vector<ChildRequest>& requests,
                                      std::chrono::milliseconds timeLimit) {
+    BecomeSubreaper();
     std::vector<StartedChild> children;
     children.reserve(requests.size());
     try {
-        for (const ChildRequest& request : requests) children.push_back(StartChild(request));
+        for (const ChildRequest& request : requests)
+            children.push_back(StartChild(request, timeLimit));
     } catch (...) {
         for (StartedChild& child : children) FinishChild(child);
         throw;
@@ -144,12 +250,18 @@ std::vector<ChildResult> RunChildren(const std::vector<ChildRequest>& requests,
     auto pause = std::chrono::milliseconds(2);
     std::size_t running = children.size();
     while (running > 0) {
+        bool overLimit = false;
         for (StartedChild& child : children)
             if (child.running && ChildEnded(child)) {
                 child.running = false;
                 --running;
+                overLimit = overLimit || child.result.fileTooLarge;
             }
         if (running == 0) break;
+        if (overLimit) {
+            for (StartedChild& child : children) child.result.stopped = child.running;
+            break;
+        }
         bool timedOut = std::chrono::steady_clock::now() >= deadline;
         bool abandoned = !timedOut && !ChildMayGoOn();
         if (timedOut || abandoned) {

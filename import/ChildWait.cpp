@@ -1,6 +1,7 @@
 // The hook run while a conversion child is waited for.
 #include "ChildWait.h"
 
+#include <chrono>
 #include <utility>
 
 namespace yomitor::import {
@@ -20,6 +21,16 @@ ChildWaitHook SetChildWaitHook(ChildWaitHook hook) {
 bool ChildMayGoOn() {
     const ChildWaitHook& hook = TheHook();
     return !hook || hook();
+}
+
+void CheckAbandoned() {
+    if (!TheHook()) return;
+    // The window thread only (the hook is the window's): one clock of it.
+    static std::chrono::steady_clock::time_point lastRun;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRun < std::chrono::milliseconds(10)) return;
+    lastRun = now;
+    if (!ChildMayGoOn()) throw ConversionAbandoned();
 }
 
 }  // namespace yomitor::import

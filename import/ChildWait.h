@@ -1,7 +1,8 @@
-// What the program does while it waits for a conversion child: the window
-// layer installs a hook that lets the window paint and reports whether the
-// user still wants the result (closing the window abandons the conversion).
-// Without a hook (tests, the command-line tool) waiting is plain waiting.
+// What the program does while it waits for a conversion child, or reads a
+// long document itself: the window layer installs a hook that lets the
+// window paint and reports whether the user still wants the result (closing
+// the window abandons the conversion). Without a hook (tests, the
+// command-line tool) waiting is plain waiting.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,12 @@ ChildWaitHook SetChildWaitHook(ChildWaitHook hook);
 
 // Runs the hook once; true (go on waiting) when there is none.
 bool ChildMayGoOn();
+
+// For long work of this process itself (unpacking and reading a book): runs
+// the hook when it has not run for a few milliseconds, and raises
+// ConversionAbandoned when it gives the work up. Cheap enough to call in a
+// loop.
+void CheckAbandoned();
 
 // A conversion the user abandoned. Not a ComponentError on purpose: it is
 // no failure of the document, so no fallback to its raw bytes and no report

@@ -12,6 +12,7 @@
 
 #include "files/CodePage.h"
 #include "files/PathParts.h"
+#include "import/DocumentRefusal.h"
 
 namespace yomitor::import {
 namespace {
@@ -51,6 +52,24 @@ void RequireOpenableDocument(const std::string& path) {
     if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxDocumentBytes)
         FailTooLarge(path, kMaxDocumentBytes,
                      Megabytes(static_cast<unsigned long long>(info.st_size)));
+}
+
+void RefuseUnreadableDocument(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        RefuseDocument(path, "フォルダです");
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd >= 0) return;
+    switch (errno) {
+        case ENOENT:
+        case ENOTDIR:
+            RefuseDocument(path, "ファイルがありません");
+        case EACCES:
+        case EPERM:
+            RefuseDocument(path, "読み取りが許可されていません");
+        default:
+            RefuseDocument(path, std::strerror(errno));
+    }
 }
 
 std::string ReadDocumentBytes(const std::string& path, unsigned long long limit) {

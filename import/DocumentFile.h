@@ -30,6 +30,13 @@ class DocumentTooLarge : public ComponentError {
 // opening them fails on its own, as for any file that cannot be read.
 void RequireOpenableDocument(const std::string& path);
 
+// Raises DocumentRefused ("文書を開けません（reason）: name") when the file at
+// path cannot be opened for reading: missing, not permitted, a folder. For
+// a file named from outside the open dialog (the command line, a drop),
+// whose dialog would never have offered such a name; anything that can be
+// opened passes, and the open then goes as the dialog's would.
+void RefuseUnreadableDocument(const std::string& path);
+
 // The bytes of the regular file at path (links followed), read through one
 // descriptor opened without waiting, so that a FIFO put in its place after
 // the check still cannot block. Raises DocumentTooLarge when it holds more

@@ -60,32 +60,36 @@ std::string LoadDocumentLines(const std::string& path) {
     return ToCrLf(DecodeDocumentText(ReadDocumentBytes(path)));
 }
 
-std::string DocumentToText(const std::string& path, const std::string& appDir) {
+std::string DocumentToText(const std::string& path, const std::string& appDir,
+                           const DocumentOptions& options) {
     const std::string ext = files::ExtensionPart(path);
-    if (ext == ".doc" || ext == ".rtf") return OfficeToText(path, false, appDir);
-    if (ext == ".xls") return OfficeToText(path, true, appDir);
+    if (ext == ".doc" || ext == ".rtf") return OfficeToText(path, false, appDir, options.office);
+    if (ext == ".xls") return OfficeToText(path, true, appDir, options.office);
     if (ext == ".html" || ext == ".htm") return HtmlToText(path);
-    if (std::optional<std::string> text = AddedFormatToText(path, ext, appDir)) return *text;
+    if (std::optional<std::string> text = AddedFormatToText(path, ext, appDir, options))
+        return *text;
     return LoadDocumentLines(path);
 }
 
-void OpenDocument(DocumentWindow& window, const std::string& appDir) {
+void OpenDocument(DocumentWindow& window, const std::string& appDir,
+                  const DocumentOptions& options) {
     const std::string folder = LoadInitialDir(appDir);
     const std::optional<std::string> chosen = window.ChooseDocument(folder);
     if (!chosen) {
         window.FocusEdit0();
         return;
     }
-    OpenDocumentAt(window, *chosen, appDir);
+    OpenDocumentAt(window, *chosen, appDir, options);
 }
 
-void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir) {
+void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir,
+                    const DocumentOptions& options) {
     {
         files::Hourglass hourglass(window.Cursor());
         RemoveScratchFile(appDir);      // outside the guard: its failure ends the click
         RequireOpenableDocument(path);  // so is a refusal, reported with its reason
         try {
-            window.SetMemoText(DocumentToText(path, appDir));
+            window.SetMemoText(DocumentToText(path, appDir, options));
             files::FileSystemObject fso;
             files::WriteTextFile(fso, files::FolderPart(path), appDir + kInitialDirFileName);
             RemoveScratchFile(appDir);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ConverterOptions.h"
 #include "DocumentFile.h"
 #include "files/Hourglass.h"
 
@@ -45,8 +46,10 @@ std::string LoadInitialDir(const std::string& appDir);
 // quit, a plain file that cannot be read), DocumentRefused (a ComponentError)
 // when a file of an added kind cannot be read, and ConversionAbandoned when
 // the wait hook gave a conversion up; the scratch file is neither made nor
-// removed here except by the Office conversion.
-std::string DocumentToText(const std::string& path, const std::string& appDir);
+// removed here except by the Office conversion. options: the converters to
+// run (ConverterOptions.h).
+std::string DocumentToText(const std::string& path, const std::string& appDir,
+                           const DocumentOptions& options = {});
 
 // A plain file's text with CR LF line ends, decoded into the system code
 // page. An empty file gives the empty text; a missing or unreadable file
@@ -67,10 +70,12 @@ std::string LoadDocumentLines(const std::string& path);
 // caller, with the memo, the caption and "INIDIR.txt" as they were. An
 // abandoned conversion (the window is closing) returns with the window
 // untouched and the scratch file gone.
-void OpenDocument(DocumentWindow& window, const std::string& appDir);
+void OpenDocument(DocumentWindow& window, const std::string& appDir,
+                  const DocumentOptions& options = {});
 
 // OpenDocument's steps after the dialog, for a document chosen another way
 // (named on the command line, dropped on the window).
-void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir);
+void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir,
+                    const DocumentOptions& options = {});
 
 }  // namespace yomitor::import

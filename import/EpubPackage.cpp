@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <type_traits>
 
 #include "XmlTags.h"
 
@@ -34,13 +35,19 @@ std::string PercentDecoded(std::string_view text) {
     return out;
 }
 
-// Calls visit(tag) for each opening or empty tag of the local name.
+// Calls visit(tag) for each opening or empty tag of the local name, while
+// it returns true (a visit that returns nothing goes through them all).
 template <typename Visit>
 void ForEachTag(std::string_view xml, std::string_view localName, Visit visit) {
     std::size_t at = 0;
     while (const std::optional<XmlTag> tag = NextXmlTag(xml, at)) {
         at = tag->end;
-        if (!tag->closing && LocalName(tag->name) == localName) visit(*tag);
+        if (tag->closing || LocalName(tag->name) != localName) continue;
+        if constexpr (std::is_same_v<decltype(visit(*tag)), bool>) {
+            if (!visit(*tag)) return;
+        } else {
+            visit(*tag);
+        }
     }
 }
 
@@ -60,7 +67,8 @@ std::string PackagePathOf(std::string_view containerXml) {
     return package.empty() ? first : package;
 }
 
-std::vector<EpubSpineItem> ReadSpine(std::string_view packageXml, const std::string& packagePath) {
+std::vector<EpubSpineItem> ReadSpine(std::string_view packageXml, const std::string& packagePath,
+                                     std::size_t maxItems) {
     struct Item {
         std::string href;
         std::string mediaType;
@@ -82,6 +90,7 @@ std::vector<EpubSpineItem> ReadSpine(std::string_view packageXml, const std::str
             item.mediaType = found->second.mediaType;
         }
         spine.push_back(std::move(item));
+        return spine.size() <= maxItems;
     });
     return spine;
 }

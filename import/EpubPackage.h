@@ -5,11 +5,17 @@
 // archive is ZipArchive's.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace yomitor::import {
+
+// The most items a spine may list, a chapter listed twice counted twice:
+// a book lists a few hundred, and each costs a look-up in the archive even
+// when it is empty.
+inline constexpr std::size_t kMaxSpineItems = 10000;
 
 // The container's name for the package document: the full-path of its
 // first rootfile of type "application/oebps-package+xml" (or of its first
@@ -24,7 +30,10 @@ struct EpubSpineItem {
 
 // The spine of the package document at packagePath (an archive path), in
 // reading order, every item's href resolved against the package's folder.
-std::vector<EpubSpineItem> ReadSpine(std::string_view packageXml, const std::string& packagePath);
+// Reading stops after maxItems + 1 items, so that a spine longer than
+// maxItems shows as such without being held whole.
+std::vector<EpubSpineItem> ReadSpine(std::string_view packageXml, const std::string& packagePath,
+                                     std::size_t maxItems = kMaxSpineItems);
 
 // The archive paths of the files that encryption.xml says are encrypted (its
 // CipherReference URIs, which are relative to the archive's root).

@@ -5,11 +5,14 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "ChildWait.h"
 #include "DocumentFile.h"
 #include "DocumentRefusal.h"
 #include "DocumentText.h"
+#include "EpubLayout.h"
 #include "EpubPackage.h"
 #include "HtmlText.h"
 #include "XmlTags.h"
@@ -30,14 +33,6 @@ bool StartsWithBytes(const std::string& path, std::string_view signature) {
     return in.gcount() == static_cast<std::streamsize>(head.size()) && head == signature;
 }
 
-// Elements after whose end a reader expects a new line.
-bool EndsLine(std::string_view name) {
-    static constexpr std::string_view kNames[] = {
-        "p",  "div", "h1", "h2", "h3", "h4",         "h5",    "h6",  "li",
-        "dt", "dd",  "tr", "br", "hr", "blockquote", "table", "pre", "section"};
-    return std::find(std::begin(kNames), std::end(kNames), LocalName(name)) != std::end(kNames);
-}
-
 std::string Utf8Of(std::string bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
     if (bytes.starts_with("\xFF\xFE"))
@@ -45,34 +40,6 @@ std::string Utf8Of(std::string bytes) {
     if (bytes.starts_with("\xFE\xFF"))
         return files::ConvertText(std::string_view(bytes).substr(2), "UTF-16BE", "UTF-8");
     return bytes;
-}
-
-// From the body's opening tag on, with a line end after each element that
-// ends a line and is not followed by one.
-std::string BodyWithLineEnds(std::string_view xhtml) {
-    std::size_t start = 0;
-    std::size_t at = 0;
-    while (const std::optional<XmlTag> tag = NextXmlTag(xhtml, at)) {
-        at = tag->end;
-        if (!tag->closing && LocalName(tag->name) == "body") {
-            start = tag->begin;
-            break;
-        }
-    }
-    std::string out;
-    out.reserve(xhtml.size() - start + xhtml.size() / 64);
-    std::size_t copied = start;
-    at = start;
-    while (const std::optional<XmlTag> tag = NextXmlTag(xhtml, at)) {
-        at = tag->end;
-        if (!(tag->closing || tag->empty) || !EndsLine(tag->name)) continue;
-        if (at < xhtml.size() && (xhtml[at] == '\n' || xhtml[at] == '\r')) continue;
-        out.append(xhtml, copied, at - copied);
-        out += '\n';
-        copied = at;
-    }
-    out.append(xhtml, copied, std::string_view::npos);
-    return out;
 }
 
 bool IsHtml(const std::string& mediaType) {
@@ -96,17 +63,17 @@ void RefuseProtectedBook(const std::string& path, const ZipArchive& archive,
                          const std::vector<EpubSpineItem>& spine, unsigned long long& budget) {
     if (archive.Has(kRights)) RefuseDocument(path, "EPUB が DRM で保護されています");
     if (!archive.Has(kEncryption)) return;
-    const std::vector<std::string> encrypted =
+    const std::vector<std::string> paths =
         EncryptedPaths(ReadEntry(path, archive, kEncryption, budget));
+    const std::unordered_set<std::string> encrypted(paths.begin(), paths.end());
     for (const EpubSpineItem& item : spine)
-        if (std::find(encrypted.begin(), encrypted.end(), item.path) != encrypted.end())
-            RefuseDocument(path, "EPUB が DRM で保護されています");
+        if (encrypted.contains(item.path)) RefuseDocument(path, "EPUB が DRM で保護されています");
 }
 
 }  // namespace
 
 std::string ChapterPage(std::string xhtml) {
-    std::string page = DecodeXmlEntities(BodyWithLineEnds(Utf8Of(std::move(xhtml))), true);
+    std::string page = DecodeXmlEntities(ChapterReadingMarkup(Utf8Of(std::move(xhtml))), true);
     if (files::IsValidUtf8(page)) return files::Utf8ToSystem(page);
     return DecodeDocumentText(page);
 }
@@ -132,8 +99,11 @@ std::string EpubToText(const std::string& path) {
     if (packagePath.empty() || !archive->Has(packagePath))
         RefuseDocument(path, "EPUB が壊れています（パッケージ文書がありません）");
     const std::vector<EpubSpineItem> spine =
-        ReadSpine(ReadEntry(path, *archive, packagePath, budget), packagePath);
+        ReadSpine(ReadEntry(path, *archive, packagePath, budget), packagePath, kMaxSpineItems);
     if (spine.empty()) RefuseDocument(path, "EPUB が壊れています（spine が空です）");
+    if (spine.size() > kMaxSpineItems)
+        RefuseDocument(path, "EPUB の spine の項目が多すぎます（" + std::to_string(kMaxSpineItems) +
+                                 " まで）");
     for (const EpubSpineItem& item : spine)
         if (item.path.empty() || !archive->Has(item.path))
             RefuseDocument(path, "EPUB が壊れています（spine の項目 " + item.id.substr(0, 60) +
@@ -141,10 +111,12 @@ std::string EpubToText(const std::string& path) {
     RefuseProtectedBook(path, *archive, spine, budget);
 
     std::string book;
+    std::unordered_set<std::string> read;  // a chapter listed twice is shown once
     for (const EpubSpineItem& item : spine) {
-        if (!IsHtml(item.mediaType)) continue;
-        const std::string chapter =
-            ToCrLf(HtmlSourceToText(ChapterPage(ReadEntry(path, *archive, item.path, budget))));
+        if (!IsHtml(item.mediaType) || !read.insert(item.path).second) continue;
+        CheckAbandoned();  // the window paints, and a close stops the book here
+        const std::string chapter = CleanChapterLines(
+            ToCrLf(HtmlSourceToText(ChapterPage(ReadEntry(path, *archive, item.path, budget)))));
         if (chapter.empty()) continue;
         if (!book.empty()) book += "\r\n\r\n";
         book += chapter;

@@ -1,19 +1,16 @@
 // The Office application layer over "soffice --headless --convert-to".
 #include "OfficeApplication.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <system_error>
 
 #include "ChildProcess.h"
-#include "ChildSettings.h"
 #include "ChildWait.h"
 #include "DocumentFile.h"
 #include "DocumentText.h"
 #include "OfficeContent.h"
+#include "ScratchFolders.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
@@ -33,27 +30,14 @@ struct OfficeSession {
     std::string folder;  // private: profile/, out/ and the document copies
     bool quit = false;
     int copies = 0;
+    OfficeOptions options;
     ~OfficeSession();
 };
 
 namespace {
 
-struct Settings : ChildSettings {
-    std::function<void(const std::string&)> trace;
-};
-
-Settings& TheSettings() {
-    static Settings settings;
-    return settings;
-}
-
-void Trace(const std::string& call) {
-    std::function<void(const std::string&)> trace;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        trace = TheSettings().trace;
-    }
-    if (trace) trace(call);
+void Trace(const OfficeOptions& options, const std::string& call) {
+    if (options.trace) options.trace(call);
 }
 
 // Macros may neither run nor ask; links to other files and pictures on the
@@ -106,10 +90,7 @@ std::string FileUrl(const std::string& path) {
 }
 
 std::string MakePrivateFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-office-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw ComponentError("Cannot make a private LibreOffice profile folder under " + pattern);
+    const std::string pattern = MakeScratchFolder("office");
     std::error_code error;
     fs::create_directories(pattern + "/profile/user", error);
     fs::create_directories(pattern + "/out", error);
@@ -151,21 +132,6 @@ OfficeSession::~OfficeSession() {
     if (!folder.empty()) fs::remove_all(folder, error);
 }
 
-void SetOfficeExecutable(const std::string& path) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().executable = path;
-}
-
-void SetOfficeTimeLimit(std::chrono::milliseconds limit) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().timeLimit = limit;
-}
-
-void SetOfficeTrace(std::function<void(const std::string& call)> trace) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().trace = std::move(trace);
-}
-
 OfficeDocument::OfficeDocument(std::shared_ptr<OfficeSession> session, std::string copyPath,
                                std::string inputFilter)
     : session_(std::move(session)),
@@ -173,7 +139,7 @@ OfficeDocument::OfficeDocument(std::shared_ptr<OfficeSession> session, std::stri
       inputFilter_(std::move(inputFilter)) {}
 
 void OfficeDocument::SaveAs(const std::string& path, int format) {
-    Trace("SaveAs " + path + " " + std::to_string(format));
+    Trace(session_->options, "SaveAs " + path + " " + std::to_string(format));
     OfficeSession& session = Live(session_);
     if (closed_) throw ComponentError("SaveAs on a closed document");
     const bool excel = session.kind == OfficeKind::Excel;
@@ -181,11 +147,7 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
         throw ComponentError("SaveAs: file format " + std::to_string(format) +
                              " is not supported by " + session.progId);
 
-    std::chrono::milliseconds limit;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        limit = TheSettings().timeLimit;
-    }
+    const std::chrono::milliseconds limit = session.options.timeLimit;
     const std::string outFolder = session.folder + "/out";
     std::vector<std::string> argv = {
         session.executable, "-env:UserInstallation=" + FileUrl(session.folder + "/profile"),
@@ -227,7 +189,7 @@ void OfficeDocument::SaveAs(const std::string& path, int format) {
 }
 
 void OfficeDocument::Close(bool /*saveChanges*/) {
-    Trace("Close");
+    Trace(session_->options, "Close");
     Live(session_);
     if (closed_) throw ComponentError("The document is already closed");
     closed_ = true;
@@ -236,7 +198,7 @@ void OfficeDocument::Close(bool /*saveChanges*/) {
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocuments::Open(const std::string& path) {
-    Trace("Open " + path);
+    Trace(session_->options, "Open " + path);
     OfficeSession& session = Live(session_);
     std::string bytes;
     try {
@@ -279,10 +241,12 @@ OfficeApplication::OfficeApplication(std::shared_ptr<OfficeSession> session)
 
 OfficeApplication::~OfficeApplication() = default;
 
-std::unique_ptr<OfficeApplication> OfficeApplication::Create(const std::string& progId) {
-    Trace("CreateObject " + progId);
+std::unique_ptr<OfficeApplication> OfficeApplication::Create(const std::string& progId,
+                                                             const OfficeOptions& options) {
+    Trace(options, "CreateObject " + progId);
     auto session = std::make_shared<OfficeSession>();
     session->progId = progId;
+    session->options = options;
     if (progId == "Word.Application") {
         session->kind = OfficeKind::Word;
     } else if (progId == "Excel.Application") {
@@ -290,11 +254,7 @@ std::unique_ptr<OfficeApplication> OfficeApplication::Create(const std::string& 
     } else {
         throw ComponentError("Cannot create object \"" + progId + "\": unknown program identifier");
     }
-    std::string wanted;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        wanted = TheSettings().executable;
-    }
+    const std::string& wanted = options.executable;
     session->executable = FindExecutable(wanted.empty() ? "soffice" : wanted);
     if (session->executable.empty())
         throw ComponentError(
@@ -306,21 +266,21 @@ std::unique_ptr<OfficeApplication> OfficeApplication::Create(const std::string& 
 }
 
 OfficeDocuments& OfficeApplication::Documents() {
-    Trace("Documents");
+    Trace(session_->options, "Documents");
     if (Live(session_).kind != OfficeKind::Word)
         throw ComponentError(session_->progId + " has no member Documents");
     return documents_;
 }
 
 OfficeDocuments& OfficeApplication::WorkBooks() {
-    Trace("WorkBooks");
+    Trace(session_->options, "WorkBooks");
     if (Live(session_).kind != OfficeKind::Excel)
         throw ComponentError(session_->progId + " has no member WorkBooks");
     return documents_;
 }
 
 void OfficeApplication::Quit() {
-    Trace("Quit");
+    Trace(session_->options, "Quit");
     Live(session_).quit = true;
     std::error_code error;
     fs::remove_all(session_->folder, error);

@@ -7,27 +7,16 @@
 // folder. Every failure is ComponentError.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "ConverterOptions.h"
 
 namespace yomitor::import {
 
 // Word's plain-text format and Excel's formatted-text (space-separated) one.
 inline constexpr int kWordFormatText = 2;
 inline constexpr int kExcelFormatTextPrinter = 36;
-
-// The LibreOffice program to run; empty (the default) looks up "soffice" on
-// PATH when an application is created. Tests point it at a stand-in.
-void SetOfficeExecutable(const std::string& path);
-// How long one conversion may take before the child is killed and SaveAs
-// fails; 120 s by default.
-void SetOfficeTimeLimit(std::chrono::milliseconds limit);
-// Receives one line per automation call ("CreateObject Word.Application",
-// "Documents", "Open <path>", "SaveAs <path> 2", "Close", "Quit"), for tests;
-// an empty function turns it off.
-void SetOfficeTrace(std::function<void(const std::string& call)> trace);
 
 struct OfficeSession;
 
@@ -77,10 +66,13 @@ class OfficeDocuments {
 
 class OfficeApplication {
   public:
-    // CreateObject: "Word.Application" or "Excel.Application". Raises when
-    // the identifier is unknown, LibreOffice is not installed, or the
-    // private profile folder cannot be made.
-    static std::unique_ptr<OfficeApplication> Create(const std::string& progId);
+    // CreateObject: "Word.Application" or "Excel.Application", with the
+    // LibreOffice of options, its time limit for each conversion, and its
+    // trace of the automation calls. Raises when the identifier is unknown,
+    // LibreOffice is not installed, or the private profile folder cannot be
+    // made.
+    static std::unique_ptr<OfficeApplication> Create(const std::string& progId,
+                                                     const OfficeOptions& options = {});
     ~OfficeApplication();
     OfficeApplication(const OfficeApplication&) = delete;
     OfficeApplication& operator=(const OfficeApplication&) = delete;

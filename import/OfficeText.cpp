@@ -23,9 +23,11 @@ void ExportAsText(OfficeApplication& application, const std::string& path, bool 
     }
 }
 
-std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir) {
+std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir,
+                         const OfficeOptions& options) {
     // Not guarded: an application that cannot be created fails the open.
-    auto application = OfficeApplication::Create(excel ? "Excel.Application" : "Word.Application");
+    auto application =
+        OfficeApplication::Create(excel ? "Excel.Application" : "Word.Application", options);
     const std::string scratch = appDir + kScratchFileName;
     bool converted = false;
     try {

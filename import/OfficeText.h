@@ -20,8 +20,10 @@ inline constexpr const char* kScratchFileName = "tmp00.txt";
 // DocumentText.h). Raises ComponentError only when the application cannot
 // be created (LibreOffice missing) or its Quit fails; never deletes the
 // scratch file. An abandoned conversion (ChildWait.h) passes through as
-// ConversionAbandoned, with nothing shown.
-std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir);
+// ConversionAbandoned, with nothing shown. options: which LibreOffice, and
+// its time limit (ConverterOptions.h).
+std::string OfficeToText(const std::string& path, bool excel, const std::string& appDir,
+                         const OfficeOptions& options = {});
 
 // OfficeToText's automation steps on an application already created: the
 // document collection, Open, SaveAs into scratch in the text format of the

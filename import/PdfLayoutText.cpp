@@ -1,10 +1,10 @@
-// Assembling lines of text from pdftotext's word boxes.
+// Reading pdftotext's word boxes into pages, blocks and lines.
 #include "PdfLayoutText.h"
 
 #include <algorithm>
 #include <charconv>
-#include <vector>
 
+#include "PdfFlow.h"
 #include "XmlTags.h"
 
 namespace yomitor::import {
@@ -14,14 +14,10 @@ namespace {
 // box height stands in for the font size.
 constexpr double kSpaceGapPerHeight = 0.1;
 
-struct Box {
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-// The number in name="number" among a word tag's attributes; 0 without it.
-// pdftotext writes the four box attributes as plain decimals, so they are
-// read in place instead of through the general attribute reader: a 100-page
-// PDF has some 50,000 words.
+// The number in name="number" among a tag's attributes; 0 without it.
+// pdftotext writes the box attributes as plain decimals, so they are read in
+// place instead of through the general attribute reader: a 100-page PDF has
+// some 50,000 words.
 double NumberAttribute(std::string_view attributes, std::string_view name) {
     std::size_t at = 0;
     while ((at = attributes.find(name, at)) != std::string_view::npos) {
@@ -39,14 +35,28 @@ double NumberAttribute(std::string_view attributes, std::string_view name) {
     return 0;
 }
 
-Box BoxOf(std::string_view attributes) {
+PdfBox BoxOf(std::string_view attributes) {
     return {NumberAttribute(attributes, "xMin"), NumberAttribute(attributes, "yMin"),
             NumberAttribute(attributes, "xMax"), NumberAttribute(attributes, "yMax")};
 }
 
-void EndParagraph(std::string& out) {
-    if (out.empty() || out.ends_with("\r\n\r\n")) return;
-    out += "\r\n";
+bool IsEmpty(const PdfBox& box) { return box.xMax <= box.xMin && box.yMax <= box.yMin; }
+
+void Widen(PdfBox& box, const PdfBox& part) {
+    if (IsEmpty(box)) {
+        box = part;
+        return;
+    }
+    box.xMin = std::min(box.xMin, part.xMin);
+    box.yMin = std::min(box.yMin, part.yMin);
+    box.xMax = std::max(box.xMax, part.xMax);
+    box.yMax = std::max(box.yMax, part.yMax);
+}
+
+std::size_t CodePoints(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // Whether the tag at text[at] ('<') is <name or </name (with closing),
@@ -65,20 +75,92 @@ bool IsTag(std::string_view text, std::size_t at, std::string_view name, bool cl
            after == '\r';
 }
 
+// The pages being read: where the words go and what closes.
+class BoxReader {
+  public:
+    void Page(std::string_view attributes) {
+        pages_.emplace_back();
+        pages_.back().width = NumberAttribute(attributes, "width");
+        pages_.back().height = NumberAttribute(attributes, "height");
+    }
+    void Block(std::string_view attributes) {
+        EndBlock();
+        block_ = PdfBlock{BoxOf(attributes), {}};
+        inBlock_ = true;
+    }
+    void Line(std::string_view attributes) {
+        EndLine();
+        line_ = PdfLine{BoxOf(attributes), {}, 0, 0};
+        boxFromWords_ = IsEmpty(line_.box);
+        inLine_ = true;
+        lastWord_ = {};
+    }
+    void Word(std::string_view attributes, std::string_view raw) {
+        // A character reference may name a control character (a line end
+        // among them), which would break the memo's lines: left out.
+        std::string text =
+            raw.find('&') == std::string_view::npos ? std::string(raw) : DecodeXmlEntities(raw);
+        std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (text.empty()) return;
+        if (!inLine_) Line({});
+        const PdfBox box = BoxOf(attributes);
+        if (!line_.text.empty()) {
+            const double height = std::min(box.Height(), lastWord_.Height());
+            if (box.xMin - lastWord_.xMax > kSpaceGapPerHeight * height) line_.text += ' ';
+        } else {
+            line_.firstWordWidth = box.Width();
+        }
+        line_.text += text;
+        if (boxFromWords_) Widen(line_.box, box);
+        lastWord_ = box;
+    }
+    void EndLine() {
+        if (!inLine_) return;
+        inLine_ = false;
+        if (line_.text.empty()) return;
+        line_.characters = CodePoints(line_.text);
+        if (!inBlock_) Block({});
+        block_.lines.push_back(std::move(line_));
+    }
+    void EndBlock() {
+        EndLine();
+        if (!inBlock_) return;
+        inBlock_ = false;
+        if (block_.lines.empty()) return;
+        if (IsEmpty(block_.box))
+            for (const PdfLine& line : block_.lines) Widen(block_.box, line.box);
+        if (pages_.empty()) pages_.emplace_back();
+        pages_.back().blocks.push_back(std::move(block_));
+    }
+    std::vector<PdfPage> Finish() {
+        EndBlock();
+        return std::move(pages_);
+    }
+
+  private:
+    std::vector<PdfPage> pages_;
+    PdfBlock block_;
+    PdfLine line_;
+    PdfBox lastWord_;
+    bool inBlock_ = false;
+    bool inLine_ = false;
+    bool boxFromWords_ = false;  // the line's tag gave no box of its own
+};
+
 }  // namespace
 
 // pdftotext's boxes are markup it writes itself (names it chose, values
-// escaped), so the four tags that matter are found directly; anything else
+// escaped), so the tags that matter are found directly; anything else
 // between '<' and '>' is stepped over.
-std::string PdfLayoutToText(std::string_view xhtml) {
-    std::string out;
-    out.reserve(xhtml.size() / 16);
-    Box previousWord;     // the last word of the current line
-    bool inLine = false;  // a word of the current line has been written
+std::vector<PdfPage> ParsePdfBoxes(std::string_view xhtml) {
+    BoxReader reader;
     std::size_t at = 0;
     while ((at = xhtml.find('<', at)) != std::string_view::npos) {
         const std::size_t end = xhtml.find('>', at);
         if (end == std::string_view::npos) break;
+        const auto attributes = [&](std::size_t nameLength) {
+            return xhtml.substr(at + 1 + nameLength, end - at - 1 - nameLength);
+        };
         if (IsTag(xhtml, at, "word", false)) {
             if (xhtml[end - 1] == '/') {  // an empty word
                 at = end + 1;
@@ -87,45 +169,28 @@ std::string PdfLayoutToText(std::string_view xhtml) {
             const std::size_t close = xhtml.find("</word>", end + 1);
             if (close == std::string_view::npos) break;
             const std::string_view word = xhtml.substr(end + 1, close - end - 1);
-            const std::size_t tagStart = at;
+            if (!word.empty()) reader.Word(attributes(4), word);
             at = close + 7;
-            if (word.empty()) continue;  // nothing to show, so no line of its own
-            const Box box = BoxOf(xhtml.substr(tagStart + 5, end - tagStart - 5));
-            if (inLine) {
-                const double height =
-                    std::min(box.yMax - box.yMin, previousWord.yMax - previousWord.yMin);
-                if (box.xMin - previousWord.xMax > kSpaceGapPerHeight * height) out += ' ';
-            }
-            if (word.find('&') == std::string_view::npos)
-                out += word;
-            else
-                out += DecodeXmlEntities(word);
-            previousWord = box;
-            inLine = true;
             continue;
         }
-        if (IsTag(xhtml, at, "line", true)) {
-            if (inLine) out += "\r\n";
-            inLine = false;
+        if (IsTag(xhtml, at, "page", false)) {
+            reader.EndBlock();
+            reader.Page(attributes(4));
+        } else if (IsTag(xhtml, at, "block", false)) {
+            reader.Block(attributes(5));
         } else if (IsTag(xhtml, at, "line", false)) {
-            inLine = false;
-        } else if (IsTag(xhtml, at, "flow", true)) {
-            EndParagraph(out);
+            reader.Line(attributes(4));
+        } else if (IsTag(xhtml, at, "line", true)) {
+            reader.EndLine();
+        } else if (IsTag(xhtml, at, "block", true) || IsTag(xhtml, at, "flow", true) ||
+                   IsTag(xhtml, at, "page", true)) {
+            reader.EndBlock();
         }
         at = end + 1;
     }
-    while (out.ends_with("\r\n\r\n")) out.resize(out.size() - 2);
-    return out;
+    return reader.Finish();
 }
 
-std::string JoinPdfPartTexts(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& part : parts) {
-        if (part.empty()) continue;
-        if (!out.empty()) out += out.ends_with("\r\n") ? "\r\n" : "\r\n\r\n";
-        out += part;
-    }
-    return out;
-}
+std::string PdfLayoutToText(std::string_view xhtml) { return PdfPagesToText(ParsePdfBoxes(xhtml)); }
 
 }  // namespace yomitor::import

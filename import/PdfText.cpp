@@ -2,24 +2,24 @@
 #include "PdfText.h"
 
 #include <sched.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
-#include "ChildSettings.h"
 #include "ChildWait.h"
 #include "DocumentFile.h"
 #include "DocumentRefusal.h"
+#include "PdfFlow.h"
 #include "PdfLayoutText.h"
+#include "ScratchFolders.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 
@@ -29,24 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Settings : ChildSettings {
-    unsigned childLimit = 0;
-};
-
-Settings& TheSettings() {
-    static Settings settings;
-    return settings;
-}
+// The address space of one pdftotext: a few hundred megabytes read the
+// largest books; a PDF made to blow it up stops here.
+constexpr unsigned long long kPdfChildMemoryLimit = 1ull << 30;
 
 // A folder of our own for pdftotext's output, removed with everything in it.
 class ScratchFolder {
   public:
-    ScratchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-pdf-XXXXXX";
-        if (!::mkdtemp(path_.data()))
-            throw ComponentError("Cannot make a private folder for pdftotext under " + path_);
-    }
+    ScratchFolder() : path_(MakeScratchFolder("pdf")) {}
     ~ScratchFolder() {
         std::error_code error;
         fs::remove_all(path_, error);
@@ -81,12 +71,8 @@ void RequirePdfFrame(const std::string& path) {
         RefuseDocument(path, "PDF が壊れているか、途中で切れています");
 }
 
-std::string Executable() {
-    std::string wanted;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        wanted = TheSettings().executable;
-    }
+std::string Executable(const PdfOptions& options) {
+    const std::string& wanted = options.executable;
     const std::string found = FindExecutable(wanted.empty() ? "pdftotext" : wanted);
     if (found.empty())
         throw ComponentError("pdftotext (" + (wanted.empty() ? std::string("on PATH") : wanted) +
@@ -94,17 +80,8 @@ std::string Executable() {
     return found;
 }
 
-std::chrono::milliseconds TimeLimit() {
-    std::lock_guard guard(TheSettings().lock);
-    return TheSettings().timeLimit;
-}
-
-unsigned ChildLimit() {
-    unsigned limit = 0;
-    {
-        std::lock_guard guard(TheSettings().lock);
-        limit = TheSettings().childLimit;
-    }
+unsigned ChildLimit(const PdfOptions& options) {
+    unsigned limit = options.childLimit;
     if (limit == 0) {
         // The processors this process may run on, which a container or
         // taskset may hold below the machine's count.
@@ -154,21 +131,6 @@ int PageCount(const std::string& pdftotext, const std::string& input, const std:
 
 }  // namespace
 
-void SetPdfExecutable(const std::string& path) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().executable = path;
-}
-
-void SetPdfTimeLimit(std::chrono::milliseconds limit) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().timeLimit = limit;
-}
-
-void SetPdfChildLimit(unsigned children) {
-    std::lock_guard guard(TheSettings().lock);
-    TheSettings().childLimit = children;
-}
-
 std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children) {
     const int count =
         std::min(static_cast<int>(std::min(children, 64u)), pages / kPdfPagesPerChild);
@@ -184,22 +146,25 @@ std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children) {
     return ranges;
 }
 
-std::string PdfToText(const std::string& path) {
+std::string PdfToText(const std::string& path, const PdfOptions& options) {
     RefuseEmptyDocument(path);
     RequirePdfFrame(path);
-    const std::string executable = Executable();
+    const std::string executable = Executable(options);
     ScratchFolder scratch;
     // An absolute path, so a name starting with '-' is never an option.
     const std::string input = fs::absolute(path).string();
-    const std::chrono::milliseconds limit = TimeLimit();
+    const std::chrono::milliseconds limit = options.timeLimit;
     const auto start = std::chrono::steady_clock::now();
-    const unsigned children = ChildLimit();
+    const unsigned children = ChildLimit(options);
     // With one child there is nothing to split, so no page count to ask for.
     std::vector<PdfPageRange> ranges = PdfPageRanges(
         children > 1 ? PageCount(executable, input, scratch.Path(), limit) : 0, children);
     const bool whole = ranges.empty();
     if (whole) ranges.push_back({});
 
+    // The children share one budget of scratch space, each its share: a
+    // dense PDF stops at the budget in all, not at the budget a child.
+    const unsigned long long share = kMaxDocumentBytes / ranges.size() + 1;
     std::vector<ChildRequest> requests;
     std::vector<std::string> boxes;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -211,8 +176,9 @@ std::string PdfToText(const std::string& path) {
         argv.insert(argv.end(), {input, boxes.back()});
         requests.push_back({std::move(argv),
                             scratch.Path() + "/pdftotext" + std::to_string(i) + ".log",
-                            kMaxDocumentBytes + 1,
-                            {}});
+                            share,
+                            {},
+                            kPdfChildMemoryLimit});
     }
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -224,6 +190,7 @@ std::string PdfToText(const std::string& path) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].abandoned) throw ConversionAbandoned();
         if (runs[i].timedOut) RefuseDocument(path, "PDF の読み取りが時間内に終わりませんでした");
+        if (runs[i].fileTooLarge) RefuseDocument(path, "PDF の文字が多すぎます");
         std::error_code error;
         const auto size = fs::file_size(boxes[i], error);
         if (!error) total += size;
@@ -237,13 +204,14 @@ std::string PdfToText(const std::string& path) {
         RefuseDocument(path, "PDF が壊れているため読めません");
     }
 
-    // Each range's boxes are made text on a thread of their own: plain
-    // code on a string, no window or hook involved.
-    std::vector<std::string> parts(boxes.size());
+    // Each range's boxes are read on a thread of their own: plain code on a
+    // string, no window or hook involved. The layout then looks at all
+    // pages together (running headers repeat across the ranges).
+    std::vector<std::vector<PdfPage>> parts(boxes.size());
     std::vector<std::exception_ptr> failures(boxes.size());
     auto makeText = [&](std::size_t i) {
         try {
-            parts[i] = PdfLayoutToText(ReadScratch(boxes[i]));
+            parts[i] = ParsePdfBoxes(ReadScratch(boxes[i]));
         } catch (...) {  // out of memory: raised again below, on this thread
             failures[i] = std::current_exception();
         }
@@ -255,7 +223,12 @@ std::string PdfToText(const std::string& path) {
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
-    const std::string text = JoinPdfPartTexts(parts);
+    std::vector<PdfPage> pages;
+    for (std::vector<PdfPage>& part : parts)
+        pages.insert(pages.end(), std::make_move_iterator(part.begin()),
+                     std::make_move_iterator(part.end()));
+    parts.clear();
+    const std::string text = PdfPagesToText(pages);
     if (text.empty()) RefuseDocument(path, "PDF に文字がありません（画像だけの PDF です）");
     return files::Utf8ToSystem(text);
 }

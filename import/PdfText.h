@@ -5,20 +5,12 @@
 // program, and a conversion can be stopped when the window closes.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-namespace yomitor::import {
+#include "ConverterOptions.h"
 
-// The pdftotext program to run; empty (the default) looks up "pdftotext" on
-// PATH. Tests point it at a stand-in.
-void SetPdfExecutable(const std::string& path);
-// How long one PDF may take before pdftotext is killed; 120 s by default.
-void SetPdfTimeLimit(std::chrono::milliseconds limit);
-// How many pdftotext children may read one PDF at once; 0 (the default)
-// takes the number of processors. Tests set it to see the split at work.
-void SetPdfChildLimit(unsigned children);
+namespace yomitor::import {
 
 // A run of pages, first to last, counted from 1.
 struct PdfPageRange {
@@ -35,9 +27,11 @@ struct PdfPageRange {
 inline constexpr int kPdfPagesPerChild = 6;
 std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children);
 
-// The PDF's text in reading order, in the system code page: lines end in CR
-// LF, a word hyphenated at a line end keeps its hyphen and line end, flows
-// and pages are separated by a blank line (PdfLayoutText.h). Raises
+// The PDF's text in reading order, in the system code page, laid out as
+// paragraphs (PdfFlow.h): running headers, footers and page numbers left
+// out, two columns read one after the other, lines joined into paragraphs
+// with a blank line between paragraphs, a word hyphenated at a line end
+// keeping its hyphen and line end, CR LF line ends. Raises
 // DocumentRefused with a reason for an empty file, a file that is no PDF or
 // is damaged or truncated, an encrypted PDF, a PDF without text (pages
 // that are only images), a text larger than the document size limit, and a
@@ -45,8 +39,8 @@ std::vector<PdfPageRange> PdfPageRanges(int pages, unsigned children);
 // pdftotext is not installed; ConversionAbandoned when the wait hook gave
 // the conversion up. Leaves nothing behind in any case. A PDF of many
 // pages is read by several pdftotext children at once, a range of pages
-// each (PdfPageRanges, the page count from pdfinfo beside pdftotext); the
-// text is the same as from one.
-std::string PdfToText(const std::string& path);
+// each (PdfPageRanges, the page count from pdfinfo beside pdftotext; at
+// most options.childLimit children); the text is the same as from one.
+std::string PdfToText(const std::string& path, const PdfOptions& options = {});
 
 }  // namespace yomitor::import

@@ -7,6 +7,10 @@
 namespace yomitor::import {
 namespace {
 
+// How far after an '&' its ';' may stand: a reference's body is at most
+// "#x" and eight digits, and nothing longer is ever decoded.
+constexpr std::size_t kLongestReference = 12;
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::size_t SkipSpace(std::string_view text, std::size_t at) {
@@ -156,8 +160,11 @@ std::string DecodeXmlEntities(std::string_view text, bool keepMarkup) {
     out.reserve(text.size());
     std::size_t copied = 0;
     while (amp != std::string_view::npos) {
-        const std::size_t semicolon = text.find(';', amp + 1);
-        if (semicolon == std::string_view::npos || semicolon - amp > 12) {
+        // The ';' is looked for only as far as the longest reference reaches,
+        // so a text of many '&' and no ';' is read once, not once per '&'.
+        const std::size_t found = text.substr(amp + 1, kLongestReference).find(';');
+        const std::size_t semicolon = found == std::string_view::npos ? found : amp + 1 + found;
+        if (semicolon == std::string_view::npos) {
             amp = text.find('&', amp + 1);
             continue;
         }

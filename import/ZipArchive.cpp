@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "import/ChildWait.h"
 #include "import/LibZip.h"
 
 namespace yomitor::import {
@@ -60,6 +61,7 @@ std::string ZipArchive::Read(const std::string& name, unsigned long long& budget
             throw ComponentError("The entry \"" + name +
                                  "\" is damaged: " + zip.fileStrerror(file.get()));
         if (got == 0) break;
+        CheckAbandoned();  // a large entry takes a while to unpack
         // The declared size may lie: count what really comes out.
         if (static_cast<unsigned long long>(got) > budget)
             throw ZipTooLarge("The entry \"" + name + "\" unpacks to more than the limit");

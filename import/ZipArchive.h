@@ -34,7 +34,8 @@ class ZipArchive {
     // together may still unpack; it is lowered by what this read takes.
     // Raises ZipTooLarge when the entry's size, declared or found while
     // unpacking, passes the budget; ComponentError when the entry is
-    // missing, encrypted or damaged.
+    // missing, encrypted or damaged; ConversionAbandoned when the wait hook
+    // (ChildWait.h) gives the open up while it unpacks.
     std::string Read(const std::string& name, unsigned long long& budget) const;
 
   private:

@@ -417,6 +417,15 @@ void Connection::BeginTrans() {
 
 void Connection::CommitTrans() {
     if (!db_ || !inTransaction_) Fail("No transaction is active");
+    // An I/O error, a full disk or no memory inside the transaction can make
+    // SQLite roll all of it back by itself. The work is then lost for a
+    // reason outside the file, which SQLite's own answer to the COMMIT ("no
+    // transaction is active") would hide.
+    if (sqlite3_get_autocommit(db_)) {
+        inTransaction_ = false;
+        Fail("The transaction was rolled back after an error of the disk or of memory",
+             ComponentError::Cause::System);
+    }
     ExecPlain(db_, "COMMIT");
     inTransaction_ = false;
 }

@@ -1,10 +1,20 @@
-// The dictionary rebuild: delete both dictionary files, create them anew
-// with table and index, and fill each from its text source in one statement.
+// The dictionary rebuild: each dictionary made anew under a scratch name,
+// with table and index, filled from its text source in one statement, and
+// renamed over the old one.
 #include "storage/DictionaryRebuild.h"
 
-#include <exception>
+#include <sys/stat.h>
+
+#include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "files/ComponentError.h"
+#include "files/DictionaryLock.h"
 #include "files/FileSystemObject.h"
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
@@ -40,81 +50,203 @@ TextImportObserver ProgressOf(RebuildObserver* observer, const std::string& name
 
 }  // namespace
 
+namespace {
+
+constexpr auto kLockPatience = std::chrono::seconds(5);
+constexpr const char* kScratchSuffix = ".rebuilding";
+
+// What stands at a dictionary's name: a dictionary to keep when its
+// replacement fails, or nothing worth keeping. A link whose target is gone
+// (the package's dictionaries removed) counts as nothing.
+bool HoldsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The rows of the dictionary at path; 0 when it cannot be read.
+long long RowsOf(const std::string& path) {
+    try {
+        Connection connection;
+        connection.Open(ConnectionString(path));
+        return CountRows(connection);
+    } catch (const ComponentError&) {
+        return 0;
+    }
+}
+
+// Removes the scratch file with its side files unless it took its name.
+class ScratchGuard {
+  public:
+    explicit ScratchGuard(std::string path) : path_(std::move(path)) {}
+    ~ScratchGuard() {
+        if (path_.empty()) return;
+        try {
+            RemoveDatabaseFile(path_);
+        } catch (const ComponentError&) {
+        }
+    }
+    ScratchGuard(const ScratchGuard&) = delete;
+    ScratchGuard& operator=(const ScratchGuard&) = delete;
+    void Release() { path_.clear(); }
+
+  private:
+    std::string path_;
+};
+
+// Fills the new dictionary made at scratch: table, index and its source's rows.
+void FillScratch(const std::string& appDir, const std::string& scratch, DictionaryOutcome& d,
+                 RebuildObserver* observer) {
+    assert(d.fileCreated);
+    // Opening a file just created is not caught: its error goes to the
+    // caller, and the connection is released on the way out.
+    Connection connection;
+    connection.Open(ConnectionString(scratch));
+    try {
+        connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
+        connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
+        d.tableCreated = true;
+    } catch (const ComponentError& error) {
+        d.error = error.what();
+    }
+    if (d.tableCreated && d.sourcePresent) {
+        try {
+            ScopedTextImportObserver progress(ProgressOf(observer, d.name));
+            connection.Execute(DictionaryFillStatement(appDir, d.name));
+            d.filled = true;
+        } catch (const ComponentError& error) {
+            d.error = error.what();
+        }
+    }
+    // Faster idioms; without the word index the lookup reads every row.
+    if (d.tableCreated) BuildIdiomIndex(connection);
+    if (d.tableCreated) {
+        try {
+            d.rowCount = CountRows(connection);
+        } catch (const ComponentError&) {
+            d.rowCount = 0;
+        }
+    }
+    connection.Close();
+}
+
+// One dictionary under way: its name, its scratch file and whether the old
+// dictionary at its name is worth keeping when the new one fails.
+struct Replacement {
+    std::string file;
+    std::string scratch;
+    bool oldThere = false;
+    bool done = false;  // kept, or nothing to fill
+    std::unique_ptr<ScratchGuard> guard;
+};
+
+// Keeps the old dictionary in place of a failed new one.
+void KeepOld(Replacement& r, DictionaryOutcome& d, const std::string& why) {
+    d.kept = true;
+    if (d.error.empty()) d.error = why;
+    d.rowCount = RowsOf(r.file);
+    r.done = true;
+}
+
+// The first half, for every dictionary before any is filled (as the
+// designed rebuild creates both files before it fills them): the scratch
+// file created, unless the old dictionary must be kept as it is.
+void CreateScratch(const std::string& appDir, DictionaryOutcome& d, Replacement& r) {
+    r.file = appDir + d.name;
+    r.scratch = r.file + kScratchSuffix;
+    r.oldThere = HoldsFile(r.file);
+    try {
+        RemoveDatabaseFile(r.scratch);  // what a killed rebuild left
+    } catch (const ComponentError& error) {
+        d.error = error.what();
+        if (r.oldThere) KeepOld(r, d, d.error);
+        r.done = true;
+        return;
+    }
+    // A source gone (the package being upgraded, a change cut short) never
+    // empties a dictionary that has rows; one that has none is made empty
+    // again, as the designed rebuild does.
+    if (!d.sourcePresent && r.oldThere && RowsOf(r.file) > 0) {
+        KeepOld(r, d,
+                std::string("no source ") + files::kDictionarySourceFolder + "/" + d.name +
+                    ".txt: the dictionary is kept as it was");
+        return;
+    }
+    r.guard = std::make_unique<ScratchGuard>(r.scratch);
+    try {
+        Catalog().Create(ConnectionString(r.scratch));
+        d.fileCreated = true;
+    } catch (const ComponentError& error) {
+        d.error = error.what();
+        if (r.oldThere) KeepOld(r, d, d.error);
+        r.done = true;
+    }
+}
+
+// The second half: the scratch filled and renamed over the old dictionary
+// when whole. Where there is no dictionary to keep, the new one takes the
+// name however far it got, as the designed rebuild leaves it.
+void FillAndReplace(const std::string& appDir, DictionaryOutcome& d, Replacement& r,
+                    RebuildObserver* observer) {
+    if (r.done) return;
+    FillScratch(appDir, r.scratch, d, observer);
+    const bool whole = d.tableCreated && (d.filled || !d.sourcePresent);
+    if (!whole && r.oldThere) {
+        KeepOld(r, d, d.error);
+        return;
+    }
+    try {
+        // The old file's journal would be played back into the new one.
+        RemoveSideFiles(r.file);
+    } catch (const ComponentError& error) {
+        d.error = error.what();
+        if (r.oldThere) KeepOld(r, d, d.error);
+        return;
+    }
+    if (::rename(r.scratch.c_str(), r.file.c_str()) != 0) {
+        d.error = "Could not replace '" + r.file + "': " + std::strerror(errno);
+        if (r.oldThere) {
+            KeepOld(r, d, d.error);
+        } else {
+            d.fileCreated = d.tableCreated = d.filled = false;
+            d.rowCount = 0;
+        }
+        return;
+    }
+    r.guard->Release();
+}
+
+}  // namespace
+
 RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* observer) {
-    ReleasePooledConnections();  // the files are about to go: hold none of them open
     RebuildReport report;
     for (const std::string& name : kDictionaryNames) {
         DictionaryOutcome d;
         d.name = name;
         report.dictionaries.push_back(d);
     }
-
-    // Delete both files with their side files and see which sources are
-    // there: any error stops the whole rebuild; what was deleted stays deleted.
+    const std::string sources = appDir + files::kDictionarySourceFolder;
+    std::optional<files::DictionaryLock> lock;
     try {
-        files::FileSystemObject fso;
-        for (DictionaryOutcome& d : report.dictionaries) {
-            const std::string file = appDir + d.name;
-            if (fso.FileExists(file)) fso.DeleteFile(file);
-            RemoveSideFiles(file);  // a journal left by a crash would be played into the new file
-            d.sourcePresent =
-                fso.FileExists(appDir + files::kDictionarySourceFolder + "/" + d.name + ".txt");
-        }
-    } catch (const std::exception& error) {
+        lock.emplace(sources, kLockPatience);
+    } catch (const ComponentError& error) {
         report.stoppedEarly = true;
         report.stopReason = error.what();
         return report;
     }
-
-    // Create both files anew: one that cannot be created is noted; the other
-    // goes on.
-    {
-        Catalog catalog;
-        for (DictionaryOutcome& d : report.dictionaries) {
-            try {
-                catalog.Create(ConnectionString(appDir + d.name));
-                d.fileCreated = true;
-            } catch (const ComponentError& error) {
-                d.error = error.what();
-            }
-        }
+    if (!lock->Held()) {
+        report.stoppedEarly = true;
+        report.stopReason = files::DictionariesBusyMessage(sources);
+        return report;
     }
-
-    // Give each new file its table and index and fill it from its source.
-    // Opening a file just created is not caught: its error goes to the
-    // caller, and the connection is released on the way out.
-    Connection connection;
-    for (DictionaryOutcome& d : report.dictionaries) {
-        if (!d.fileCreated) continue;
-        connection.Open(ConnectionString(appDir + d.name));
-        try {
-            connection.Execute("CREATE TABLE tbl00(fld1 String, fld2 Memo)");
-            connection.Execute("CREATE INDEX MyIDX ON tbl00(fld1)");
-            d.tableCreated = true;
-        } catch (const ComponentError& error) {
-            d.error = error.what();
-        }
-        if (d.tableCreated && d.sourcePresent) {
-            try {
-                ScopedTextImportObserver progress(ProgressOf(observer, d.name));
-                connection.Execute(DictionaryFillStatement(appDir, d.name));
-                d.filled = true;
-            } catch (const ComponentError& error) {
-                d.error =
-                    error.what();  // ignored by the rebuild: the table stays as the load left it
-            }
-        }
-        // Faster idioms; without the word index the lookup reads every row.
-        if (d.tableCreated) BuildIdiomIndex(connection);
-        if (d.tableCreated) {
-            try {
-                d.rowCount = CountRows(connection);
-            } catch (const ComponentError&) {
-                d.rowCount = 0;
-            }
-        }
-        connection.Close();
-    }
+    ReleasePooledConnections();  // the files are about to be replaced: hold none of them open
+    files::FileSystemObject fso;
+    for (DictionaryOutcome& d : report.dictionaries)
+        d.sourcePresent = fso.FileExists(sources + "/" + d.name + ".txt");
+    std::vector<Replacement> replacements(report.dictionaries.size());
+    for (size_t i = 0; i < replacements.size(); ++i)
+        CreateScratch(appDir, report.dictionaries[i], replacements[i]);
+    for (size_t i = 0; i < replacements.size(); ++i)
+        FillAndReplace(appDir, report.dictionaries[i], replacements[i], observer);
     return report;
 }
 

@@ -1,4 +1,4 @@
-// Database file helpers over the component: every error becomes false.
+// Database file helpers over the component: every error becomes a failed outcome.
 #include "storage/JetFiles.h"
 
 #include <fcntl.h>
@@ -16,20 +16,8 @@
 namespace yomitor::storage {
 namespace {
 
-JetFailure& Failure() {
-    thread_local JetFailure failure;
-    return failure;
-}
-
-bool Failed(const std::exception& error) {
-    NoteJetFailure(error);
-    return false;
-}
-
-bool FailedNamed(const std::string& message, bool systemFailure) {
-    Failure() = {message, systemFailure};
-    return false;
-}
+constexpr ComponentError::Cause kSystem = ComponentError::Cause::System;
+constexpr ComponentError::Cause kData = ComponentError::Cause::Data;
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -66,17 +54,20 @@ void SyncFolder(const std::string& path) {
 class WriteLock {
   public:
     explicit WriteLock(const std::string& path) {
-        if (!OpenJetConnection(connection_, path)) return;
+        outcome_ = OpenJetConnection(connection_, path);
+        if (!outcome_) return;
         sqlite3* db = connection_.Handle();
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            FailedNamed(std::string("The database is in use: ") + sqlite3_errmsg(db), true);
+            outcome_ = JetOutcome::Failure(
+                std::string("The database is in use: ") + sqlite3_errmsg(db), kSystem);
             return;
         }
         int moved = 0;
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
             moved) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            FailedNamed("The database was replaced meanwhile: '" + path + "'", true);
+            outcome_ =
+                JetOutcome::Failure("The database was replaced meanwhile: '" + path + "'", kSystem);
             return;
         }
         held_ = true;
@@ -87,66 +78,62 @@ class WriteLock {
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
-    bool Held() const { return held_; }
+    // Success while the lock is held, else why it could not be taken.
+    const JetOutcome& Outcome() const { return outcome_; }
 
   private:
     Connection connection_;
+    JetOutcome outcome_;
     bool held_ = false;
 };
 
 }  // namespace
 
-const JetFailure& LastJetFailure() { return Failure(); }
-
-void ClearJetFailure() { Failure() = {}; }
-
-void NoteJetFailure(const std::exception& error) {
+JetOutcome JetOutcome::Failure(const std::exception& error) {
     const auto* component = dynamic_cast<const ComponentError*>(&error);
-    // Only the component tells the machine's troubles apart; anything else
-    // (no memory for a text, ...) is taken as the file's.
-    Failure() = {error.what(), component && component->IsSystemFailure()};
+    return Failure(error.what(), component ? component->WhereCaused() : kData);
 }
 
-bool CreateJetFile(const std::string& path) {
+JetOutcome CreateJetFile(const std::string& path) {
     try {
         RemoveDatabaseFile(path);
         Catalog catalog;
         catalog.Create(ConnectionString(path));
-        return true;
+        return JetOutcome::Success();
     } catch (const std::exception& error) {
-        return Failed(error);
+        return JetOutcome::Failure(error);
     }
 }
 
-bool OpenJetConnection(Connection& connection, const std::string& path) {
-    if (!Exists(path)) return FailedNamed("Could not find file '" + path + "'", false);
+JetOutcome OpenJetConnection(Connection& connection, const std::string& path) {
+    if (!Exists(path)) return JetOutcome::Failure("Could not find file '" + path + "'", kData);
     try {
         connection.Open(ConnectionString(path));
-        return true;
+        return JetOutcome::Success();
     } catch (const std::exception& error) {
-        return Failed(error);
+        return JetOutcome::Failure(error);
     }
 }
 
-bool ExecuteStatement(Connection& connection, const std::string& statement) {
+JetOutcome ExecuteStatement(Connection& connection, const std::string& statement) {
     try {
         connection.Execute(statement);
-        return true;
+        return JetOutcome::Success();
     } catch (const std::exception& error) {
-        return Failed(error);
+        return JetOutcome::Failure(error);
     }
 }
 
-bool OpenRecordset(Connection& connection, Recordset& recordset, const std::string& source,
-                   bool updatable) {
+JetOutcome OpenRecordset(Connection& connection, Recordset& recordset, const std::string& source,
+                         bool updatable) {
     try {
         if (updatable)
             recordset.Open(source, connection, adOpenStatic, adLockOptimistic);
         else
             recordset.Open(source, connection);
-        return true;
+        return JetOutcome::Success();
     } catch (const std::exception& error) {
-        return Failed(error);
+        return JetOutcome::Failure(error);
     }
 }
 
@@ -154,34 +141,32 @@ bool OpenRecordset(Connection& connection, Recordset& recordset, const std::stri
 // deleting the database first: a crash between a delete and a rename would
 // leave no database at all, while rename swaps the name atomically, so the
 // path names either the old file or the complete copy at every moment.
-bool CompactJetFile(const std::string& path, const std::string& scratch,
-                    files::BusyCursor& cursor) {
-    if (!Exists(path)) return FailedNamed("Could not find file '" + path + "'", false);
+JetOutcome CompactJetFile(const std::string& path, const std::string& scratch,
+                          files::BusyCursor& cursor) {
+    if (!Exists(path)) return JetOutcome::Failure("Could not find file '" + path + "'", kData);
     if (NameTaken(scratch)) {
         try {
             RemoveDatabaseFile(scratch);
         } catch (const std::exception& error) {
-            return Failed(error);
+            return JetOutcome::Failure(error);
         }
     }
     files::Hourglass hourglass(cursor);
     const WriteLock lock(path);
-    if (!lock.Held()) return false;
+    if (!lock.Outcome()) return lock.Outcome();
     try {
         JetEngine engine;
         engine.CompactDatabase(ConnectionString(path), ConnectionString(scratch));
     } catch (const std::exception& error) {
-        return Failed(error);
+        return JetOutcome::Failure(error);
     }
     if (!Exists(path) || !Exists(scratch))
-        return FailedNamed("A file went missing meanwhile", false);
-    bool result = false;
+        return JetOutcome::Failure("A file went missing meanwhile", kData);
+    JetOutcome result;
     {
         Connection check;
-        if (OpenJetConnection(check, scratch)) {
-            check.Close();
-            result = true;
-        }
+        result = OpenJetConnection(check, scratch);
+        if (result) check.Close();
     }
     if (result) {
         // The copy takes the file's own mode (SQLite makes new files 0644).

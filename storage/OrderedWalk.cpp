@@ -157,4 +157,11 @@ std::vector<FieldValue> OrderedWalk::Values(const Row& row,
     return values;
 }
 
+void OrderedWalk::Remove(const Row& row) {
+    Statement stmt = PrepareOrFail(connection_, "DELETE FROM " + table_ + " WHERE rowid = ?1");
+    sqlite3_bind_int64(stmt.get(), 1, row.rowid);
+    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+        FailSqlite(connection_.Handle(), "Deleting the row failed");
+}
+
 }  // namespace yomitor::storage

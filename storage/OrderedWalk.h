@@ -45,6 +45,9 @@ class OrderedWalk {
     std::optional<Row> FirstWhereEquals(const std::string& column, const std::string& text);
     // The row's values of the columns, in the system code page.
     std::vector<FieldValue> Values(const Row& row, const std::vector<std::string>& columns);
+    // Deletes the row by its rowid, as a static cursor's Delete of it does.
+    // A failure of the database raises ComponentError.
+    void Remove(const Row& row);
 
   private:
     // Runs a query of "SELECT rowid, <order> FROM table ..." with its

@@ -55,6 +55,20 @@ TEST(RebuildSummary, SaysWhatWentWrongInTheDictionarysPlace) {
              d.error = "is a directory";
          },
          "英和辞典を作れませんでした (is a directory)"},
+        {"kept without its source",
+         [](auto& d) {
+             d.sourcePresent = d.fileCreated = d.tableCreated = d.filled = false;
+             d.kept = true;
+             d.error = "no source qmtDICDATA/qmtDICEJ.txt: the dictionary is kept as it was";
+         },
+         "英和辞典 196,600 件、元のまま (元データ qmtDICDATA/qmtDICEJ.txt がありません)"},
+        {"kept when the new one failed",
+         [](auto& d) {
+             d.filled = false;
+             d.kept = true;
+             d.error = "disk I/O error";
+         },
+         "英和辞典 196,600 件、元のまま (disk I/O error)"},
     };
     for (const auto& c : cases) {
         storage::RebuildReport report;

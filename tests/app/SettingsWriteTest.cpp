@@ -37,8 +37,8 @@ TEST(SettingsWrite, ALinkAtTheScratchNameIsReplacedNotFollowed) {
     TempFolder dir;
     fs::create_directory(dir / "elsewhere");
     dir.Write("elsewhere/victim", "keep me");
-    ::symlink((dir / "elsewhere/victim").c_str(), (dir / "APPST.txt.new").c_str());
-    ::symlink((dir / "elsewhere/new-file").c_str(), (dir / "dangling.new").c_str());
+    EXPECT_EQ(::symlink((dir / "elsewhere/victim").c_str(), (dir / "APPST.txt.new").c_str()), 0);
+    EXPECT_EQ(::symlink((dir / "elsewhere/new-file").c_str(), (dir / "dangling.new").c_str()), 0);
     WriteSettingsFile(dir / "APPST.txt", Settings());
     WriteSettingsFile(dir / "dangling", Settings());
     EXPECT_EQ(dir.Read("elsewhere/victim"), "keep me");
@@ -70,10 +70,10 @@ TEST(SettingsWrite, AUsersLinkIsWrittenThrough) {
             dir.Write("kept/settings.txt", kOld);
             ::chmod((dir / "kept/settings.txt").c_str(), 0600);
         }
-        ::symlink("settings.txt", (dir / "kept/hop").c_str());
+        EXPECT_EQ(::symlink("settings.txt", (dir / "kept/hop").c_str()), 0);
         std::string link = c.link;
         if (link[0] == '@') link = dir.Path() + link.substr(1);
-        ::symlink(link.c_str(), (dir / "APPST.txt").c_str());
+        EXPECT_EQ(::symlink(link.c_str(), (dir / "APPST.txt").c_str()), 0);
 
         WriteSettingsFile(dir / "APPST.txt", Settings());
         EXPECT_TRUE(IsLink(dir / "APPST.txt"));

@@ -124,3 +124,43 @@ TEST(DictbuildDictdDictionary, TakesTheHeadwordsCaseFromItsEntry) {
 
 }  // namespace
 }  // namespace yomitor::dictionaries
+
+namespace yomitor::dictionaries {
+namespace {
+
+// dictd's own entries, as dictd's writer dictfmt makes them (headwords
+// folded "00databaseshort" or, with --allchars, "00-database-short") and in
+// another case, never become headwords; their title comes without its name.
+TEST(DictbuildDictdDictionary, DictdsOwnEntriesAreNoHeadwords) {
+    TempFolder folder;
+    std::vector<std::string> bases;
+    if (std::system("command -v dictfmt >/dev/null 2>&1") == 0) {
+        support::WriteBytes(folder / "src.txt", ":cat:ねこ\n:dog:いぬ\n");
+        for (const char* option : {"", "--allchars"}) {
+            const std::string base = folder / (std::string("fmt") + (option[0] ? "all" : ""));
+            const std::string command = "cd " + folder.Path() + " && dictfmt --utf8 " + option +
+                                        " -s 'Tiny Title' -u http://example.org -j " + base +
+                                        " < src.txt >/dev/null 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            bases.push_back(base);
+        }
+    } else {
+        std::printf("dictfmt is not installed: only the test's own files are read\n");
+    }
+    testing::WriteDictdDictzip(folder / "upper",
+                               {{"00-DATABASE-SHORT", "00-database-short\nTiny Title\n"},
+                                {"00DATABASEURL", "http://example.org\n"},
+                                {"cat", "cat\nねこ\n"},
+                                {"dog", "dog\nいぬ\n"}});
+    bases.push_back(folder / "upper");
+    for (const std::string& base : bases) {
+        const UserDictionary dictionary = ReadDictdDictionary(base + ".index");
+        std::vector<std::string> headwords;
+        for (const auto& row : dictionary.rows) headwords.push_back(row.headword);
+        EXPECT_EQ(headwords, (std::vector<std::string>{"cat", "dog"})) << base;
+        EXPECT_EQ(dictionary.title, "Tiny Title") << base;
+    }
+}
+
+}  // namespace
+}  // namespace yomitor::dictionaries

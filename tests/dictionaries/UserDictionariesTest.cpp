@@ -323,7 +323,7 @@ TEST(DictbuildStagedChanges, AFailedCommitPutsBackWhatWas) {
     WriteBytes(folder / "gone/x", "x");
     const auto before = Snapshot(folder.Path());
     {
-        StagedChanges staged;
+        StagedChanges staged(folder / "changes.journal");
         staged.WriteFile(folder / "a.txt", "new a");
         staged.WriteFile(folder / "b.txt", "new b");
         WriteBytes(staged.NewFolder(folder / "dir") + "/file", "f");
@@ -334,7 +334,7 @@ TEST(DictbuildStagedChanges, AFailedCommitPutsBackWhatWas) {
     EXPECT_EQ(Snapshot(folder.Path()), before);
 
     {
-        StagedChanges staged;
+        StagedChanges staged(folder / "changes.journal");
         staged.WriteFile(folder / "a.txt", "new a");
         staged.WriteFile(folder / "b.txt", "new b");
         staged.Remove(folder / "gone");
@@ -344,7 +344,7 @@ TEST(DictbuildStagedChanges, AFailedCommitPutsBackWhatWas) {
               (std::map<std::string, std::string>{{"a.txt", "new a"}, {"b.txt", "new b"}}));
 
     {
-        StagedChanges staged;
+        StagedChanges staged(folder / "changes.journal");
         staged.WriteFile(folder / "a.txt", "never");
     }  // not committed: the staged file goes
     EXPECT_EQ(Snapshot(folder.Path()),

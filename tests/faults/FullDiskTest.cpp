@@ -46,7 +46,10 @@ TEST(FullDisk, RebuildFailsPerDictionaryAndLeavesSoundFiles) {
             std::string out;
             try {
                 for (const auto& d : storage::RebuildDictionaries(app.Path()).dictionaries)
-                    out += d.name + (d.filled ? " filled " : " unfilled ") +
+                    out += d.name +
+                           (d.kept     ? " kept "
+                            : d.filled ? " filled "
+                                       : " unfilled ") +
                            std::to_string(d.rowCount) + (d.error.empty() ? " -" : " error") + ";";
             } catch (const ComponentError& error) {
                 out = std::string("raised ") + error.what();  // a new file that does not open
@@ -56,9 +59,11 @@ TEST(FullDisk, RebuildFailsPerDictionaryAndLeavesSoundFiles) {
         ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
             << Describe(child.status) << " " << child.output;
         if (child.output.rfind("raised ", 0) != 0) {
-            // Neither load fits, so neither is reported filled, and the
-            // failed load left its table empty (one transaction).
-            EXPECT_EQ(child.output, "qmtDICEE unfilled 0 error;qmtDICEJ unfilled 0 error;");
+            // Neither load fits, so neither is reported filled: the old
+            // qmtDICEE stays with its row, and qmtDICEJ, which had none to
+            // keep, is left as the failed load left it, empty (one
+            // transaction).
+            EXPECT_EQ(child.output, "qmtDICEE kept 1 error;qmtDICEJ unfilled 0 error;");
         }
         for (const char* name : {"qmtDICEE", "qmtDICEJ"})
             EXPECT_TRUE(DatabaseState(app / name) == "sound" ||

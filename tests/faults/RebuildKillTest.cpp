@@ -1,6 +1,7 @@
 // A process rebuilding the dictionaries is killed at random points: every
-// dictionary file afterwards either opens as a sound database or does not
-// exist, and the next rebuild gives exactly its sources' rows.
+// dictionary afterwards is there, sound, and holds exactly the rows of the
+// rebuild before or of the killed one, never none; and the next rebuild
+// gives exactly its sources' rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,12 +53,13 @@ std::string ExpectedRows(const std::string& tag) {
 }
 
 // Names a crash may leave beside the dictionaries: journals and the
-// scratch files of a creation.
+// scratch files of a creation and of a rebuild.
 std::vector<std::string> Leftovers(const TempFolder& app) {
     std::vector<std::string> leftovers;
     for (const std::string& name : app.Names())
         if (name.find("-journal") != std::string::npos ||
-            name.find(".creating-") != std::string::npos)
+            name.find(".creating-") != std::string::npos ||
+            name.find(".rebuilding") != std::string::npos)
             leftovers.push_back(name);
     return leftovers;
 }
@@ -68,9 +70,10 @@ void WriteSources(const TempFolder& app, const std::string& tag) {
 }
 
 // Each trial kills a rebuild from the old sources at a random point, then
-// makes a real rebuild from new ones: whatever the kill left (a hot
-// journal, a creation's scratch file, a file without its table), the
-// rebuild after it gives exactly the new sources' rows and leaves nothing.
+// makes a real rebuild from new ones: the kill leaves each dictionary as
+// the rebuild before made it or as the killed one did, and whatever else
+// it left (a hot journal, a scratch file), the rebuild after it gives
+// exactly the new sources' rows and leaves nothing.
 TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
     constexpr int kTrials = 150;
     TempFolder app;
@@ -87,6 +90,7 @@ TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
 
     int absentSeen = 0;
     int leftoversSeen = 0;
+    int replacedSeen = 0;  // kills after a dictionary took its new rows
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         WriteSources(app, "old");
@@ -100,10 +104,17 @@ TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << Describe(status);
-        for (const char* name : {"qmtDICEE", "qmtDICEJ"}) {
+        for (const char* tag : {"ee", "ej"}) {
+            const std::string name = std::string("qmtDIC") + (tag[1] == 'e' ? "EE" : "EJ");
             const std::string state = DatabaseState(app / name);
             if (state == "absent") ++absentSeen;
-            EXPECT_TRUE(state == "sound" || state == "absent") << name << ": " << state;
+            EXPECT_EQ(state, "sound") << name;
+            if (state != "sound") continue;
+            const std::string rows = Rows(app / name);
+            const bool before = rows == ExpectedRows(tag + std::string(trial == 0 ? "old" : "new"));
+            if (rows == ExpectedRows(tag + std::string("old")) && trial > 0) ++replacedSeen;
+            EXPECT_TRUE(before || rows == ExpectedRows(tag + std::string("old")))
+                << name << " holds neither the rows before nor the new ones";
         }
         if (!Leftovers(app).empty()) ++leftoversSeen;
 
@@ -119,12 +130,15 @@ TEST(RebuildKill, ARebuildAfterAKilledOneGivesExactlyTheSourcesRows) {
         EXPECT_EQ(app.Names(), (std::vector<std::string>{"qmtDICDATA", "qmtDICEE", "qmtDICEJ"}));
         if (HasFailure()) break;
     }
-    // Some kills must land between a deletion and the new file, and some
-    // in the middle of a write.
-    EXPECT_GT(absentSeen, 0);
+    // No kill leaves a dictionary absent; some land in the middle of a
+    // write, and some after a dictionary took its new rows.
+    EXPECT_EQ(absentSeen, 0);
     EXPECT_GT(leftoversSeen, 0);
-    std::printf("%d trials: %d left a dictionary absent, %d left a journal or a scratch file\n",
-                kTrials, absentSeen, leftoversSeen);
+    EXPECT_GT(replacedSeen, 0);
+    std::printf(
+        "%d trials: %d left a dictionary absent, %d left a journal or a scratch file, %d "
+        "came after a dictionary was replaced\n",
+        kTrials, absentSeen, leftoversSeen, replacedSeen);
 }
 
 }  // namespace

@@ -87,10 +87,11 @@ void WriteAll(int fd, const void* data, size_t size) {
         bool compacted = false;
         {
             files::InstanceLock running(appDir);
-            compacted = wholeCloseStep
-                            ? history::CompactHistory(appDir)
-                            : storage::CompactJetFile(history::HistoryPath(appDir),
-                                                      history::HistoryScratchPath(appDir));
+            compacted =
+                wholeCloseStep
+                    ? history::CompactHistory(appDir)
+                    : static_cast<bool>(storage::CompactJetFile(
+                          history::HistoryPath(appDir), history::HistoryScratchPath(appDir)));
         }
         // Counted only when the storing instance ran before and still runs
         // after the close (its end closes the pipe).

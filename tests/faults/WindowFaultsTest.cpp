@@ -213,7 +213,7 @@ TEST(WindowFaults, FifosAndDevicesAreRefusedAndTheProgramGoesOn) {
     TempFolder app;
     MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
     ASSERT_EQ(::mkfifo((app / "pipe.txt").c_str(), 0600), 0);
-    ::symlink("/dev/zero", (app / "zero.txt").c_str());
+    EXPECT_EQ(::symlink("/dev/zero", (app / "zero.txt").c_str()), 0);
     for (const std::string& document :
          {app / "pipe.txt", app / "zero.txt", std::string("/dev/zero")}) {
         SCOPED_TRACE(document);

@@ -2,11 +2,15 @@
 // line, dropped on it), and the window during a slow conversion: it paints,
 // shows the hourglass, ignores clicks, and closing it abandons the
 // conversion before the close step runs.
+#include <sys/stat.h>
+
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "GuiFixtures.h"
 #include "import/OfficeApplication.h"
@@ -47,8 +51,8 @@ class OpenFromOutsideTest : public QObject {
         QDir().mkpath(QString::fromStdString(program->dir / "docs"));
     }
     void cleanup() {
-        yomitor::import::SetOfficeExecutable("");
-        yomitor::import::SetOfficeTimeLimit(std::chrono::seconds(120));
+        if (savedPath) ::setenv("PATH", savedPath->c_str(), 1);
+        savedPath.reset();
         program.reset();
     }
 
@@ -68,6 +72,7 @@ class OpenFromOutsideTest : public QObject {
         QCoreApplication::processEvents();  // the open runs on the next turn
     }
     std::unique_ptr<gui::Program> program;
+    std::optional<std::string> savedPath;  // PATH before a test put its stand-in first
     bool lastDragAccepted = false;
 };
 
@@ -114,25 +119,44 @@ void OpenFromOutsideTest::aDroppedFileOpensAndDroppedTextStaysTheMemos() {
 
 void OpenFromOutsideTest::aRefusedDocumentIsReportedAndChangesNothing() {
     program->dir.Write("docs/empty.epub", "");
-    program->form1->Memo1->setPlainText(QStringLiteral("kept"));
-    program->form1->setWindowTitle(QStringLiteral("kept.txt"));
-    program->form1->OpenDocumentFile(program->dir / "docs/empty.epub");
-    QCOMPARE(gui::Boxes().size(), size_t(1));
-    QCOMPARE(gui::Boxes()[0].text,
-             QStringLiteral("文書を開けません（空のファイルです）: empty.epub"));
-    QCOMPARE(program->form1->Memo1->toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(program->form1->windowTitle(), QStringLiteral("kept.txt"));
-    QVERIFY(!HourglassShown());
+    program->dir.Write("docs/secret.txt", "hidden");
+    ::chmod((program->dir / "docs/secret.txt").c_str(), 0);
+    QDir().mkpath(QString::fromStdString(program->dir / "docs/chapters"));
+    struct Case {
+        const char* name;
+        const char* box;
+    };
+    std::vector<Case> cases = {
+        {"empty.epub", "文書を開けません（空のファイルです）: empty.epub"},
+        // What a file manager or a launcher may name: the box says why.
+        {"nonexistent.txt", "文書を開けません（ファイルがありません）: nonexistent.txt"},
+        {"gone/story.txt", "文書を開けません（ファイルがありません）: story.txt"},
+        {"chapters", "文書を開けません（フォルダです）: chapters"},
+    };
+    if (::geteuid() != 0)  // root reads any file
+        cases.push_back(
+            {"secret.txt", "文書を開けません（読み取りが許可されていません）: secret.txt"});
+    for (const Case& c : cases) {
+        gui::Boxes().clear();
+        program->form1->Memo1->setPlainText(QStringLiteral("kept"));
+        program->form1->setWindowTitle(QStringLiteral("kept.txt"));
+        program->form1->OpenDocumentFile(program->dir / (std::string("docs/") + c.name));
+        QCOMPARE(gui::Boxes().size(), size_t(1));
+        QCOMPARE(gui::Boxes()[0].text, QString::fromUtf8(c.box));
+        QCOMPARE(program->form1->Memo1->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(program->form1->windowTitle(), QStringLiteral("kept.txt"));
+        QVERIFY(!HourglassShown());
+    }
 }
 
 void OpenFromOutsideTest::aSlowConversionKeepsTheWindowAliveAndClosingAbandonsIt() {
     const std::string pidFile = program->dir / "standin.pid";
-    program->dir.Write("soffice-standin",
-                       "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
-    std::filesystem::permissions(program->dir / "soffice-standin",
-                                 std::filesystem::perms::owner_all);
-    yomitor::import::SetOfficeExecutable(program->dir / "soffice-standin");
-    yomitor::import::SetOfficeTimeLimit(std::chrono::minutes(10));
+    // The window runs the soffice it finds on PATH, as it does for a user.
+    QDir().mkpath(QString::fromStdString(program->dir / "bin"));
+    program->dir.Write("bin/soffice", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
+    std::filesystem::permissions(program->dir / "bin/soffice", std::filesystem::perms::owner_all);
+    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (program->dir / "bin:" + *savedPath).c_str(), 1);
     program->dir.Write("docs/report.docx", std::string("PK\x03\x04", 4) + "a zip");
     program->form1->Memo1->setPlainText(QStringLiteral("A cat sat."));
     PaintCounter counter;

@@ -150,12 +150,13 @@ void StatesTest::rebuildShowsItsProgressAndThenOneLine() {
     dialog->findChild<QPushButton*>(QStringLiteral("RebuildClose"))->click();
     QTRY_VERIFY(FindDialog(form) == nullptr);
 
-    // No sources: the dictionaries are emptied, and the line says why.
+    // No sources: the dictionaries are kept as they were, and the line says why.
     std::filesystem::remove_all(program->dir / "qmtDICDATA");
     form.Button7->click();
     QCOMPARE(Look(*FindDialog(form)).step,
-             QStringLiteral("英和辞典 0 件 (元データ qmtDICDATA/qmtDICEJ.txt がありません)、"
-                            "英英辞典 0 件 (元データ qmtDICDATA/qmtDICEE.txt がありません)"));
+             QStringLiteral(
+                 "英和辞典 2 件、元のまま (元データ qmtDICDATA/qmtDICEJ.txt がありません)、"
+                 "英英辞典 10,000 件、元のまま (元データ qmtDICDATA/qmtDICEE.txt がありません)"));
 }
 
 void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
@@ -163,13 +164,14 @@ void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
     program->Start();
     program->ShowActive();
     TForm1& form = *program->form1;
-    // While the first dictionary fills, the second, created already, is
-    // spoiled: opening it fails, and that error ends the rebuild.
+    // While the first dictionary fills, the second, created already under
+    // its scratch name, is spoiled: opening it fails, and that error ends
+    // the rebuild.
     QTimer spoil;
     QObject::connect(&spoil, &QTimer::timeout, [&] {
         QDialog* dialog = FindDialog(form);
         if (dialog && Look(*dialog).step.startsWith(QStringLiteral("英英辞典")))
-            program->dir.Write("qmtDICEJ", std::string(4096, 'x'));
+            program->dir.Write("qmtDICEJ.rebuilding", std::string(4096, 'x'));
     });
     spoil.start(0);
     form.Button7->click();

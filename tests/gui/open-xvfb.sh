@@ -59,4 +59,13 @@ if kill -0 $app 2>/dev/null; then echo "open-xvfb: the program did not end after
 wait $app || { echo "open-xvfb: the program failed"; cat "$work/app.log"; exit 1; }
 app=""
 [ "$(cat "$work/INIDIR.txt")" = "$work/docs" ] || { echo "open-xvfb: INIDIR.txt not recorded"; exit 1; }
-echo "open-xvfb: yomitor FILE showed its name and its text"
+# After "--" a name that looks like one of the toolkit's options is a
+# document's, and the toolkit never sees it.
+printf 'Reversed?\n' >"$work/docs/-reverse"
+(cd "$work/docs" && exec "$work/yomitor" -- -reverse) >"$work/app.log" 2>&1 &
+app=$!
+window=$(wait_for_title '-reverse') ||
+  { echo "open-xvfb: yomitor -- -reverse opened no document"; cat "$work/app.log"; exit 1; }
+kill $app && wait $app 2>/dev/null || true
+app=""
+echo "open-xvfb: yomitor FILE showed its name and its text; yomitor -- -reverse opened -reverse"

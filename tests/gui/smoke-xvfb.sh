@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the real voice edition in a real window under Xvfb, clicks "終了" with
-# xdotool and checks that the close step wrote the settings file.
+# Runs the real voice edition in a real window under Xvfb, checks that it
+# carries its icon (_NET_WM_ICON), clicks "終了" with xdotool and checks
+# that the close step wrote the settings file.
 # usage: smoke-xvfb.sh PATH-TO-yomitor WORK-FOLDER [SCREENSHOT.png]
 # With SMOKE_PROGRAM_FOLDER set, the program runs where it is installed and
 # the settings are looked for in that folder (an installed package keeps
@@ -23,6 +24,13 @@ fi
 . "$(dirname "$0")/xvfb-program.sh"
 StartUnderXvfb "$work" "$run" || { echo "smoke: see above"; exit 1; }
 [ -n "$shot" ] && import -window root "$shot"
+
+# The icon a task bar or window list shows: 128 x 128 pixels from data/yomitor.png.
+icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -c 200 || true)
+case $icon in
+  *"Icon (128 x 128)"*) ;;
+  *) echo "smoke: the window has no icon: ${icon:-nothing}"; exit 1 ;;
+esac
 
 # No settings file yet: the window opens at 0, 0 with the work width - 10, so
 # Panel1 sits at 10 + (1270 - 28) - 430 = 822 and "終了" at 389, 1 inside it.

@@ -52,14 +52,19 @@ done
 
 # The popup's text at 8, 24 inside the popup: right-click opens its menu;
 # Up selects its last entry, the word book. Under load the keys may come
-# before the menu: try again.
+# before the menu: try again, after Escape has closed whatever the keys did
+# open (a menu, a dialog), so that no try's keys land in the next one's.
 dialog=""
+tries=0
 for _ in $(seq 10); do
+  tries=$((tries + 1))
   xdotool mousemove --window "$form2" 100 100 click 3
   sleep 1
   [ -n "$shot" ] && import -window root "$shot"
   xdotool key Up Return
   dialog=$(wait_window '単語帳を保存' 100) && break
+  xdotool key Escape
+  sleep 0.5
 done
 [ -n "$dialog" ] || fail "the save dialog did not appear"
 sleep 0.5
@@ -70,4 +75,7 @@ for _ in $(seq 100); do [ -s "$work/wordbook.txt" ] && break; sleep 0.1; done
 head -n1 "$work/wordbook.txt" | grep -qx '#separator:tab' || fail "not Anki's header: $(head -n1 "$work/wordbook.txt")"
 grep -q $'^cat\t\t' "$work/wordbook.txt" || fail "the word is not in the word book"
 grep -q 'The <b>cat</b>' "$work/wordbook.txt" || fail "the sentence is not in the word book"
-echo "wordbook-xvfb: word clicked, menu used, word book saved with its sentence"
+# A try's stray keys may have made a folder in the dialog: take it away.
+stray=$(find "$work" -maxdepth 1 -name 'New Folder*' | wc -l)
+find "$work" -maxdepth 1 -name 'New Folder*' -exec rm -rf {} +
+echo "wordbook-xvfb: word clicked, menu used ($tries tries, $stray stray folders removed), word book saved with its sentence"

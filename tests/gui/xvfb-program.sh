@@ -1,8 +1,11 @@
 # Sourced by the Xvfb tests.
 # StartXvfb WORK-FOLDER starts a private Xvfb on a free display and sets
 # DISPLAY and xvfb; the EXIT trap it sets ends Xvfb and, once set, $app.
+# It also sets a UTF-8 locale: in the POSIX locale Qt writes a title with
+# Japanese in it as raw bytes, and xdotool could not find such a window.
 StartXvfb() {
   local work=$1
+  export LC_ALL=C.UTF-8
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!

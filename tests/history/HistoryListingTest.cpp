@@ -1,6 +1,7 @@
 // The history listing and the "yomitor-cli history" command over it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -100,6 +101,24 @@ TEST(HistoryListing, CommandFailsOnBadArgumentsAndUnreadableFile) {
     RunResult broken = RunCli("history --dir '" + dir.Path() + "' 2>/dev/null");
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.output, "");
+}
+
+// Another user's private folder: refused, not listed as an empty history.
+TEST(HistoryListing, CommandsRefuseAFolderTheyCannotRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    TempFolder dir;  // 0700, root's
+    FakeWindow window;
+    AddToHistory(window, dir.Path(), "secret", "r1");
+    for (const char* command : {"history", "wordbook"}) {
+        const RunResult refused =
+            testing::RunCommand("runuser -u nobody -- '" + std::string(YOMITOR_CLI_PATH) + "' " +
+                                command + " --dir '" + dir.Path() + "' 2>&1");
+        EXPECT_EQ(refused.status, 1) << command;
+        EXPECT_NE(refused.output.find("cannot read " + dir.Path() + ": Permission denied"),
+                  std::string::npos)
+            << refused.output;
+        EXPECT_EQ(refused.output.find("secret"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The walk of "←", "→" and the newest entry through the index on fld2,
-// against the walk over every row on a copy of the same history without
-// the index: the same entry shown from every word, with wrap-around, words
-// not in the history, tied and Null times, Null fields and, in a history
-// whose key was lost, Null and repeated words. AddToHistory gives new and
-// older histories the index.
+// The walk of "←", "→", "X" and the newest entry through the index on
+// fld2, against the walk over every row on a copy of the same history
+// without the index: the same entry shown (and for "X" the same row
+// removed) from every word, with wrap-around, words not in the history,
+// tied and Null times, Null fields and, in a history whose key was lost,
+// Null and repeated words. AddToHistory gives new and older histories the
+// index.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,19 +116,74 @@ TEST_P(HistoryOrderIndexTest, WalksRoundTheWholeHistoryAlike) {
     }
 }
 
-TEST_P(HistoryOrderIndexTest, TheIndexAnswersAndTheRemovalIsLeftToTheWalk) {
+// The rows left after a removal, oldest first, with their times.
+std::string Rows(const TempFolder& dir) {
+    std::string rows;
+    for (const auto& row : ReadRows(dir.Path()))
+        rows += row.word + "=" + row.result.value_or("(null)") + "@" + row.time + ";";
+    return rows;
+}
+
+// "X" from every start word, each on fresh copies of the two histories: the
+// same neighbour shown and the same row gone.
+TEST_P(HistoryOrderIndexTest, TheRemovalTakesAndShowsWhatTheWalkOverAllRowsDoes) {
+    for (const std::string& word : StartWords()) {
+        SCOPED_TRACE("word [" + word + "]");
+        TempFolder a, b;
+        std::filesystem::copy_file(HistoryPath(indexed.Path()), HistoryPath(a.Path()));
+        std::filesystem::copy_file(HistoryPath(plain.Path()), HistoryPath(b.Path()));
+        EXPECT_EQ(Navigate(a, word, HistoryMove::RemoveEntry),
+                  Navigate(b, word, HistoryMove::RemoveEntry));
+        EXPECT_EQ(Rows(a), Rows(b));
+    }
+}
+
+// "X" again and again from the newest entry, and from the oldest, until the
+// history is empty or a Null word stops the walk: the two histories shrink
+// alike, step by step.
+TEST_P(HistoryOrderIndexTest, RemovalsEmptyTheHistoryAlike) {
+    for (HistoryMove start : {HistoryMove::ShowNewest, HistoryMove::ShowNewer}) {
+        TempFolder a, b;
+        std::filesystem::copy_file(HistoryPath(indexed.Path()), HistoryPath(a.Path()));
+        std::filesystem::copy_file(HistoryPath(plain.Path()), HistoryPath(b.Path()));
+        FakeWindow x, y;
+        Walk(x, a.Path(), HistoryMove::ShowNewest);
+        Walk(y, b.Path(), HistoryMove::ShowNewest);
+        Walk(x, a.Path(), start);
+        Walk(y, b.Path(), start);
+        int removals = 0;
+        for (int step = 0; step < 80 && !ReadRows(a.Path()).empty(); ++step) {
+            // A removal that showed a Null word leaves nothing to remove
+            // next: go on from the newest entry (a Null word there ends it).
+            if (x.word.empty()) {
+                Walk(x, a.Path(), HistoryMove::ShowNewest);
+                Walk(y, b.Path(), HistoryMove::ShowNewest);
+                ASSERT_EQ(Shown(x), Shown(y)) << "step " << step;
+                if (x.word.empty()) break;
+            }
+            Walk(x, a.Path(), HistoryMove::RemoveEntry);
+            Walk(y, b.Path(), HistoryMove::RemoveEntry);
+            ++removals;
+            ASSERT_EQ(Shown(x), Shown(y)) << "step " << step;
+            ASSERT_EQ(Rows(a), Rows(b)) << "step " << step;
+        }
+        EXPECT_GE(removals, 20);
+    }
+}
+
+TEST_P(HistoryOrderIndexTest, TheIndexAnswersEveryMoveTheRemovalToo) {
     storage::Connection c;
     c.Open(storage::ConnectionString(HistoryPath(indexed.Path())));
-    for (HistoryMove move :
-         {HistoryMove::ShowNewest, HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
+    for (HistoryMove move : {HistoryMove::ShowNewest, HistoryMove::ShowOlder,
+                             HistoryMove::ShowNewer, HistoryMove::RemoveEntry}) {
         const auto shown = ShowEntryThroughOrderIndex(c, "cat0", move);
         ASSERT_TRUE(shown.has_value()) << static_cast<int>(move);
         EXPECT_TRUE(shown->complete);
     }
-    EXPECT_FALSE(ShowEntryThroughOrderIndex(c, "cat0", HistoryMove::RemoveEntry).has_value());
     storage::Connection p;
     p.Open(storage::ConnectionString(HistoryPath(plain.Path())));
     EXPECT_FALSE(ShowEntryThroughOrderIndex(p, "cat0", HistoryMove::ShowOlder).has_value());
+    EXPECT_FALSE(ShowEntryThroughOrderIndex(p, "cat0", HistoryMove::RemoveEntry).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyedAndKeyless, HistoryOrderIndexTest, ::testing::Bool());

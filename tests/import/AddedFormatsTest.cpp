@@ -12,6 +12,7 @@
 #include "LibreOfficeMaker.h"
 #include "files/CodePage.h"
 #include "import/AddedFormats.h"
+#include "import/ChildProcess.h"
 #include "import/ChildWait.h"
 #include "import/DocumentOpening.h"
 #include "import/DocumentRefusal.h"
@@ -63,8 +64,6 @@ class ImportAdded : public ::testing::Test {
         if (FindExecutable("soffice").empty() || FindExecutable("pdftotext").empty())
             GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
         files::SetSystemCodePage("UTF-8");
-        SetOfficeExecutable("");
-        SetPdfExecutable("");
         appDir = root.Path() + "program/";
         fs::create_directories(appDir);
     }
@@ -82,7 +81,7 @@ class ImportAdded : public ::testing::Test {
     // Opens path in a window that shows "previous text" in "Form1".
     FakeWindow Opened(const std::string& path) {
         FakeWindow window;
-        OpenDocumentAt(window, path, appDir);
+        OpenDocumentAt(window, path, appDir, options);
         return window;
     }
 
@@ -92,7 +91,7 @@ class ImportAdded : public ::testing::Test {
         root.Write("program/INIDIR.txt", "/before");
         FakeWindow window;
         try {
-            OpenDocumentAt(window, path, appDir);
+            OpenDocumentAt(window, path, appDir, options);
             ADD_FAILURE() << path << " was not refused; memo: " << window.memo;
         } catch (const DocumentRefused& refusal) {
             EXPECT_EQ(std::string(refusal.what()),
@@ -109,6 +108,7 @@ class ImportAdded : public ::testing::Test {
     static TempFolder* makers;
     static std::map<std::string, std::string> made;
     TempFolder root;
+    DocumentOptions options;
     std::string appDir;
 };
 
@@ -123,9 +123,14 @@ TEST_F(ImportAdded, TodaysDocumentsShowTheirTextInOrder) {
     const Case kCases[] = {
         {"docx", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
         {"odt", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "known last line"}},
-        {"pdf", {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+        // Short lines keep their line ends; the broken word is joined as a
+        // click joins it.
+        {"pdf",
+         {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A wellknown last line"}},
+        // LibreOffice's book holds each line as a paragraph of its own.
         {"epub",
-         {"Hello reader, this is English.\r\n", "日本語の文です。\r\n", "A well-\r\nknown"}},
+         {"Hello reader, this is English.\r\n\r\n", "日本語の文です。\r\n\r\n",
+          "A well-\r\n\r\nknown"}},
         {"xlsx", {"word 数量\r\n", "apple 3\r\n", "りんご 12"}},
         {"ods", {"word 数量\r\n", "apple 3\r\n", "りんご 12"}},
     };
@@ -187,21 +192,18 @@ TEST_F(ImportAdded, PdfWithoutTextIsRefused) {
     ExpectRefused(Copy("blank", "scan.pdf"), "PDF に文字がありません（画像だけの PDF です）");
 }
 
-TEST_F(ImportAdded, PdfPagesAreSeparatedByABlankLine) {
+// A page break is no break of the text: short lines stay lines across it,
+// and no blank line marks where the page ended.
+TEST_F(ImportAdded, PdfPagesFlowIntoEachOther) {
     std::string lines = "First page\n";
     for (int i = 0; i < 70; ++i) lines += "line " + std::to_string(i) + "\n";
     lines += "最後の行\n";
     const std::string pdf = testing::MakeWithLibreOffice(root, "pages.txt", lines, "pdf");
     ASSERT_FALSE(pdf.empty());
     const std::string text = Opened(pdf).memo;
-    // A page holds fewer than 70 lines: somewhere between two numbered lines
-    // the page ends, and only there is the text broken by a blank line.
-    std::size_t blank = text.find("\r\n\r\n");
-    ASSERT_NE(blank, std::string::npos) << text;
-    EXPECT_EQ(text.find("\r\n\r\n", blank + 1), std::string::npos) << text;
-    EXPECT_EQ(text.compare(blank + 4, 5, "line "), 0) << text.substr(blank);
-    EXPECT_NE(text.find("最後の行"), std::string::npos);
-    EXPECT_FALSE(text.ends_with("\r\n\r\n"));
+    std::string expected = "First page\r\n";
+    for (int i = 0; i < 70; ++i) expected += "line " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(text, expected + "最後の行");
 }
 
 // A long PDF is read by several pdftotext children at once, a range of
@@ -218,20 +220,22 @@ TEST_F(ImportAdded, PdfReadInPageRangesGivesTheTextOfOneRun) {
     // The page count comes from the pdfinfo beside pdftotext.
     const fs::path tools = fs::path(FindExecutable("pdftotext")).parent_path();
     ASSERT_FALSE(FindExecutable(tools / "pdfinfo").empty());
-    SetPdfChildLimit(1);
+    options.pdf.childLimit = 1;
     const std::string whole = Opened(pdf).memo;
-    SetPdfChildLimit(3);
+    options.pdf.childLimit = 3;
     const std::string split = Opened(pdf).memo;
-    SetPdfChildLimit(0);
+    options.pdf.childLimit = 0;
     EXPECT_EQ(split, whole);
-    // At least three ranges' worth of pages, every line in order.
-    std::size_t pages = 1;
-    for (std::size_t at = 0; (at = whole.find("\r\n\r\n", at)) != std::string::npos; at += 4)
-        ++pages;
-    EXPECT_GE(pages, 3u * kPdfPagesPerChild);
+    // At least three ranges' worth of pages, every line in order, the
+    // broken word joined.
+    const ChildResult info = RunChild({FindExecutable(tools / "pdfinfo"), pdf},
+                                      root.Path() + "pdfinfo.log", std::chrono::seconds(60));
+    const std::size_t pagesAt = info.log.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info.log;
+    EXPECT_GE(std::stoi(info.log.substr(pagesAt + 6)), 3 * kPdfPagesPerChild);
     std::size_t at = 0;
     for (int i = 0; i < 1500; i += 7) {
-        at = whole.find("line " + std::to_string(i) + " of a well-\r\n", at);
+        at = whole.find("line " + std::to_string(i) + " of a wellknown text\r\n", at);
         ASSERT_NE(at, std::string::npos) << i;
     }
     EXPECT_NE(whole.find("日本語の行 1400"), std::string::npos);
@@ -245,7 +249,7 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
     const std::string script =
         root.Write("pdftotext-standin", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n");
     ::chmod(script.c_str(), 0755);
-    SetPdfExecutable(script);
+    options.pdf.executable = script;
     const std::string slow = Copy("pdf", "slow.pdf");
     const std::string abandoned = Copy("pdf", "abandoned.pdf");
     const char* previous = std::getenv("TMPDIR");
@@ -258,16 +262,16 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
         return !pid.empty() && !fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline");
     };
 
-    SetPdfTimeLimit(std::chrono::milliseconds(300));
+    options.pdf.timeLimit = std::chrono::milliseconds(300);
     ExpectRefused(slow, "PDF の読み取りが時間内に終わりませんでした");
     EXPECT_TRUE(fs::is_empty(tmp));
 
-    SetPdfTimeLimit(std::chrono::minutes(10));
+    options.pdf.timeLimit = std::chrono::minutes(10);
     int waits = 0;
     const ChildWaitHook before = SetChildWaitHook([&] { return ++waits < 20; });
     root.Write("program/tmp00.txt", "leftover");
     FakeWindow window;
-    OpenDocumentAt(window, abandoned, appDir);
+    OpenDocumentAt(window, abandoned, appDir, options);
     SetChildWaitHook(before);
     EXPECT_EQ(waits, 20);
     EXPECT_EQ(window.memo, "previous text");
@@ -278,7 +282,7 @@ TEST_F(ImportAdded, SlowPdftotextIsStoppedOrAbandoned) {
     for (int i = 0; i < 100 && !pidGone(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(pidGone());
-    SetPdfExecutable("");
+    options.pdf.executable = "";
     if (previous)
         ::setenv("TMPDIR", savedTmp.c_str(), 1);
     else

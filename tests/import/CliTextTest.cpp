@@ -102,7 +102,7 @@ TEST(ImportCliText, AddedKindsPrintWhatTheWindowShows) {
 TEST(ImportCliText, RefusesWhatTheWindowRefuses) {
     TempFolder folder;
     ASSERT_EQ(::mkfifo((folder.Path() + "pipe.txt").c_str(), 0600), 0);
-    ::symlink("/dev/zero", (folder.Path() + "zero.txt").c_str());
+    EXPECT_EQ(::symlink("/dev/zero", (folder.Path() + "zero.txt").c_str()), 0);
     const std::string huge = folder.Write("huge.txt", "");
     std::filesystem::resize_file(huge, (256ull << 20) + 1);  // sparse: costs no disk
     for (const char* name : {"pipe.txt", "zero.txt", "huge.txt"}) {

@@ -29,10 +29,13 @@ class DocumentFiles : public ::testing::Test {
         files::SetSystemCodePage("UTF-8");
         root.Write("plain.txt", "some text");
         root.Write("empty.txt", "");
-        ::symlink((root.Path() + "plain.txt").c_str(), (root.Path() + "link.txt").c_str());
+        EXPECT_EQ(
+            ::symlink((root.Path() + "plain.txt").c_str(), (root.Path() + "link.txt").c_str()), 0);
         ASSERT_EQ(::mkfifo((root.Path() + "pipe.txt").c_str(), 0600), 0);
-        ::symlink("/dev/zero", (root.Path() + "zero.txt").c_str());
-        ::symlink((root.Path() + "pipe.txt").c_str(), (root.Path() + "pipelink.txt").c_str());
+        EXPECT_EQ(::symlink("/dev/zero", (root.Path() + "zero.txt").c_str()), 0);
+        EXPECT_EQ(
+            ::symlink((root.Path() + "pipe.txt").c_str(), (root.Path() + "pipelink.txt").c_str()),
+            0);
         fs::create_directory(root.Path() + "folder.txt");
     }
     std::string Path(const std::string& name) const { return root.Path() + name; }

@@ -54,17 +54,15 @@ class ImportOpen : public ::testing::Test {
         const char* previous = std::getenv("TMPDIR");
         savedTmpDir = previous ? std::optional<std::string>(previous) : std::nullopt;
         ::setenv("TMPDIR", tmp.c_str(), 1);
-        SetOfficeExecutable(root.Path() + "no-such-soffice");
-        SetOfficeTimeLimit(std::chrono::seconds(60));
-        SetOfficeTrace([this](const std::string& call) { calls.push_back(call); });
+        options.office.executable = root.Path() + "no-such-soffice";
+        options.office.timeLimit = std::chrono::seconds(60);
+        options.office.trace = [this](const std::string& call) { calls.push_back(call); };
     }
     void TearDown() override {
         if (savedTmpDir)
             ::setenv("TMPDIR", savedTmpDir->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
-        SetOfficeTrace({});
-        SetOfficeExecutable("");
     }
 
     std::optional<std::string> savedTmpDir;
@@ -82,17 +80,18 @@ class ImportOpen : public ::testing::Test {
                        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
                            root.Path() + "standin-args'\n" + body);
         ::chmod(script.c_str(), 0755);
-        SetOfficeExecutable(script);
+        options.office.executable = script;
     }
     std::string StandInArgs() const { return ReadBytes(root.Path() + "standin-args"); }
     bool PrivateFoldersLeft() const { return !fs::is_empty(tmp); }
 
     void Open(FakeWindow& window, const std::string& path) {
         window.answer = path;
-        OpenDocument(window, appDir);
+        OpenDocument(window, appDir, options);
     }
 
     TempFolder root;
+    DocumentOptions options;
     std::string appDir, docs, tmp;
     std::vector<std::string> calls;
 };
@@ -128,7 +127,7 @@ TEST_F(ImportOpen, LoadInitialDirFailureReachesTheCaller) {
     fs::create_directories(appDir + "INIDIR.txt");  // a folder: cannot be written
     FakeWindow window;
     window.answer = Doc("a.txt", "text");
-    EXPECT_THROW(OpenDocument(window, appDir), ComponentError);
+    EXPECT_THROW(OpenDocument(window, appDir, options), ComponentError);
     EXPECT_TRUE(window.dialogFolders.empty());
     EXPECT_EQ(window.memo, "previous text");
     EXPECT_EQ(window.focusMoves, 0);
@@ -139,7 +138,7 @@ TEST_F(ImportOpen, CancelChangesNothingButMovesTheFocus) {
     root.Write("program/tmp00.txt", "leftover");
     FakeWindow window;
     window.answer = std::nullopt;
-    OpenDocument(window, appDir);
+    OpenDocument(window, appDir, options);
     ASSERT_EQ(window.dialogFolders.size(), 1u);
     EXPECT_EQ(window.dialogFolders[0], docs);
     EXPECT_EQ(window.memo, "previous text");
@@ -164,7 +163,7 @@ TEST_F(ImportOpen, PlainTextOpenRecordsFolderCaptionAndRemovesScratch) {
     EXPECT_EQ(window.cursorRestored, 1);
     // The next dialog starts in the document's folder.
     window.answer = std::nullopt;
-    OpenDocument(window, appDir);
+    OpenDocument(window, appDir, options);
     EXPECT_EQ(window.dialogFolders.back(), docs);
 }
 
@@ -393,7 +392,7 @@ TEST_F(ImportOpen, TimedOutConversionLeavesNothingInTmpdir) {
     UseStandIn(
         "printf 'copy of the document' > \"${TMPDIR:-/tmp}/lu-standin.tmp\"\n"
         "sleep 60 &\nwait\n");
-    SetOfficeTimeLimit(std::chrono::milliseconds(500));
+    options.office.timeLimit = std::chrono::milliseconds(500);
     FakeWindow window;
     Open(window, Doc("slow.rtf", "{\\rtf1 slow}"));
     EXPECT_EQ(window.memo, "{\\rtf1 slow}");
@@ -416,7 +415,7 @@ TEST_F(ImportOpen, FailedConversionShowsRawBytes) {
 TEST_F(ImportOpen, HangingLibreOfficeIsKilledAfterTheTimeLimit) {
     const std::string pidFile = root.Path() + "standin.pid";
     UseStandIn("echo $$ > '" + pidFile + "'\nsleep 60 &\necho $! >> '" + pidFile + "'\nwait\n");
-    SetOfficeTimeLimit(std::chrono::milliseconds(500));
+    options.office.timeLimit = std::chrono::milliseconds(500);
     FakeWindow window;
     const std::string body = "{\\rtf1 hangs}";
     Open(window, Doc("hang.rtf", body));

@@ -3,10 +3,15 @@
 // EPUB, damaged, protected, too large when unpacked).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ZipWriter.h"
 #include "files/CodePage.h"
+#include "import/ChildWait.h"
 #include "import/DocumentOpening.h"
 #include "import/DocumentRefusal.h"
+#include "import/EpubPackage.h"
 #include "import/EpubText.h"
 #include "tests/support/CodePageScope.h"
 #include "tests/support/TempFolder.h"
@@ -63,7 +68,8 @@ TEST_F(ImportEpub, ChaptersInSpineOrderSeparatedByBlankLines) {
         MakeEpub({"<h1>Chapter One</h1><p>It was a dark night.</p>",
                   "<p>夜は暗かった。</p><p>Don&#8217;t &amp; won&#x2019;t &lt;b&gt;</p>",
                   "<div><img src=\"cover.png\"/></div>"});
-    // The spine reads c2 before c1; the manifest order does not count.
+    // The spine reads c2 before c1, and c2 again; the manifest order does
+    // not count, and a chapter listed twice is shown once.
     book = With(
         book, "OEBPS/content.opf",
         "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\">"
@@ -72,34 +78,52 @@ TEST_F(ImportEpub, ChaptersInSpineOrderSeparatedByBlankLines) {
         "<item id=\"c3\" href=\"text/c3.xhtml\" media-type=\"application/xhtml+xml\"/>"
         "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/></manifest>"
         "<spine><itemref idref=\"c2\"/><itemref idref=\"c1\" linear=\"no\"/>"
-        "<itemref idref=\"c3\"/></spine></package>");
+        "<itemref idref=\"c3\"/><itemref idref=\"c2\"/></spine></package>");
     const std::string text = EpubToText(Book("book.epub", book));
     EXPECT_EQ(text,
-              "夜は暗かった。\r\nDon’t & won’t <b>\r\n\r\n"
-              "Chapter One\r\nIt was a dark night.");
+              "夜は暗かった。\r\n\r\nDon’t & won’t <b>\r\n\r\n"
+              "Chapter One\r\n\r\nIt was a dark night.");
 }
 
-TEST_F(ImportEpub, ChapterPageTakesTheBodyAndEndsBlocksWithLines) {
+// A chapter reads as paragraphs: the source's line breaks and indentation
+// are no part of the text, paragraphs are separated by one blank line, and
+// no line holds white space only.
+TEST_F(ImportEpub, ChapterTextReadsAsParagraphs) {
     struct Case {
         const char* name;
-        const char* xhtml;
-        const char* page;
+        const char* body;
+        const char* text;
     };
     const Case kCases[] = {
-        {"head left out", "<html><head><title>T</title></head><body><p>a</p></body></html>",
-         "<body><p>a</p>\n</body></html>"},
-        {"no body: all of it", "<p>a</p>b", "<p>a</p>\nb"},
-        {"a line end already there is kept", "<body><p>a</p>\n<p>b</p></body>",
-         "<body><p>a</p>\n<p>b</p>\n</body>"},
-        {"line breaks and headings", "<body>x<br/>y<h2 class=\"t\">h</h2>z</body>",
-         "<body>x<br/>\ny<h2 class=\"t\">h</h2>\nz</body>"},
-        {"inline elements run on", "<body><span>a</span><b>b</b></body>",
-         "<body><span>a</span><b>b</b></body>"},
-        {"references decoded, markup ones kept", "<body>&#60;&#x3E;&#38;&quot;&#12354;</body>",
-         "<body>&lt;&gt;&amp;\"あ</body>"},
-        {"UTF-8 mark dropped", "\xEF\xBB\xBF<body>a</body>", "<body>a</body>"},
+        {"source lines and indentation",
+         "\n  <div>\n    <p>\n      It was a\n      dark\tnight.\n    </p>\n"
+         "    <p>Then   it rained.</p>\n  </div>\n",
+         "It was a dark night.\r\n\r\nThen it rained."},
+        {"heading and paragraph", "<h1>Chapter One</h1><p>Text</p>", "Chapter One\r\n\r\nText"},
+        {"list items one a line",
+         "<p>Items:</p>\n<ul>\n  <li>one</li>\n  <li>two\n    <ul><li>two a</li></ul></li>\n</ul>"
+         "<p>After</p>",
+         "Items:\r\n\r\none\r\ntwo\r\ntwo a\r\n\r\nAfter"},
+        {"line breaks", "<p>line one<br/>\n   line two</p>", "line one\r\nline two"},
+        {"preformatted text keeps its spaces", "<p>Code:</p>\n<pre>  a = 1\n\tb</pre>\n<p>x</p>",
+         "Code:\r\n\r\n  a = 1\r\n b\r\n\r\nx"},
+        {"table cells", "<table><tr><td>a</td><td>b</td></tr>\n<tr><td>c</td></tr></table>",
+         "a b\r\nc"},
+        {"inline elements run on", "<p>a <b>bold</b>\n<i>word</i></p>", "a bold word"},
+        {"empty paragraphs leave no lines",
+         "<p>a</p>\n\n<p>&nbsp;</p><p> </p><div>\n</div>\n\n\n<p>b</p>", "a\r\n\r\nb"},
+        {"references", "<p>Don&#8217;t &amp; &lt;b&gt;</p>", "Don’t & <b>"},
     };
-    for (const Case& c : kCases) EXPECT_EQ(ChapterPage(c.xhtml), c.page) << c.name;
+    for (const Case& c : kCases)
+        EXPECT_EQ(EpubToText(Book("c.epub", MakeEpub({c.body}))), c.text) << c.name;
+}
+
+TEST_F(ImportEpub, ChapterPageTakesTheBodyAndDecodesIt) {
+    EXPECT_EQ(ChapterPage("<html><head><title>T</title></head><body><b>a</b></body></html>"),
+              "<body><b>a</b></body></html>");
+    EXPECT_EQ(ChapterPage("<body>&#60;&#x3E;&#38;&quot;&#12354;</body>"),
+              "<body>&lt;&gt;&amp;\"あ</body>");
+    EXPECT_EQ(ChapterPage("\xEF\xBB\xBF<body>a</body>"), "<body>a</body>");
     // UTF-16 with its mark becomes the system code page too.
     const std::string utf16 = files::ConvertText("<body>日本</body>", "UTF-8", "UTF-16LE");
     EXPECT_EQ(ChapterPage("\xFF\xFE" + utf16), "<body>日本</body>");
@@ -164,6 +188,46 @@ TEST_F(ImportEpub, AZipBombIsRefused) {
     const std::string path = Book("bomb.epub", With(MakeEpub({"x"}), "OEBPS/text/c1.xhtml", bomb));
     EXPECT_LT(std::filesystem::file_size(path), 2u << 20);
     EXPECT_EQ(RefusalOf(path), "EPUB を展開すると 256 MB を超えます");
+}
+
+// A spine is counted item by item, a chapter listed again counted again:
+// one empty chapter listed past the bound is refused without reading it
+// that many times.
+TEST_F(ImportEpub, ASpineOfTooManyItemsIsRefused) {
+    auto spineOf = [](std::size_t items) {
+        std::string opf =
+            "<package><manifest><item id=\"c1\" href=\"text/c1.xhtml\" "
+            "media-type=\"application/xhtml+xml\"/></manifest><spine>";
+        for (std::size_t i = 0; i < items; ++i) opf += "<itemref idref=\"c1\"/>";
+        return opf + "</spine></package>";
+    };
+    const ZipEntries book = MakeEpub({"<p>Once.</p>"});
+    EXPECT_EQ(EpubToText(Book("at.epub", With(book, "OEBPS/content.opf", spineOf(kMaxSpineItems)))),
+              "Once.");
+    EXPECT_EQ(
+        RefusalOf(Book("past.epub", With(book, "OEBPS/content.opf", spineOf(kMaxSpineItems + 1)))),
+        "EPUB の spine の項目が多すぎます（10000 まで）");
+    EXPECT_EQ(RefusalOf(Book("far.epub", With(book, "OEBPS/content.opf", spineOf(1 << 20)))),
+              "EPUB の spine の項目が多すぎます（10000 まで）");
+}
+
+// Reading a book runs the wait hook between chapters, as waiting for a
+// conversion does: the window paints, and a close gives the book up.
+TEST_F(ImportEpub, ReadingRunsTheWaitHookAndStopsWhenItGivesUp) {
+    const std::string path = Book("long.epub", MakeEpub({"<p>a</p>", "<p>b</p>", "<p>c</p>"}));
+    int calls = 0;
+    const ChildWaitHook previous = SetChildWaitHook([&] {
+        ++calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(11));  // past the hook's interval
+        return true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(11));
+    EXPECT_EQ(EpubToText(path), "a\r\n\r\nb\r\n\r\nc");
+    EXPECT_GE(calls, 3);
+    SetChildWaitHook([&] { return false; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(11));
+    EXPECT_THROW(EpubToText(path), ConversionAbandoned);
+    SetChildWaitHook(previous);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ class ImportOffice : public ::testing::Test {
     void SetUp() override {
         if (FindExecutable("soffice").empty()) GTEST_SKIP() << "LibreOffice is not installed";
         files::SetSystemCodePage("UTF-8");
-        SetOfficeExecutable("");
         appDir = root.Path() + "program/";
         fs::create_directories(appDir);
         fs::create_directories(root.Path() + "docs");

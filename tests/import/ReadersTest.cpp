@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/EpubPackage.h"
+#include "import/PdfFlow.h"
 #include "import/PdfLayoutText.h"
 #include "import/PdfText.h"
 #include "import/XmlTags.h"
@@ -49,41 +50,60 @@ TEST(ImportXmlTags, TagsAttributesAndEntities) {
     EXPECT_EQ(DecodeXmlEntities("&#60;&lt;&#38;&amp;&#62;x", true), "&lt;&lt;&amp;&amp;&gt;x");
 }
 
-TEST(ImportPdfLayout, WordsLinesFlowsAndPages) {
+TEST(ImportPdfLayout, WordsLinesBlocksAndPages) {
     // Two pages; the first with two flows. Gaps: 6 between words (a space),
     // 0.5 (no space: a word split by a font change), height 13.
-    auto word = [](double x0, double x1, const char* text) {
-        return "<word xMin=\"" + std::to_string(x0) + "\" yMin=\"10\" xMax=\"" +
-               std::to_string(x1) + "\" yMax=\"23\">" + text + "</word>";
+    auto word = [](double x0, double x1, const char* text, int y = 10) {
+        return "<word xMin=\"" + std::to_string(x0) + "\" yMin=\"" + std::to_string(y) +
+               "\" xMax=\"" + std::to_string(x1) + "\" yMax=\"" + std::to_string(y + 13) + "\">" +
+               text + "</word>";
     };
     const std::string boxes =
         "<html><head><title>t</title></head><body><doc><page width=\"595\" height=\"842\">"
         "<flow><block><line>" +
         word(10, 30, "Tom") + word(36, 50, "&amp;") + word(56, 80, "Jer") + word(80.5, 90, "ry") +
-        "</line><line>" + word(10, 60, "hyphen-") + "</line><line>" + word(10, 40, "ated") +
-        "</line></block></flow><flow><block><line>" + word(10, 90, "日本語の文です。") +
+        "</line><line>" + word(10, 60, "hyphen-", 25) + "</line><line>" + word(10, 40, "ated", 40) +
+        "</line></block></flow><flow><block><line>" + word(10, 90, "日本語の文です。", 70) +
         "</line></block></flow></page><page><flow><block><line>" + word(10, 40, "&lt;p&gt;") +
         "</line></block></flow></page><page></page></doc></body></html>";
+    const std::vector<PdfPage> pages = ParsePdfBoxes(boxes);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].width, 595);
+    EXPECT_EQ(pages[0].height, 842);
+    ASSERT_EQ(pages[0].blocks.size(), 2u);
+    const PdfBlock& first = pages[0].blocks[0];
+    ASSERT_EQ(first.lines.size(), 3u);
+    EXPECT_EQ(first.lines[0].text, "Tom & Jerry");
+    EXPECT_EQ(first.lines[0].characters, 11u);
+    EXPECT_EQ(first.lines[0].firstWordWidth, 20);
+    EXPECT_EQ(first.lines[1].text, "hyphen-");
+    // Boxes pdftotext did not give are what their words fill.
+    EXPECT_EQ(first.lines[0].box.xMax, 90);
+    EXPECT_EQ(first.box.yMin, 10);
+    EXPECT_EQ(first.box.yMax, 53);
+    EXPECT_EQ(pages[0].blocks[1].lines[0].text, "日本語の文です。");
+    EXPECT_EQ(pages[1].blocks[0].lines[0].text, "<p>");
+    EXPECT_TRUE(pages[2].blocks.empty());
+    // Lines far shorter than the page keep their ends; the broken word joins.
     EXPECT_EQ(PdfLayoutToText(boxes),
-              "Tom & Jerry\r\nhyphen-\r\nated\r\n\r\n日本語の文です。\r\n\r\n<p>\r\n");
-    EXPECT_EQ(PdfLayoutToText(""), "");
-    EXPECT_EQ(PdfLayoutToText("<doc><page></page></doc>"), "");
-    EXPECT_EQ(PdfLayoutToText("<line><word xMin=\"1\">cut"), "");  // no read past the end
-    EXPECT_EQ(PdfLayoutToText("<line><word xMin=\"1\""), "");
-    EXPECT_EQ(PdfLayoutToText("<line><word/></line><"), "");
-    EXPECT_EQ(PdfLayoutToText("<line><word xMin=\"1\"></word></line>"), "");  // no empty line
+              "Tom & Jerry\r\nhyphenated\r\n\r\n日本語の文です。\r\n\r\n<p>");
+
+    for (const char* broken :
+         {"", "<doc><page></page></doc>", "<line><word xMin=\"1\">cut", "<line><word xMin=\"1\"",
+          "<line><word/></line><", "<line><word xMin=\"1\"></word></line>"}) {
+        EXPECT_EQ(PdfLayoutToText(broken), "") << broken;  // no read past the end, no empty line
+        for (const PdfPage& page : ParsePdfBoxes(broken)) EXPECT_TRUE(page.blocks.empty());
+    }
 
     // The same boxes read in page ranges, as several pdftotext children
-    // write them, and joined: the text of the whole.
+    // write them: the pages of the whole, one after another.
     const std::size_t secondPage = boxes.find("<page><flow>");
     const std::string head = "<html><body><doc>";
-    const std::vector<std::string> parts = {
-        PdfLayoutToText(boxes.substr(0, secondPage) + "</doc></body></html>"),
-        PdfLayoutToText(head + "<page></page></doc>"),  // a range without text
-        PdfLayoutToText(head + boxes.substr(secondPage))};
-    EXPECT_EQ(JoinPdfPartTexts(parts), PdfLayoutToText(boxes));
-    EXPECT_EQ(JoinPdfPartTexts({}), "");
-    EXPECT_EQ(JoinPdfPartTexts({"cut short", "next"}), "cut short\r\n\r\nnext");
+    std::vector<PdfPage> joined =
+        ParsePdfBoxes(boxes.substr(0, secondPage) + "</doc></body></html>");
+    for (const std::string& part : {head + "<page></page></doc>", head + boxes.substr(secondPage)})
+        for (PdfPage& page : ParsePdfBoxes(part)) joined.push_back(std::move(page));
+    EXPECT_EQ(PdfPagesToText(joined), PdfLayoutToText(boxes));
 }
 
 // Pages split among children: consecutive ranges covering every page,

@@ -89,7 +89,7 @@ TEST(DatabaseFiles, RemovingADatabaseTakesItsSideFilesButNeverALinksTarget) {
     TempFolder app;
     for (const char* name : {"db", "db-journal", "db-wal", "db-shm", "target"})
         app.Write(name, "x");
-    ::symlink((app / "target").c_str(), (app / "link").c_str());
+    EXPECT_EQ(::symlink((app / "target").c_str(), (app / "link").c_str()), 0);
     RemoveDatabaseFile(app / "db");
     RemoveDatabaseFile(app / "link");
     RemoveDatabaseFile(app / "never-there");
@@ -124,9 +124,9 @@ TEST(DatabaseFiles, NewDatabasesTakeTheModeTheUmaskGives) {
         SCOPED_TRACE("umask " + std::to_string(c.umask));
         TempFolder app;
         const mode_t saved = ::umask(c.umask);
-        const bool created = CreateJetFile(app / "shdic");
+        const JetOutcome created = CreateJetFile(app / "shdic");
         ::umask(saved);
-        ASSERT_TRUE(created) << LastJetFailure().message;
+        ASSERT_TRUE(created) << created.message;
         struct stat st {};
         ASSERT_EQ(::stat((app / "shdic").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
@@ -143,7 +143,7 @@ TEST(DatabaseFiles, CompactionNeverWritesThroughALinkAtItsScratchName) {
     TempFolder app;
     MakeDictionary(app / "shdic", {{"a", "b"}});
     fs::create_directory(app / "elsewhere");
-    ::symlink((app / "elsewhere/copy").c_str(), (app / "shdic000").c_str());
+    EXPECT_EQ(::symlink((app / "elsewhere/copy").c_str(), (app / "shdic000").c_str()), 0);
     EXPECT_TRUE(CompactJetFile(app / "shdic", app / "shdic000"));
     EXPECT_FALSE(fs::exists(app / "elsewhere/copy"));
     EXPECT_EQ(Rows(app / "shdic"), "a=b;");

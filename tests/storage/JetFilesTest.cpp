@@ -182,7 +182,7 @@ TEST(CompactJetFileTest, KilledAtRandomPointsTheDatabaseSurvives) {
     auto compactInChild = [&]() {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const bool ok = CompactJetFile(db, scratch);
+            const bool ok = static_cast<bool>(CompactJetFile(db, scratch));
             ::_exit(ok ? 0 : 3);
         }
         return pid;

@@ -18,6 +18,7 @@
 namespace yomitor::storage {
 namespace {
 
+using support::ReadBytes;
 using support::TempFolder;
 namespace fs = std::filesystem;
 
@@ -222,11 +223,11 @@ TEST_F(RebuildTest, AnObserverHearsEachFillWithoutChangingIt) {
     for (const auto& c : log.calls) EXPECT_EQ(c.name, "qmtDICEE");
 }
 
-// A dictionary file that cannot be deleted stops the rebuild before anything
-// is created; the one deleted before it stays deleted. Root may delete any
-// file, so the rebuild runs as "nobody" in a sticky folder, where it may
-// delete qmtDICEE (its own) but not qmtDICEJ (root's).
-TEST_F(RebuildTest, AnUndeletableDictionaryStopsTheRebuild) {
+// A dictionary file that cannot be replaced stays as it was, and the other
+// one is rebuilt: nothing is deleted before its replacement is in place.
+// Root may replace any file, so the rebuild runs as "nobody" in a sticky
+// folder, where it may replace qmtDICEE (its own) but not qmtDICEJ (root's).
+TEST_F(RebuildTest, AnUnreplaceableDictionaryIsKeptAndTheOtherRebuilt) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     constexpr uid_t kNobody = 65534;
     OldDictionary("qmtDICEE");
@@ -234,6 +235,7 @@ TEST_F(RebuildTest, AnUndeletableDictionaryStopsTheRebuild) {
     Source("qmtDICEE", "fld1,fld2\nrun,x\n");
     Source("qmtDICEJ", "fld1,fld2\nrun,y\n");
     ASSERT_EQ(::chmod(app.Path().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod((app / "qmtDICDATA").c_str(), 0777), 0);
     ASSERT_EQ(::chown((app / "qmtDICEE").c_str(), kNobody, kNobody), 0);
     const std::string ejBefore = EJ();
     for (int run = 1; run <= 2; ++run) {
@@ -241,16 +243,55 @@ TEST_F(RebuildTest, AnUndeletableDictionaryStopsTheRebuild) {
         if (pid == 0) {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
             const RebuildReport report = RebuildDictionaries(app.Path());
-            ::_exit(report.stoppedEarly && !report.stopReason.empty() ? 0 : 1);
+            const DictionaryOutcome& ee = report.dictionaries[0];
+            const DictionaryOutcome& ej = report.dictionaries[1];
+            const bool told = !report.stoppedEarly && !ee.kept && ee.filled && ej.kept &&
+                              ej.rowCount == 1 && ej.error.find("qmtDICEJ") != std::string::npos;
+            ::_exit(told ? 0 : 1);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << run << ": the rebuild did not stop";
-        EXPECT_EQ(EE(), "no file") << "run " << run;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << run << ": the report is not as it is";
+        EXPECT_EQ(EE(), "rows:run=x;") << "run " << run;
         EXPECT_EQ(EJ(), ejBefore) << "run " << run;
+        for (const std::string& name : app.Names())
+            EXPECT_EQ(name.find(".rebuilding"), std::string::npos) << name << " left behind";
     }
+}
+
+// A source that is missing (a kill between two renames, a package being
+// upgraded) never empties a dictionary that is there: it stays, and the
+// rebuild says why; a dictionary that was never made is made empty.
+TEST_F(RebuildTest, AMissingSourceKeepsTheDictionaryThatIsThere) {
+    OldDictionary("qmtDICEJ");
+    Source("qmtDICEE", "fld1,fld2\nrun,x\n");
+    const std::string ejBefore = ReadBytes(app / "qmtDICEJ");
+    const RebuildReport report = RebuildDictionaries(app.Path());
+    const DictionaryOutcome& ej = report.dictionaries[1];
+    EXPECT_TRUE(ej.kept);
+    EXPECT_EQ(ej.rowCount, 1);
+    EXPECT_NE(ej.error.find("no source qmtDICDATA/qmtDICEJ.txt"), std::string::npos) << ej.error;
+    EXPECT_EQ(ReadBytes(app / "qmtDICEJ"), ejBefore);
+    EXPECT_FALSE(report.dictionaries[0].kept);
+    EXPECT_EQ(EE(), "rows:run=x;");
+}
+
+// Links to the package's dictionaries that dangle (the package removed or
+// being upgraded) are missing files: the rebuild makes the dictionaries in
+// their place instead of failing on a name that is taken.
+TEST_F(RebuildTest, DanglingLinksToDictionariesAreMissingFiles) {
+    Source("qmtDICEE", "fld1,fld2\nrun,x\n");
+    Source("qmtDICEJ", "fld1,fld2\nrun,y\n");
+    for (const char* name : {"qmtDICEE", "qmtDICEJ"})
+        fs::create_symlink(app / (std::string("package-gone/") + name), app / name);
+    const RebuildReport report = RebuildDictionaries(app.Path());
+    for (const auto& d : report.dictionaries)
+        EXPECT_TRUE(d.fileCreated && d.filled && !d.kept) << d.name << ": " << d.error;
+    EXPECT_EQ(EE(), "rows:run=x;");
+    EXPECT_EQ(EJ(), "rows:run=y;");
+    EXPECT_FALSE(fs::is_symlink(app / "qmtDICEJ"));
 }
 
 #ifdef YOMITOR_CLI
@@ -278,7 +319,9 @@ TEST_F(RebuildTest, CommandLineToolReportsRowCounts) {
     Source("qmtDICEJ", "fld1,fld2\n\"open\n");
     std::tie(status, output) = RunCli("rebuild '" + app.Path() + "'");
     EXPECT_NE(status, 0);
-    EXPECT_NE(output.find("qmtDICEJ: 0 rows; the source could not be loaded"), std::string::npos)
+    // The empty qmtDICEJ of the first run stays; the failed load is named.
+    EXPECT_NE(output.find("qmtDICEJ: kept as it was, 0 rows: Unterminated quoted field"),
+              std::string::npos)
         << output;
 }
 #endif

@@ -45,6 +45,8 @@ int RunAddDictionary(const std::vector<std::string>& args) {
         return 1;
     }
     std::vector<dictionaries::AddedDictionary> added;
+    const auto lock = LockDictionaries(line.programFolder, "add-dictionary");
+    if (!lock) return 1;
     try {
         added = dictionaries::AddUserDictionaries(SourceFolderOf(line.programFolder), line.operands,
                                                   {line.englishEnglish, line.first});

@@ -24,8 +24,14 @@ struct Registration {
 };
 
 // The folder the program keeps its files in, with a trailing '/': the
-// running executable's folder, or the user's own folder when that one is not
-// writable (an installed package; see files/ProgramFolder.h).
+// running executable's folder, or for the installed package the user's own
+// folder of the voice edition (see files/ProgramFolder.h).
 std::string ProgramFolder();
+
+// Throws std::runtime_error ("cannot read DIR: reason") when dir exists but
+// cannot be read, as another user's private folder: its files would look
+// missing, and an empty answer would pass for an empty history. A folder
+// that does not exist passes (no history yet).
+void RequireReadableFolder(const std::string& dir);
 
 }  // namespace yomitor::cli

@@ -1,6 +1,8 @@
 // Command-line options of the user-dictionary commands.
 #include "tools/cli/DictionaryOptions.h"
 
+#include <cstdio>
+
 #include "files/DictionaryNames.h"
 #include "tools/cli/Command.h"
 
@@ -33,6 +35,21 @@ bool ParseDictionaryCommandLine(const std::vector<std::string>& args, bool place
 
 std::string SourceFolderOf(const std::string& programFolder) {
     return programFolder + files::kDictionarySourceFolder;
+}
+
+std::unique_ptr<files::DictionaryLock> LockDictionaries(const std::string& programFolder,
+                                                        const char* command) {
+    const std::string sources = SourceFolderOf(programFolder);
+    auto lock = std::make_unique<files::DictionaryLock>(sources, std::chrono::minutes(10), [&] {
+        std::fprintf(stderr,
+                     "yomitor-cli %s: waiting for another change of the dictionaries in %s to "
+                     "finish...\n",
+                     command, sources.c_str());
+    });
+    if (lock->Held()) return lock;
+    std::fprintf(stderr, "yomitor-cli %s: %s\nNothing was changed.\n", command,
+                 files::DictionariesBusyMessage(sources).c_str());
+    return nullptr;
 }
 
 }  // namespace yomitor::cli

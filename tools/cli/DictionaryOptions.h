@@ -2,8 +2,11 @@
 // folder option and the source folder in it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "files/DictionaryLock.h"
 
 namespace yomitor::cli {
 
@@ -21,5 +24,13 @@ bool ParseDictionaryCommandLine(const std::vector<std::string>& args, bool place
 
 // The program folder's dictionary source folder, "qmtDICDATA".
 std::string SourceFolderOf(const std::string& programFolder);
+
+// The dictionary lock of programFolder for a command's whole run: waits
+// for another change of the dictionaries to finish, saying so once on
+// standard error ("yomitor-cli COMMAND: waiting ..."), for at most ten
+// minutes. Null, after a message, when it could not be had; ComponentError
+// passes through when a change left half made cannot be completed.
+std::unique_ptr<files::DictionaryLock> LockDictionaries(const std::string& programFolder,
+                                                        const char* command);
 
 }  // namespace yomitor::cli

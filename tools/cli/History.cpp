@@ -21,6 +21,7 @@ int RunHistory(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: yomitor-cli history [--dir DIR]\n");
         return 2;
     }
+    RequireReadableFolder(dir);
     const std::string listing = history::FormatHistoryListing(history::ReadHistoryListing(dir));
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

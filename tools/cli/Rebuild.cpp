@@ -5,6 +5,7 @@
 #include "files/FileSystemObject.h"
 #include "storage/DictionaryRebuild.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/DictionaryOptions.h"
 #include "tools/cli/RebuildReport.h"
 
 namespace yomitor::cli {
@@ -21,6 +22,8 @@ int RunRebuild(const std::vector<std::string>& args) {
         std::fprintf(stderr, "yomitor-cli rebuild: no folder %s\n", dir.c_str());
         return 1;
     }
+    const auto lock = LockDictionaries(dir, "rebuild");
+    if (!lock) return 1;
     return PrintRebuildReport(storage::RebuildDictionaries(dir), "rebuild");
 }
 

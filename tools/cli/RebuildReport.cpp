@@ -7,13 +7,17 @@ namespace yomitor::cli {
 
 int PrintRebuildReport(const storage::RebuildReport& report, const char* command) {
     if (report.stoppedEarly) {
-        std::fprintf(stderr, "yomitor-cli %s: stopped before creating any dictionary: %s\n",
-                     command, report.stopReason.c_str());
+        std::fprintf(stderr, "yomitor-cli %s: nothing was rebuilt: %s\n", command,
+                     report.stopReason.c_str());
         return 1;
     }
     int status = 0;
     for (const storage::DictionaryOutcome& d : report.dictionaries) {
-        if (!d.fileCreated) {
+        if (d.kept) {
+            std::printf("%s: kept as it was, %lld rows: %s\n", d.name.c_str(), d.rowCount,
+                        d.error.c_str());
+            status = 1;
+        } else if (!d.fileCreated) {
             std::printf("%s: not created: %s\n", d.name.c_str(), d.error.c_str());
             status = 1;
         } else if (!d.tableCreated) {

@@ -19,6 +19,8 @@ int RunRemoveDictionary(const std::vector<std::string>& args) {
         return 2;
     }
     dictionaries::ManifestEntry removed;
+    const auto lock = LockDictionaries(line.programFolder, "remove-dictionary");
+    if (!lock) return 1;
     try {
         removed = dictionaries::RemoveUserDictionary(SourceFolderOf(line.programFolder),
                                                      line.operands[0]);

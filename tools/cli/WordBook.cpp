@@ -47,6 +47,7 @@ int RunWordBook(const std::vector<std::string>& args) {
         }
         ++i;
     }
+    RequireReadableFolder(dir);
     const std::string text = history::ExportWordBook(dir, format, since);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

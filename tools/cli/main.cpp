@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <stdexcept>
 
 #include "files/ProgramFolder.h"
 #include "tools/cli/Command.h"
@@ -21,7 +24,13 @@ std::string ProgramFolder() {
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return "./";
     std::string path(buffer, static_cast<size_t>(n));
-    return files::ProgramFolder(path.substr(0, path.rfind('/') + 1));
+    // The voice edition's folder, as yomitor-cli sat beside it before.
+    return files::ProgramFolder(path.substr(0, path.rfind('/') + 1), files::Edition::Voice);
+}
+
+void RequireReadableFolder(const std::string& dir) {
+    if (::access(dir.c_str(), R_OK | X_OK) == 0 || errno == ENOENT) return;
+    throw std::runtime_error("cannot read " + dir + ": " + std::strerror(errno));
 }
 
 }  // namespace yomitor::cli

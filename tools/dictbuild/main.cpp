@@ -1,12 +1,15 @@
 // yomitor-dictbuild: writes the dictionary sources (qmtDICDATA) from the
 // open dictionaries that Debian packages.
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "dictionaries/SourceBuilder.h"
 #include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
+#include "files/DictionaryLock.h"
 
 namespace {
 
@@ -55,6 +58,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        // The sources are written and merged under the lock every change of
+        // the dictionaries holds, so no add-dictionary or rebuild runs between.
+        // A folder not made yet has no change running in it; nothing is
+        // made before the sources are read.
+        const std::string sources = (std::filesystem::path(options.outDir) / "qmtDICDATA").string();
+        std::error_code ignored;
+        const bool there = std::filesystem::is_directory(sources, ignored);
+        yomitor::files::DictionaryLock lock(there ? sources : "", std::chrono::minutes(10), [&] {
+            std::cerr << "yomitor-dictbuild: waiting for another change of the dictionaries in "
+                      << sources << " to finish...\n";
+        });
+        if (!lock.Held()) {
+            std::cerr << "yomitor-dictbuild: " << yomitor::files::DictionariesBusyMessage(sources)
+                      << "\n";
+            return 1;
+        }
         const auto result = yomitor::dictionaries::BuildDictionarySources(options);
         std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt "
                   << result.englishJapaneseRows << " rows (" << result.englishJapaneseFormRows

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+#include "files/TextFiles.h"
+
 namespace yomitor::app {
 namespace {
 
@@ -61,6 +65,18 @@ PlaceRect ParsePopupPlace(const std::string& text) {
     const PlaceRect d = kDesignedPopupPlace;
     return {IntegerOr(lines, 0, d.left), IntegerOr(lines, 1, d.top), IntegerOr(lines, 2, d.width),
             IntegerOr(lines, 3, d.height)};
+}
+
+PlaceRect ReadPopupPlaceFile(const std::string& path) {
+    return ParsePopupPlace(files::ReadTextFile(path));
+}
+
+void WritePopupPlaceFile(const std::string& path, const PlaceRect& place) {
+    try {
+        files::FileSystemObject fso;
+        files::WriteTextFile(fso, FormatPopupPlace(place), path);
+    } catch (const ComponentError&) {
+    }
 }
 
 std::string FormatPopupPlace(const PlaceRect& place) {

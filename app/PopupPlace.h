@@ -35,6 +35,13 @@ inline constexpr const char* kPopupPlaceFileName = "POPUPST.txt";
 PlaceRect ParsePopupPlace(const std::string& text);
 std::string FormatPopupPlace(const PlaceRect& place);
 
+// The place kept in the file at path, parsed as above (not clamped); the
+// designed place when the file is missing or cannot be read.
+PlaceRect ReadPopupPlaceFile(const std::string& path);
+// Writes the place. A failure (a read-only folder, a full disk) is ignored:
+// the popup then starts at its old place next time, and nothing else is lost.
+void WritePopupPlaceFile(const std::string& path, const PlaceRect& place);
+
 // A popup that stays on top must never cover the whole screen: however large
 // a kept size, it is at most the work area less this margin in each
 // direction (but never less than its minimum for that), so a strip of the

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cassert>
 
 #include "files/CodePage.h"
 #include "lookup/WordAtCaret.h"
@@ -98,6 +99,7 @@ CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters) {
     result.text = files::Utf8ToSystem(WithCrLf(left).toStdString());
     result.caret = static_cast<int>(result.text.size());
     result.text += files::Utf8ToSystem(WithCrLf(right).toStdString());
+    assert(result.caret >= 0 && static_cast<size_t>(result.caret) <= result.text.size());
     return result;
 }
 

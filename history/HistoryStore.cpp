@@ -2,6 +2,7 @@
 // compaction of "shdic".
 #include "history/HistoryStore.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -79,6 +80,7 @@ void FailedFirstStore(HistoryWindow& window, const std::string& appDir,
 // just created).
 storage::JetOutcome PrepareTable(storage::Connection& connection, const std::string& word,
                                  bool existed) {
+    assert(connection.InTransaction());  // the delete and the insert are one unit
     if (existed)
         return storage::ExecuteStatement(
             connection, "DELETE FROM tbl00 WHERE fld0 = " + storage::QuotedLiteral(word));
@@ -92,6 +94,7 @@ storage::JetOutcome PrepareTable(storage::Connection& connection, const std::str
 // recordset is closed on every path.
 storage::JetOutcome AppendRow(storage::Connection& connection, const std::string& word,
                               const std::string& result, const storage::DateTime& stamp) {
+    assert(connection.InTransaction());
     storage::Recordset recordset;
     if (storage::JetOutcome opened = storage::OpenRecordset(connection, recordset, kNoRows, true);
         !opened)

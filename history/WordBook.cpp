@@ -2,6 +2,7 @@
 // its history row, removing it with that row, and reading both back.
 #include "history/WordBook.h"
 
+#include <cassert>
 #include <unordered_map>
 
 #include "files/ComponentError.h"
@@ -104,6 +105,7 @@ std::vector<WordBookEntry> ReadEntries(const std::string& path, const std::strin
 bool StoreWordContext(storage::Connection& connection, const std::string& word,
                       const std::string& result, const WordContext& context,
                       const std::string& stamp) {
+    assert(connection.InTransaction());  // the store's, with its tbl00 row
     try {
         const bool hasTable = connection.HasTable(kWordBookTable);
         if (hasTable) connection.Execute(kDeleteWord, {word});

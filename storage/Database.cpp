@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +58,7 @@ Statement Prepare(sqlite3* db, const std::string& sql) {
 
 // Runs a statement to its end (rows are discarded).
 void StepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+    assert(db && stmt);  // a statement prepared on that handle
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -74,6 +76,8 @@ void ExecPlain(sqlite3* db, const char* sql) {
 }
 
 void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, const FieldValue& value) {
+    assert(db && stmt);
+    assert(index >= 1 && index <= sqlite3_bind_parameter_count(stmt));
     int rc = SQLITE_OK;
     if (value) {
         // Explicit length: texts holding NUL bytes keep them.
@@ -87,6 +91,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, const FieldValue& value) {
 }
 
 FieldValue ColumnValue(sqlite3_stmt* stmt, int column) {
+    assert(stmt && column >= 0 && column < sqlite3_column_count(stmt));  // on a row
     if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     const int bytes = sqlite3_column_bytes(stmt, column);
@@ -455,6 +460,8 @@ void Connection::Close() {
 }
 
 bool Connection::IsOpen() const { return db_ != nullptr; }
+
+bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 bool Connection::HasTable(const std::string& name) const {
     if (!db_) Fail("Operation is not allowed when the object is closed");

@@ -76,6 +76,10 @@ class Connection {
     // Closes; no journal file is left beside the database. Harmless when closed.
     void Close();
     bool IsOpen() const;
+    // Whether a transaction is running on the open connection: one BeginTrans
+    // began, or the read transaction of OpenForReading. For asserts of the
+    // routines that run inside their caller's transaction.
+    bool InTransaction() const;
     // Whether the database holds a table (or view) of that name, in any
     // letter case: the catalog's table list, for tables added to an older
     // file only when first needed. Raises when the schema cannot be read.

@@ -23,6 +23,7 @@
 #include "app/ReadingPlace.h"
 #include "app/ReadingSession.h"
 #include "app/RebuildProgress.h"
+#include "app/SenseContext.h"
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
@@ -336,7 +337,8 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder(), kEdition);
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
-    services_->session.emplace(appDir_, services_->boxes, cursor_);
+    services_->session.emplace(appDir_, services_->boxes, cursor_,
+                               MakeSenseContextStep(appDir_, ShippedAnalysis(appDir_)));
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();

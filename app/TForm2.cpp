@@ -12,6 +12,7 @@
 #include "app/PopupFrame.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
+#include "app/UseNoteView.h"
 #include "files/Hourglass.h"
 
 namespace yomitor::app {
@@ -120,11 +121,13 @@ void TForm2::SetResultText(const std::string& result) {
 void TForm2::ShowEntry(const PopupEntry& entry) {
     ShowWordField(entry.word);
     ShowText(entry.word, entry.text);
+    ShowUseNote(*Memo1, entry.notes);
 }
 
 void TForm2::ShowWordField(const std::string& word) { Edit1->setText(FromSystemText(word)); }
 
 void TForm2::ShowText(const std::string& word, const std::string& text) {
+    ShowUseNote(*Memo1, {});  // a note belongs to the lookup that made it
     Memo1->setPlainText(FromSystemText(text));
     ShowGuessMark(*Edit1, word, text);
 }

@@ -7,8 +7,10 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,29 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
         places.push_back(block * static_cast<int>(line.size() + 1) +
                          middles[random() % middles.size()]);
     }
+    return places;
+}
+
+// The median of the figures.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Caret places in the middle of a text's words of minLength letters (a to
+// z) or more, at most count of them in a random order.
+inline std::vector<int> LetterWordPlaces(const QString& text, int count, int minLength,
+                                         unsigned seed) {
+    std::vector<int> places;
+    for (int i = 0; i < text.size();) {
+        int end = i;
+        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
+        if (end - i >= minLength) places.push_back((i + end) / 2);
+        i = end + 1;
+    }
+    std::mt19937 random(seed);
+    std::shuffle(places.begin(), places.end(), random);
+    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
     return places;
 }
 

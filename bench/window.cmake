@@ -23,3 +23,13 @@ add_dependencies(bench_window_idioms yomitor-dictbuild)
 add_executable(bench_window_document_sizes ${CMAKE_CURRENT_LIST_DIR}/window_document_sizes.cpp
                                            ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
 target_link_libraries(bench_window_document_sizes PRIVATE yomitor_forms_voice)
+
+# A lookup click with the sense step against the same click without it, on
+# the shipped dictionaries and the shipped tagger model.
+add_executable(bench_window_sense ${CMAKE_CURRENT_LIST_DIR}/window_sense.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
+target_link_libraries(bench_window_sense PRIVATE yomitor_forms_voice)
+target_compile_definitions(bench_window_sense PRIVATE
+  DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>"
+  TAGGER_MODEL_FILE="${YOMITOR_TAGGER_MODEL}")
+add_dependencies(bench_window_sense yomitor-dictbuild)

@@ -25,11 +25,6 @@ namespace {
 
 using namespace yomitor::bench;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Microseconds of each lookup click at word places of the memo's document.
 std::vector<double> ClickTimes(Windows& windows, int clicks, unsigned seed) {
     std::vector<double> times;

@@ -7,9 +7,6 @@
 // begin with its result without them, or the run fails.
 //
 // usage: bench_window_idioms [--clicks N]
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextCursor>
@@ -21,60 +18,14 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "ShippedDictionaries.h"
 #include "WindowBench.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace yomitor::bench;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A program folder with the dictionaries scripts/run prepares.
-std::string ShippedDictionaries() {
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-idioms-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
-    folder += "/";
-    std::vector<std::string> args = {DICTBUILD_PROGRAM, "--out", folder};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        Fail("cannot start yomitor-dictbuild");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("yomitor-dictbuild failed");
-    const auto report = yomitor::storage::RebuildDictionaries(folder);
-    for (const auto& d : report.dictionaries)
-        if (!d.filled || d.rowCount == 0) Fail("the rebuild of " + d.name + " failed");
-    std::printf("dictionaries: %lld and %lld rows\n", report.dictionaries[0].rowCount,
-                report.dictionaries[1].rowCount);
-    return folder;
-}
-
-// Caret places in the middle of the document's words of four letters or
-// more, the words that can have idioms.
-std::vector<int> LongWordPlaces(const QString& text, int count) {
-    std::vector<int> places;
-    for (int i = 0; i < text.size();) {
-        int end = i;
-        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 128) ++end;
-        if (end - i >= 4) places.push_back((i + end) / 2);
-        i = end + 1;
-    }
-    std::mt19937 random(5);
-    std::shuffle(places.begin(), places.end(), random);
-    places.resize(std::min<size_t>(places.size(), static_cast<size_t>(count)));
-    return places;
-}
 
 }  // namespace
 
@@ -88,11 +39,12 @@ int main(int argc, char** argv) {
             Fail("usage: bench_window_idioms [--clicks N]");
     }
     QApplication application(argc, argv);
-    const std::string folder = ShippedDictionaries();
+    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-idioms");
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");
-        const std::vector<int> places = LongWordPlaces(windows.form1->Memo1->toPlainText(), clicks);
+        const std::vector<int> places =
+            LetterWordPlaces(windows.form1->Memo1->toPlainText(), clicks, 4, 5);
         if (places.empty()) Fail("no words in the document");
 
         auto click = [&](int place, bool idioms, std::string& shown) {

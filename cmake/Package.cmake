@@ -97,7 +97,7 @@ set(CPACK_STRIP_FILES OFF)  # stripped above, with the sections Debian leaves ou
 # EPUB is first opened), conversion, fonts, speech data, and the
 # dictionaries the post-install step builds from.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, dict-wn, wordnet-base")
+    "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, enamdict, dict-wn, wordnet-base")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # One package of the component "package"; the folder-of-one's-own rules

@@ -79,6 +79,16 @@ bool HasNoiseTag(const EdictEntry& entry, const EdictSense& sense) {
     return false;
 }
 
+// EDICT's part-of-speech tags, as against its usage and field tags ("uk",
+// "hon", "comp"), which leave the part of speech as the sense before said.
+bool IsPartOfSpeechTag(const std::string& tag) {
+    static const std::set<std::string_view> kTags = {
+        "n",   "n-adv", "n-t", "n-suf", "n-pref",  "adv",    "adv-to",
+        "pn",  "conj",  "int", "num",   "exp",     "prt",    "ctr",
+        "suf", "pref",  "aux", "aux-v", "aux-adj", "cop-da", "unc"};
+    return kTags.contains(tag) || tag.starts_with("adj-") || IsVerbTag(tag);
+}
+
 }  // namespace
 
 std::optional<GlossHeadword> GlossToHeadword(std::string_view gloss, bool verb) {
@@ -100,7 +110,10 @@ std::optional<GlossHeadword> GlossToHeadword(std::string_view gloss, bool verb) 
         text = std::string(Trim(std::string_view(text).substr(0, open)));
         result.exact = false;
     }
-    if (verb && StartsWith(text, "to ")) text.erase(0, 3);
+    if (verb && StartsWith(text, "to ")) {
+        text.erase(0, 3);
+        result.toVerb = true;
+    }
     for (std::string_view article : {"a ", "an ", "the "})
         if (StartsWith(text, article) && text.size() > article.size()) {
             text.erase(0, article.size());
@@ -119,17 +132,57 @@ std::optional<GlossHeadword> GlossToHeadword(std::string_view gloss, bool verb) 
     return result;
 }
 
+EnglishClasses ClassesOfSenseTags(const std::vector<std::string>& tags, bool toVerb) {
+    if (toVerb) return kEnglishVerb;
+    EnglishClasses classes = 0;
+    for (const std::string& tag : tags) {
+        if (tag == "n" || tag == "n-t" || tag == "n-suf" || tag == "n-pref")
+            classes |= kEnglishNoun;
+        if (tag == "n-adv") classes |= kEnglishNoun | kEnglishAdverb;
+        if (tag == "adv" || tag == "adv-to") classes |= kEnglishAdverb;
+        if (tag.starts_with("adj-")) classes |= kEnglishAdjective;
+        if (tag == "pn") classes |= kEnglishPronoun;
+        if (tag == "conj") classes |= kEnglishConjunction;
+        if (tag == "int") classes |= kEnglishInterjection;
+        if (tag == "num") classes |= kEnglishNumeral;
+    }
+    return classes;
+}
+
+std::string ClassNames(EnglishClasses classes) {
+    static constexpr std::pair<EnglishClasses, const char*> kNames[] = {
+        {kEnglishNoun, "n"},
+        {kEnglishVerb, "v"},
+        {kEnglishAdjective, "adj"},
+        {kEnglishAdverb, "adv"},
+        {kEnglishPronoun, "pron"},
+        {kEnglishConjunction, "conj"},
+        {kEnglishInterjection, "interj"},
+        {kEnglishNumeral, "num"},
+    };
+    std::string names;
+    for (const auto& [bit, name] : kNames) {
+        if (!(classes & bit)) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
 EdictInversion InvertEdict(const std::vector<EdictEntry>& entries) {
     EdictInversion inversion;
     for (uint32_t e = 0; e < entries.size(); ++e) {
         const EdictEntry& entry = entries[e];
         const bool kanji = !IsKanaOnly(entry.word);
         bool verb = false;
+        const std::vector<std::string>* partTags = nullptr;
         for (size_t s = 0; s < entry.senses.size(); ++s) {
             const EdictSense& sense = entry.senses[s];
             // A sense without tags of its own goes on as the one before it.
             if (!sense.tags.empty())
                 verb = std::any_of(sense.tags.begin(), sense.tags.end(), IsVerbTag);
+            if (std::any_of(sense.tags.begin(), sense.tags.end(), IsPartOfSpeechTag))
+                partTags = &sense.tags;
             const bool noise = HasNoiseTag(entry, sense);
             for (size_t g = 0; g < sense.glosses.size(); ++g) {
                 auto headword = GlossToHeadword(sense.glosses[g], verb);
@@ -141,6 +194,8 @@ EdictInversion InvertEdict(const std::vector<EdictEntry>& entries) {
                         list.back().exact = true;
                         list.back().note.clear();
                     }
+                    if (partTags)
+                        list.back().classes |= ClassesOfSenseTags(*partTags, headword->toVerb);
                     continue;
                 }
                 JapaneseEquivalent item;
@@ -154,6 +209,7 @@ EdictInversion InvertEdict(const std::vector<EdictEntry>& entries) {
                 item.position = static_cast<uint16_t>(std::min<size_t>(g, 0xFFFF));
                 item.senseGlosses =
                     static_cast<uint16_t>(std::min<size_t>(sense.glosses.size(), 0xFFFF));
+                if (partTags) item.classes = ClassesOfSenseTags(*partTags, headword->toVerb);
                 list.push_back(std::move(item));
             }
         }

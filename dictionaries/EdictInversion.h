@@ -16,9 +16,32 @@ namespace yomitor::dictionaries {
 
 struct GlossHeadword {
     std::string headword;
-    std::string note;    // a parenthesised note taken off ("cable" of "to run (cable)")
-    bool exact = false;  // nothing but "to " or an article was taken off
+    std::string note;     // a parenthesised note taken off ("cable" of "to run (cable)")
+    bool exact = false;   // nothing but "to " or an article was taken off
+    bool toVerb = false;  // the gloss was a verb's "to ..."
 };
+
+// The parts of speech of the English headword a gloss makes, as bits, read
+// from its sense's EDICT tags: "to ..." glosses of verb senses are verbs;
+// otherwise nouns (n, n-adv, n-t, n-suf, n-pref), adjectives (adj-i,
+// adj-na, adj-no, adj-t, adj-pn, adj-f, ...), adverbs (adv, adv-to, n-adv),
+// pronouns (pn), conjunctions (conj), interjections (int), numerals (num).
+// Expressions (exp) and particles say nothing.
+using EnglishClasses = uint8_t;
+enum : EnglishClasses {
+    kEnglishNoun = 1,
+    kEnglishVerb = 2,
+    kEnglishAdjective = 4,
+    kEnglishAdverb = 8,
+    kEnglishPronoun = 16,
+    kEnglishConjunction = 32,
+    kEnglishInterjection = 64,
+    kEnglishNumeral = 128,
+};
+EnglishClasses ClassesOfSenseTags(const std::vector<std::string>& tags, bool toVerb);
+
+// The heading names of the classes, FreeDict's way: "n", "v", "adj, adv".
+std::string ClassNames(EnglishClasses classes);
 
 // The English headword a gloss stands for: "to " taken off verbs, leading
 // and trailing parenthesised notes and a leading article taken off. Glosses
@@ -33,10 +56,11 @@ struct JapaneseEquivalent {
     bool common = false;
     bool noise = false;  // child language, onomatopoeia, archaic, dialect, odd spelling
     bool exact = false;
-    bool kanji = false;         // the written form holds more than kana
-    uint16_t sense = 0;         // 0 for the first sense
-    uint16_t position = 0;      // the gloss's place within its sense
-    uint16_t senseGlosses = 0;  // how many glosses that sense has
+    bool kanji = false;          // the written form holds more than kana
+    uint16_t sense = 0;          // 0 for the first sense
+    uint16_t position = 0;       // the gloss's place within its sense
+    uint16_t senseGlosses = 0;   // how many glosses that sense has
+    EnglishClasses classes = 0;  // what the English headword is in this sense
 };
 
 using EdictInversion = std::unordered_map<std::string, std::vector<JapaneseEquivalent>>;

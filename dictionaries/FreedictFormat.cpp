@@ -147,12 +147,18 @@ std::optional<FreedictEntry> ParseFreedictEntry(std::string_view text) {
 }
 
 std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>& entries,
-                                               size_t maxLines) {
+                                               size_t maxLinesPerPart, size_t maxLines) {
     std::vector<std::string> lines;
     bool pronunciationShown = false;
-    for (const FreedictEntry& entry : entries) {
-        // A heading needs room for at least one sense under it.
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const FreedictEntry& entry = entries[e];
+        // A heading needs room for at least one sense under it; the parts
+        // after this one keep two lines each while the cap allows.
         if (lines.size() + 2 > maxLines) break;
+        const size_t room = maxLines - lines.size();
+        const size_t reserved = std::min((entries.size() - e - 1) * 2, room - 2);
+        const size_t budget = std::max<size_t>(2, std::min(maxLinesPerPart, room - reserved));
+        const size_t start = lines.size();
         std::string heading;
         if (!entry.partOfSpeech.empty()) {
             heading += '[';
@@ -169,7 +175,7 @@ std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>&
         }
         if (!heading.empty()) lines.push_back(heading);
         const bool numbered = entry.senses.size() > 1;
-        for (size_t s = 0; s < entry.senses.size() && lines.size() < maxLines; ++s) {
+        for (size_t s = 0; s < entry.senses.size() && lines.size() - start < budget; ++s) {
             std::string line = numbered ? std::to_string(s + 1) + ". " : std::string();
             lines.push_back(line + SenseText(entry.senses[s]));
         }

@@ -29,8 +29,10 @@ std::optional<FreedictEntry> ParseFreedictEntry(std::string_view text);
 
 // The entries of one headword as lines: a "[v] /ɹʌn/" line per part of
 // speech, then "1. 走る (to move quickly on two feet)" per sense, the
-// Japanese list capped and the English shortened. At most maxLines lines.
+// Japanese list capped and the English shortened. At most maxLinesPerPart
+// lines for one part of speech and maxLines in all, every part keeping its
+// heading and first sense while the whole cap leaves room for it.
 std::vector<std::string> FormatFreedictEntries(const std::vector<FreedictEntry>& entries,
-                                               size_t maxLines);
+                                               size_t maxLinesPerPart, size_t maxLines);
 
 }  // namespace yomitor::dictionaries

@@ -7,6 +7,7 @@
 
 #include "dictionaries/EdictInversion.h"
 #include "dictionaries/FreedictFormat.h"
+#include "dictionaries/NameRows.h"
 #include "dictionaries/SourcesStatement.h"
 #include "dictionaries/TextParts.h"
 #include "dictionaries/WordnetFormat.h"
@@ -30,10 +31,62 @@ void CheckSource(bool present, const std::string& what, const std::string& path)
     if (!present) throw ComponentError(what + " not found: " + path);
 }
 
+// What the headword is in an equivalent's sense, narrowed by WordNet where
+// it knows the word: "site" is a noun whatever the Japanese word's tags add,
+// and a headword EDICT's tags say nothing of takes WordNet's one part of
+// speech.
+EnglishClasses NarrowedClasses(EnglishClasses classes, const std::string& headword,
+                               const WordnetLexicon* lexicon) {
+    if (lexicon == nullptr) return classes;
+    const auto found = lexicon->partsOfSpeech.find(AsciiLower(headword));
+    if (found == lexicon->partsOfSpeech.end()) return classes;
+    EnglishClasses known = 0;
+    if (found->second & PosBit(PartOfSpeech::Noun)) known |= kEnglishNoun;
+    if (found->second & PosBit(PartOfSpeech::Verb)) known |= kEnglishVerb;
+    if (found->second & PosBit(PartOfSpeech::Adjective)) known |= kEnglishAdjective;
+    if (found->second & PosBit(PartOfSpeech::Adverb)) known |= kEnglishAdverb;
+    constexpr EnglishClasses kOpen =
+        kEnglishNoun | kEnglishVerb | kEnglishAdjective | kEnglishAdverb;
+    if (classes == 0) return (known & (known - 1)) == 0 ? known : 0;
+    const EnglishClasses narrowed = classes & known;
+    if ((classes & kOpen) == 0 || (narrowed & kOpen) == 0) return classes;
+    return static_cast<EnglishClasses>(narrowed | (classes & ~kOpen));
+}
+
+// The EDICT equivalents as lines, grouped under a heading of their part of
+// speech ("[v]") in the order the groups' best equivalents come; the
+// equivalents whose part of speech is not known come last, unheaded.
+std::vector<std::string> EquivalentLines(const std::vector<JapaneseEquivalent>& chosen,
+                                         const std::vector<EdictEntry>& edict,
+                                         const std::string& headword,
+                                         const WordnetLexicon* lexicon) {
+    std::vector<std::pair<EnglishClasses, std::vector<std::string>>> groups;
+    std::vector<std::string> unknown;
+    for (const auto& equivalent : chosen) {
+        const EnglishClasses classes = NarrowedClasses(equivalent.classes, headword, lexicon);
+        if (classes == 0) {
+            unknown.push_back(FormatEquivalent(equivalent, edict));
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [classes](const auto& g) { return g.first == classes; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {classes, {}});
+        group->second.push_back(FormatEquivalent(equivalent, edict));
+    }
+    std::vector<std::string> lines;
+    for (auto& [classes, members] : groups) {
+        lines.push_back("[" + ClassNames(classes) + "]");
+        for (auto& line : members) lines.push_back(std::move(line));
+    }
+    for (auto& line : unknown) lines.push_back(std::move(line));
+    return lines;
+}
+
 }  // namespace
 
 std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& freedict,
-                                                const std::vector<EdictEntry>& edict) {
+                                                const std::vector<EdictEntry>& edict,
+                                                const WordnetLexicon* lexicon) {
     // std::map keeps FreeDict's parts of speech in index order per headword.
     std::map<std::string, std::vector<FreedictEntry>> freedictByHeadword;
     for (const auto& item : freedict)
@@ -45,34 +98,48 @@ std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& f
     std::vector<DictionaryRow> rows;
     rows.reserve(freedictByHeadword.size() + inversion.size());
     for (const auto& [headword, entries] : freedictByHeadword) {
-        std::vector<std::string> lines = FormatFreedictEntries(entries, kMaxFreedictLines);
+        std::vector<std::string> lines =
+            FormatFreedictEntries(entries, kMaxFreedictLinesPerPart, kMaxFreedictLines);
         auto found = inversion.find(headword);
         if (found != inversion.end()) {
             auto chosen = ChooseEquivalents(std::move(found->second), edict, true,
                                             kMaxEquivalentsBesideFreedict);
             if (!chosen.empty()) lines.push_back(kEdictHeading);
-            for (const auto& equivalent : chosen)
-                lines.push_back(FormatEquivalent(equivalent, edict));
+            for (auto& line : EquivalentLines(chosen, edict, headword, lexicon))
+                lines.push_back(std::move(line));
             inversion.erase(found);
         }
         rows.push_back({headword, JoinLines(lines)});
     }
     for (auto& [headword, candidates] : inversion) {
         auto chosen = ChooseEquivalents(std::move(candidates), edict, false, kMaxEquivalentsAlone);
-        std::vector<std::string> lines;
-        for (const auto& equivalent : chosen) lines.push_back(FormatEquivalent(equivalent, edict));
+        std::vector<std::string> lines = EquivalentLines(chosen, edict, headword, lexicon);
         if (!lines.empty()) rows.push_back({headword, JoinLines(lines)});
     }
     SortRows(rows);
     return rows;
 }
 
-std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet) {
+std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet,
+                                               const WordnetLexicon* lexicon) {
     std::vector<DictionaryRow> rows;
     rows.reserve(wordnet.size());
-    for (const auto& item : wordnet)
-        if (auto entry = FormatWordnetEntry(item.text))
+    for (const auto& item : wordnet) {
+        auto entry = FormatWordnetEntry(item.text);
+        if (!entry) continue;
+        const SenseSpellings* spellings = nullptr;
+        if (lexicon) {
+            const auto found = lexicon->senseSpellings.find(item.indexHeadword);
+            if (found != lexicon->senseSpellings.end()) spellings = &found->second;
+        }
+        if (!spellings) {
             rows.push_back({entry->headword, entry->text});
+            continue;
+        }
+        for (WordnetEntry& part :
+             SplitWordnetEntryBySpelling(*entry, item.indexHeadword, *spellings))
+            rows.push_back({std::move(part.headword), std::move(part.text)});
+    }
     SortRows(rows);
     return rows;
 }
@@ -113,6 +180,9 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     CheckSource(fs::is_regular_file(options.wordnetBase + ".index"), "WordNet index",
                 options.wordnetBase + ".index");
     const bool withForms = !options.wordnetDictFolder.empty();
+    if (!options.enamdictPath.empty())
+        CheckSource(fs::is_regular_file(options.enamdictPath), "ENAMDICT file",
+                    options.enamdictPath);
     if (withForms) {
         const std::string index = (fs::path(options.wordnetDictFolder) / "index.verb").string();
         CheckSource(fs::is_regular_file(index), "WordNet database", index);
@@ -125,8 +195,10 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     const WordnetLexicon lexicon =
         withForms ? ReadWordnetLexicon(options.wordnetDictFolder) : WordnetLexicon();
 
-    std::vector<DictionaryRow> englishJapanese = BuildEnglishJapanese(freedict, edict);
-    std::vector<DictionaryRow> englishEnglish = BuildEnglishEnglish(wordnet);
+    std::vector<DictionaryRow> englishJapanese =
+        BuildEnglishJapanese(freedict, edict, withForms ? &lexicon : nullptr);
+    std::vector<DictionaryRow> englishEnglish =
+        BuildEnglishEnglish(wordnet, withForms ? &lexicon : nullptr);
     const std::vector<FunctionWord>* functionWords =
         options.functionWords ? &FunctionWords() : nullptr;
     const FormSources japaneseForms{lexicon, IrregularVerbs(), FreedictPartsOfSpeech(freedict)};
@@ -135,6 +207,14 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
                              true);
     AddFunctionWordsAndForms(englishEnglish, functionWords, withForms ? &englishForms : nullptr,
                              false);
+    // The names go in last: no form row is made of them.
+    size_t nameRows = 0;
+    if (!options.enamdictPath.empty()) {
+        std::vector<DictionaryRow> names = EnamdictNameRows(ReadEdictFile(options.enamdictPath));
+        nameRows = names.size();
+        for (auto& row : names) englishJapanese.push_back(std::move(row));
+        SortRows(englishJapanese);
+    }
 
     BuildResult result;
     result.sourceFolder = (fs::path(options.outDir) / files::kDictionarySourceFolder).string();
@@ -163,6 +243,7 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     };
     result.englishJapaneseFormRows = formRows(englishJapanese);
     result.englishEnglishFormRows = formRows(englishEnglish);
+    result.nameRows = nameRows;
     result.bytesWritten = ej.size() + ee.size() + schema.size() + SourcesStatement().size();
     return result;
 }

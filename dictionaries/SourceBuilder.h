@@ -16,10 +16,13 @@
 
 namespace yomitor::dictionaries {
 
-// At most this many lines of FreeDict text in one English-Japanese entry,
-// and this many EDICT equivalents with and without FreeDict text beside
-// them: together about what the popup shows without scrolling.
-inline constexpr size_t kMaxFreedictLines = 8;
+// At most this many lines of FreeDict text for one part of speech and in
+// one English-Japanese entry (each part keeps at least its heading and
+// first sense, so that the context step can bring the one the sentence uses
+// first), and this many EDICT equivalents with and without FreeDict text
+// beside them.
+inline constexpr size_t kMaxFreedictLinesPerPart = 6;
+inline constexpr size_t kMaxFreedictLines = 16;
 inline constexpr size_t kMaxEquivalentsBesideFreedict = 5;
 inline constexpr size_t kMaxEquivalentsAlone = 12;
 
@@ -27,13 +30,18 @@ inline constexpr size_t kMaxEquivalentsAlone = 12;
 inline constexpr const char* kEdictHeading = "EDICT:";
 
 // One row per distinct headword (exact bytes, case kept): its FreeDict
-// entries first (every part of speech), then the EDICT equivalents. Rows
-// sorted by SortRows.
+// entries first (every part of speech), then the EDICT equivalents under
+// headings of their part of speech ("[v]"; WordNet's lexicon, when given,
+// narrows what EDICT's tags say). Rows sorted by SortRows.
 std::vector<DictionaryRow> BuildEnglishJapanese(const std::vector<DictdEntry>& freedict,
-                                                const std::vector<EdictEntry>& edict);
+                                                const std::vector<EdictEntry>& edict,
+                                                const WordnetLexicon* lexicon = nullptr);
 
-// One row per WordNet entry (dictd keeps one entry per headword), sorted.
-std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet);
+// One row per WordNet entry (dictd keeps one entry per index key), cut by
+// the spelling of its senses where the lexicon, when given, knows them
+// ("tell" and "Tell" apart), sorted.
+std::vector<DictionaryRow> BuildEnglishEnglish(const std::vector<DictdEntry>& wordnet,
+                                               const WordnetLexicon* lexicon = nullptr);
 
 // The parts of speech FreeDict gives its single-word headwords ("<v>",
 // "<n>", "<adj>", "<adv>").
@@ -52,6 +60,8 @@ struct BuildOptions {
     std::string freedictBase = "/usr/share/dictd/freedict-eng-jpn";
     std::string edictPath = "/usr/share/edict/edict";
     std::string wordnetBase = "/usr/share/dictd/wn";
+    // ENAMDICT, for the katakana readings of names; empty: no name rows.
+    std::string enamdictPath;
     // WordNet's database files for the form rows; empty: no form rows.
     std::string wordnetDictFolder = "/usr/share/wordnet";
     bool functionWords = true;
@@ -63,6 +73,7 @@ struct BuildResult {
     size_t englishEnglishRows = 0;
     size_t englishJapaneseFormRows = 0;
     size_t englishEnglishFormRows = 0;
+    size_t nameRows = 0;  // among the English-Japanese rows
     size_t bytesWritten = 0;
 };
 

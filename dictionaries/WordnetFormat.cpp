@@ -1,6 +1,8 @@
 // WordNet entries as popup text.
 #include "dictionaries/WordnetFormat.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "dictionaries/TextParts.h"
@@ -113,7 +115,62 @@ std::string FormatSense(std::string_view sense, std::string_view headword) {
     return CollapseSpaces(body) + lists;
 }
 
+std::optional<PartOfSpeech> PartOfSpeechNamed(std::string_view name) {
+    if (name == "n") return PartOfSpeech::Noun;
+    if (name == "v") return PartOfSpeech::Verb;
+    if (name == "adj") return PartOfSpeech::Adjective;
+    if (name == "adv") return PartOfSpeech::Adverb;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<WordnetEntry> SplitWordnetEntryBySpelling(const WordnetEntry& entry,
+                                                      const std::string& indexKey,
+                                                      const SenseSpellings& spellings) {
+    struct Group {
+        WordnetEntry entry;
+        std::map<PartOfSpeech, int> numbers;  // senses so far per part of speech
+    };
+    std::vector<Group> groups;
+    std::optional<PartOfSpeech> pos;
+    std::string posName;
+    for (std::string_view line : Split(entry.text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // "n 1: ..." opens a part of speech, "2: ..." goes on with it.
+        size_t i = 0;
+        while (i < line.size() && files::IsAsciiLetter(line[i])) ++i;
+        std::string_view name = line.substr(0, i);
+        size_t digits = i < line.size() && line[i] == ' ' ? i + 1 : i;
+        size_t end = digits;
+        while (end < line.size() && files::IsAsciiDigit(line[end])) ++end;
+        if (end == digits || end >= line.size() || line[end] != ':') return {entry};
+        if (!name.empty()) {
+            pos = PartOfSpeechNamed(name);
+            posName = std::string(name);
+        }
+        const int number = std::stoi(std::string(line.substr(digits, end - digits)));
+        std::string spelling = indexKey;
+        if (pos) {
+            if (auto found = spellings.find(*pos);
+                found != spellings.end() && number >= 1 &&
+                static_cast<size_t>(number) <= found->second.size())
+                spelling = found->second[static_cast<size_t>(number) - 1];
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return g.entry.headword == spelling; });
+        if (group == groups.end()) group = groups.insert(groups.end(), Group{{spelling, {}}, {}});
+        const int renumbered = ++group->numbers[pos.value_or(PartOfSpeech::Noun)];
+        std::string text = renumbered == 1 && !posName.empty() ? posName + " " : std::string();
+        text += std::to_string(renumbered);
+        text += line.substr(end);
+        if (!group->entry.text.empty()) group->entry.text += "\r\n";
+        group->entry.text += text;
+    }
+    std::vector<WordnetEntry> out;
+    for (Group& group : groups) out.push_back(std::move(group.entry));
+    return out;
+}
 
 std::optional<WordnetEntry> FormatWordnetEntry(std::string_view text) {
     auto lines = Split(text, '\n');

@@ -1,7 +1,10 @@
 // Reading WordNet's index, exception and tag count files.
 #include "dictionaries/WordnetLexicon.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
 
 #include "dictionaries/DictdReader.h"
 #include "dictionaries/TextParts.h"
@@ -101,6 +104,54 @@ void ReadTagCountText(std::string_view text, WordnetLexicon& lexicon) {
     }
 }
 
+void ReadSenseSpellings(std::string_view indexText, std::string_view dataText, PartOfSpeech pos,
+                        WordnetLexicon& lexicon) {
+    // The words of every synset that spells one with a capital, by offset.
+    std::unordered_map<std::string_view, std::vector<std::string_view>> capitalised;
+    for (std::string_view line : Split(dataText, '\n')) {
+        if (line.size() < 9 || line.front() < '0' || line.front() > '9') continue;
+        const std::vector<std::string_view> fields = Split(line, ' ');
+        if (fields.size() < 4) continue;
+        const unsigned long count = std::strtoul(std::string(fields[3]).c_str(), nullptr, 16);
+        std::vector<std::string_view> words;
+        bool capital = false;
+        for (size_t i = 0; i < count && 4 + 2 * i < fields.size(); ++i) {
+            std::string_view word = fields[4 + 2 * i];
+            if (const size_t marker = word.find('('); marker != std::string_view::npos)
+                word = word.substr(0, marker);  // "galore(ip)"
+            for (char c : word) capital = capital || (c >= 'A' && c <= 'Z');
+            words.push_back(word);
+        }
+        if (capital) capitalised.emplace(fields[0], std::move(words));
+    }
+    if (capitalised.empty()) return;
+    for (std::string_view line : Split(indexText, '\n')) {
+        if (line.empty() || line.front() == ' ') continue;
+        const std::vector<std::string_view> fields = Split(Trim(line), ' ');
+        if (fields.size() < 4) continue;
+        const std::string_view lemma = fields[0];
+        const size_t synsets = std::strtoul(std::string(fields[2]).c_str(), nullptr, 10);
+        if (synsets == 0 || synsets > fields.size()) continue;
+        std::vector<std::string> spellings;
+        bool capital = false;
+        for (size_t k = fields.size() - synsets; k < fields.size(); ++k) {
+            std::string spelling(lemma);
+            if (auto found = capitalised.find(fields[k]); found != capitalised.end()) {
+                for (std::string_view word : found->second) {
+                    if (AsciiLower(word) == lemma) spelling = std::string(word);
+                }
+            }
+            capital = capital || AsciiLower(spelling) != spelling;
+            std::replace(spelling.begin(), spelling.end(), '_', ' ');
+            spellings.push_back(std::move(spelling));
+        }
+        if (!capital) continue;
+        std::string key(lemma);
+        std::replace(key.begin(), key.end(), '_', ' ');
+        lexicon.senseSpellings[key][pos] = std::move(spellings);
+    }
+}
+
 WordnetLexicon ReadWordnetLexicon(const std::string& folder) {
     namespace fs = std::filesystem;
     WordnetLexicon lexicon;
@@ -113,6 +164,14 @@ WordnetLexicon ReadWordnetLexicon(const std::string& folder) {
         ReadExceptionText(
             ReadGzipFile((fs::path(folder) / (std::string(FileStem(pos)) + ".exc")).string()), pos,
             lexicon);
+    }
+    for (PartOfSpeech pos : kPartsOfSpeech) {
+        const std::string data =
+            (fs::path(folder) / (std::string("data.") + FileStem(pos))).string();
+        if (!fs::is_regular_file(data)) continue;
+        ReadSenseSpellings(
+            ReadGzipFile((fs::path(folder) / (std::string("index.") + FileStem(pos))).string()),
+            ReadGzipFile(data), pos, lexicon);
     }
     const std::string counts = (fs::path(folder) / "cntlist.rev").string();
     if (fs::is_regular_file(counts)) ReadTagCountText(ReadGzipFile(counts), lexicon);

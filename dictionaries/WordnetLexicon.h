@@ -30,9 +30,17 @@ struct ExceptionForm {
     PartOfSpeech pos;
 };
 
+// How WordNet spells a lemma in each of its senses, per part of speech in
+// sense order: "tell" is "Tell" in its one noun sense (William Tell) and
+// "tell" in its eight verb senses.
+using SenseSpellings = std::map<PartOfSpeech, std::vector<std::string>>;
+
 struct WordnetLexicon {
     std::map<std::string, PosSet> partsOfSpeech;  // single-word lemmas only
-    std::vector<ExceptionForm> exceptions;        // in file order, noun, verb, adj, adv
+    // Lemmas (lower case, words apart by spaces) spelled with a capital in
+    // some sense; the others are spelled as their key in every sense.
+    std::map<std::string, SenseSpellings> senseSpellings;
+    std::vector<ExceptionForm> exceptions;  // in file order, noun, verb, adj, adv
     std::map<std::pair<std::string, PartOfSpeech>, uint32_t> tagCounts;
 
     uint32_t TagCount(const std::string& lemma, PartOfSpeech pos) const;
@@ -53,7 +61,14 @@ void ReadExceptionText(std::string_view text, PartOfSpeech pos, WordnetLexicon& 
 // part of speech (5, the adjective satellite, counts as an adjective).
 void ReadTagCountText(std::string_view text, WordnetLexicon& lexicon);
 
-// Every file of the folder; cntlist.rev may be missing (all counts zero).
+// The spellings of one part of speech: the data file's synsets give each
+// word's letter case, the index file each lemma's synsets in sense order.
+// Only lemmas with a capital in some sense are kept.
+void ReadSenseSpellings(std::string_view indexText, std::string_view dataText, PartOfSpeech pos,
+                        WordnetLexicon& lexicon);
+
+// Every file of the folder; cntlist.rev may be missing (all counts zero),
+// and so may the data files (no spellings then).
 // Raises ComponentError naming a missing index or exception file.
 WordnetLexicon ReadWordnetLexicon(const std::string& folder);
 

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         entries.push_back(*entry);
     }
-    const auto lines = FormatFreedictEntries(entries, maxLines);
+    const size_t perPart = 2 + maxLines / 2;
+    const auto lines = FormatFreedictEntries(entries, perPart, maxLines);
     Check(lines.size() <= maxLines);
     for (const auto& line : lines) {
         Check(line.find('\n') == std::string::npos);

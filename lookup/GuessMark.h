@@ -25,7 +25,12 @@ std::string_view FirstHeadword(std::string_view resultText);
 // block is the word's own when it was found, else a rule candidate's, and
 // only when neither was found a truncation's or a prefix match's; the prefix
 // retry runs only when the whole word found nothing and counts as a
-// designed derivation, not a guess (its own fallbacks are guesses).
+// designed derivation, not a guess (its own fallbacks are guesses). Phrases
+// put first by the context step ("give up" for a click on "gave") are
+// passed over: the first headword of a single word is what counts; and
+// where that is no word or candidate, a later block of the word or of a
+// candidate (the context step puts a base form the rules miss first:
+// "call" before "called") makes the result no guess either.
 // Headwords compare without regard to letter case, as the queries do.
 FirstEntryOrigin ClassifyFirstEntry(const std::string& word, std::string_view resultText);
 

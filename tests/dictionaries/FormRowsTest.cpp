@@ -31,6 +31,18 @@ std::vector<std::string> RowsOf(const std::vector<DictionaryRow>& rows, const st
     return found;
 }
 
+// The build of the sources written in the folder ("freedict", "edict",
+// "wn", the WordNet database files) into its "app" folder.
+BuildOptions SourcesIn(const std::string& dict) {
+    BuildOptions options;
+    options.freedictBase = dict + "freedict";
+    options.edictPath = dict + "edict";
+    options.wordnetBase = dict + "wn";
+    options.wordnetDictFolder = dict;
+    options.outDir = dict + "app";
+    return options;
+}
+
 class DictbuildFormRows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -256,12 +268,7 @@ TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
                                             {"found", "found <v>\n設立する\nto establish\n"}});
     support::WriteBytes(dict + "edict", "");
     testing::WriteDictd(dict + "wn", {{"take", "take\n    v 1: get into one's hands\n"}});
-    BuildOptions options;
-    options.freedictBase = dict + "freedict";
-    options.edictPath = dict + "edict";
-    options.wordnetBase = dict + "wn";
-    options.wordnetDictFolder = dict;
-    options.outDir = dict + "app";
+    BuildOptions options = SourcesIn(dict);
     const BuildResult result = BuildDictionarySources(options);
     EXPECT_GT(result.englishJapaneseFormRows, 0u);
 
@@ -296,6 +303,43 @@ TEST_F(DictbuildFormRows, RebuildAndLookupKeepTheBuildersOrder) {
     EXPECT_TRUE(
         lookUp("took", true).starts_with("took\r\ntook → take (past tense)\r\nv 1: get into"))
         << lookUp("took", true);
+}
+
+// dict-wn heads the entry of "tell" with "Tell" (William Tell): the verb
+// must stay a lower-case headword, with its form rows ("told → tell").
+TEST_F(DictbuildFormRows, AWordSpelledWithACapitalInOneSenseKeepsItsOwnEntryAndForms) {
+    const std::string dict = folder_.Path();
+    auto append = [&dict](const std::string& name, const std::string& text) {
+        support::WriteBytes(dict + name, support::ReadBytes(dict + name) + text);
+    };
+    append("index.noun", "tell n 1 1 @ 1 0 00000300  \n");
+    append("index.verb", "tell v 2 1 @ 2 0 00000500 00000600  \n");
+    append("verb.exc", "told tell\n");
+    support::WriteBytes(dict + "data.noun",
+                        "00000300 18 n 02 Tell 0 William_Tell 0 000 | a patriot\n");
+    support::WriteBytes(dict + "data.verb",
+                        "00000500 32 v 01 tell 0 000 | express in words\n"
+                        "00000600 32 v 01 tell 0 000 | let something be known\n");
+    testing::WriteDictd(dict + "freedict", {{"take", "take <v>\n取る\nto grasp\n"}});
+    support::WriteBytes(dict + "edict", "");
+    testing::WriteDictd(dict + "wn",
+                        {{"tell",
+                          "Tell\n    n 1: a Swiss patriot\n"
+                          "    v 1: express in words\n    2: let something be known\n"}});
+    BuildOptions options = SourcesIn(dict);
+    BuildDictionarySources(options);
+    const auto rows = testing::ReadCsv(support::ReadBytes(dict + "app/qmtDICDATA/qmtDICEE.txt"));
+    std::vector<std::string> found;
+    for (const auto& row : rows) {
+        if (row.size() == 2 && (AsciiLower(row[0]) == "tell" || row[0] == "told"))
+            found.push_back(row[0] + "|" + row[1]);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "tell|v 1: express in words\r\n2: let something be known",
+                         "Tell|n 1: a Swiss patriot",
+                         "told|told → tell (past tense, past participle)\r\n"
+                         "v 1: express in words\r\n2: let something be known",
+                     }));
 }
 
 TEST(DictbuildFormSources, MissingWordnetFolderIsNamed) {

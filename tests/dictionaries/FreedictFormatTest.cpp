@@ -63,13 +63,13 @@ TEST(DictbuildFreedictFormat, OneHeadingPerPartOfSpeechAndShortSenses) {
         *ParseFreedictEntry("study //ˈstʌdi// <n>\n1. 学習, 勉強\nmental effort\n2. 書斎\nroom\n"),
         *ParseFreedictEntry("study //ˈstʌdi// <v>\n勉強, 学ぶ\nto acquire knowledge\n"),
     };
-    EXPECT_EQ(FormatFreedictEntries(entries, 10), (std::vector<std::string>{
-                                                      "[n] /ˈstʌdi/",
-                                                      "1. 学習, 勉強 (mental effort)",
-                                                      "2. 書斎 (room)",
-                                                      "[v]",
-                                                      "勉強, 学ぶ (to acquire knowledge)",
-                                                  }));
+    EXPECT_EQ(FormatFreedictEntries(entries, 10, 10), (std::vector<std::string>{
+                                                          "[n] /ˈstʌdi/",
+                                                          "1. 学習, 勉強 (mental effort)",
+                                                          "2. 書斎 (room)",
+                                                          "[v]",
+                                                          "勉強, 学ぶ (to acquire knowledge)",
+                                                      }));
 }
 
 TEST(DictbuildFreedictFormat, CapsLinesJapaneseListsAndEnglish) {
@@ -78,15 +78,21 @@ TEST(DictbuildFreedictFormat, CapsLinesJapaneseListsAndEnglish) {
         text += std::to_string(i) + ". 行く\nsense " + std::to_string(i) + "\n";
     std::vector<FreedictEntry> entries = {*ParseFreedictEntry(text),
                                           *ParseFreedictEntry("go <n>\n碁\nboard game\n")};
-    auto lines = FormatFreedictEntries(entries, 8);
-    EXPECT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines.front(), "[v]");
-    EXPECT_EQ(lines.back(), "7. 行く (sense 7)");
+    // Each part of speech keeps its heading and first sense: the verb's
+    // twelve senses leave room for the noun's.
+    auto lines = FormatFreedictEntries(entries, 8, 8);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[v]", "1. 行く (sense 1)", "2. 行く (sense 2)",
+                                               "3. 行く (sense 3)", "4. 行く (sense 4)",
+                                               "5. 行く (sense 5)", "[n]", "碁 (board game)"}));
+    // And no part more than its own cap.
+    lines = FormatFreedictEntries(entries, 4, 16);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[v]", "1. 行く (sense 1)", "2. 行く (sense 2)",
+                                               "3. 行く (sense 3)", "[n]", "碁 (board game)"}));
 
     auto many = *ParseFreedictEntry(
         "house <n>\n家, 家屋, お宅, 建物, 一戸建て, 住まい, 住宅, 宅\n"
         "a structure serving as an abode for one or more families living together\n");
-    auto line = FormatFreedictEntries({many}, 8).at(1);
+    auto line = FormatFreedictEntries({many}, 8, 8).at(1);
     EXPECT_EQ(line.find("住宅"), std::string::npos) << line;
     EXPECT_NE(line.find("住まい"), std::string::npos) << line;
     EXPECT_NE(line.find("...)"), std::string::npos) << line;
@@ -95,7 +101,7 @@ TEST(DictbuildFreedictFormat, CapsLinesJapaneseListsAndEnglish) {
 TEST(DictbuildFreedictFormat, LongPronunciationIsLeftOut) {
     auto entry =
         *ParseFreedictEntry("transistor radio /tɹanzˈɪstə ɹˈeɪdɪˌəʊ tɹanzˈɪstə/ <n>\nラジオ\n");
-    EXPECT_EQ(FormatFreedictEntries({entry}, 8).front(), "[n]");
+    EXPECT_EQ(FormatFreedictEntries({entry}, 8, 8).front(), "[n]");
 }
 
 }  // namespace

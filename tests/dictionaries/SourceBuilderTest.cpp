@@ -77,18 +77,19 @@ TEST(DictbuildEnglishJapaneseSource, MergesEveryEntryOfAHeadwordIntoOneRow) {
     EXPECT_EQ(table["run"],
               "[n] /ɹʌn/\r\n1. 走り (act of running)\r\n2. 小川 (creek)\r\n"
               "[v]\r\n走る (to move quickly on two feet; to move quickly)\r\n"
-              "EDICT:\r\n走る [はしる]\r\n駆ける [かける] (race, esp. horse)");
+              "EDICT:\r\n[v]\r\n走る [はしる]\r\n駆ける [かける] (race, esp. horse)");
     // Headwords keep their case: the god and the adjective stay apart.
     EXPECT_EQ(table["Set"], "[pn] /ˈsɛt/\r\nセト (Egyptian god)");
     EXPECT_EQ(table["set"], "[adj] /sɛt/\r\n準備, 用意 (ready, prepared)");
     // Multi-word headwords from both sources.
     EXPECT_EQ(table["take off"], "[v] /tˈeɪk ˈɒf/\r\n飛び立つ (to begin flight)");
-    EXPECT_EQ(table["give up"], "諦める [あきらめる]");
-    EXPECT_EQ(table["dash"], "駆ける [かける]");
+    // EDICT's equivalents under the part of speech of their sense.
+    EXPECT_EQ(table["give up"], "[v]\r\n諦める [あきらめる]");
+    EXPECT_EQ(table["dash"], "[v]\r\n駆ける [かける]");
     // Child language is kept only where nothing else is.
-    EXPECT_EQ(table["doggy"], "わんわん");
+    EXPECT_EQ(table["doggy"], "[n]\r\nわんわん");
     EXPECT_EQ(table["quote"], "[n]\r\n引用 (say \"this\", then that)");
-    EXPECT_EQ(table["travel"], "走る [はしる]");  // a later sense's gloss
+    EXPECT_EQ(table["travel"], "[v]\r\n走る [はしる]");  // a later sense's gloss
 }
 
 TEST(DictbuildEnglishEnglishSource, OneRowPerWordnetEntry) {

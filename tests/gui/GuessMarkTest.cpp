@@ -15,14 +15,6 @@ using namespace yomitor::app;
 
 namespace {
 
-// Clicks the main window's memo on the character at position.
-void ClickWordAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(position);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
-                      memo->cursorRect(cursor).center() + QPoint(1, 0));
-}
-
 bool Marked(const TForm2& popup) {
     return popup.Edit1->palette().color(QPalette::Base) == kGuessMarkColour &&
            popup.Edit1->toolTip() == QStringLiteral("近い語を表示しています");
@@ -72,7 +64,7 @@ void GuessMarkTest::exactRuleAndTruncationOnlyAreToldApart() {
         {1, "cat", false},    // and the mark goes again
     };
     for (const Case& c : kCases) {
-        ClickWordAt(program->form1->Memo1, c.position);
+        gui::ClickAt(program->form1->Memo1, c.position);
         QCOMPARE(popup.Edit1->text(), QString::fromLatin1(c.word));
         QCOMPARE(Marked(popup), c.guess);
         // The popup shows the lookup's result text unchanged.
@@ -83,10 +75,10 @@ void GuessMarkTest::exactRuleAndTruncationOnlyAreToldApart() {
 
 void GuessMarkTest::theMarkFollowsTheEntryOnViewAndLeavesTheLayout() {
     TForm2& popup = *program->form2;
-    ClickWordAt(program->form1->Memo1, 10);  // "dave", a guess
+    gui::ClickAt(program->form1->Memo1, 10);  // "dave", a guess
     QVERIFY(Marked(popup));
     QCOMPARE(popup.Edit1->geometry(), QRect(88, 2, 130, 20));
-    ClickWordAt(program->form1->Memo1, 1);  // "cat"
+    gui::ClickAt(program->form1->Memo1, 1);  // "cat"
     QVERIFY(!Marked(popup));
     // Walking the history back to "dave" shows its stored result, marked
     // again: the history holds the result text as the lookup gave it.

@@ -26,6 +26,14 @@ inline void RecordMessageBoxes() {
         [](const yomitor::app::MessageBoxRequest& request) { Boxes().push_back(request); });
 }
 
+// Clicks the memo on the character at position, as a person clicks a word.
+inline void ClickAt(QPlainTextEdit* memo, int position) {
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(position);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
+                      memo->cursorRect(cursor).center() + QPoint(1, 0));
+}
+
 // A main window and its popup over a temporary program folder, showing
 // their hourglass with the screen's cursor or the one a test gives.
 struct Program {

@@ -14,15 +14,16 @@ int RunKeyboardTest(int argc, char** argv);
 int RunReadingPlaceTest(int argc, char** argv);
 int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
+int RunContextClickTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int failures = 0;
     const auto runs = {
-        RunMainWindowTest,      RunPopupTest,     RunDocumentAndHistoryTest, RunVoiceWindowTest,
-        RunOpenFromOutsideTest, RunGuessMarkTest, RunWordBookWindowTest,     RunPopupPlaceTest,
-        RunPopupWordFieldTest,  RunKeyboardTest,  RunReadingPlaceTest,       RunCaptionFitTest,
-        RunStatesTest,
+        RunMainWindowTest,      RunPopupTest,        RunDocumentAndHistoryTest, RunVoiceWindowTest,
+        RunOpenFromOutsideTest, RunGuessMarkTest,    RunWordBookWindowTest,     RunPopupPlaceTest,
+        RunPopupWordFieldTest,  RunKeyboardTest,     RunReadingPlaceTest,       RunCaptionFitTest,
+        RunStatesTest,          RunContextClickTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

@@ -200,5 +200,42 @@ TEST_F(LookupCliTest, FirstHeadwordsNameWhereTheFirstEntryComesFrom) {
     EXPECT_EQ(o.err, "");
 }
 
+// --context: a click at a byte of a memo holding the text, as the popup
+// shows it, framed as --batch frames results.
+TEST_F(LookupCliTest, ContextPrintsWhatAClickShows) {
+    const std::string cat = "cat\r\n\xe7\x8c\xab\r\n\r\n";
+    const Outcome one = Run({"--context", "My cat sleeps.", "4"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, cat);
+    // Any letter of the word will do; the flags choose as they do without it.
+    EXPECT_EQ(Run({"--context", "My cat sleeps.", "5"}).out, cat);
+    EXPECT_EQ(Run({"--context", "--english-english", "My cat sleeps.", "3"}).out,
+              "cat\r\na small animal\r\n\r\n");
+    EXPECT_EQ(Run({"--context", "--idioms", "I take it.", "2"}).out,
+              "take\r\ntoru\r\n\r\ntake off\r\nririku\r\n\r\n");
+    // A click on no word prints nothing.
+    const Outcome space = Run({"--context", "cat , dog", "4"});
+    EXPECT_EQ(space.status, 0);
+    EXPECT_EQ(space.out, "");
+
+    // One result after another; NoData and refused lines on standard error.
+    const Outcome batch = Run({"--context", "--batch"},
+                              "My cat sleeps.\t3\nA zebra runs.\t2\nno offset here\nthe cats\t4\n");
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.out, cat + cat);
+    EXPECT_NE(batch.err.find("NoData\n"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.err.find("refused \"no offset here\""), std::string::npos) << batch.err;
+}
+
+TEST_F(LookupCliTest, ContextUsage) {
+    EXPECT_EQ(Run({"--context", "My cat sleeps."}).status, 2);          // no offset
+    EXPECT_EQ(Run({"--context", "My cat sleeps.", "x"}).status, 2);     // no number
+    EXPECT_EQ(Run({"--context", "--batch", "My cat", "3"}).status, 2);  // --batch reads lines
+    EXPECT_EQ(Run({"--context", "--first-headwords", "My cat", "3"}).status, 2);
+    EXPECT_EQ(Run({"--gold-tags", "x.conllu", "cat"}).status, 2);  // only with --context
+    const Outcome usage = Run({});
+    EXPECT_NE(usage.err.find("--context"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace yomitor::lookup

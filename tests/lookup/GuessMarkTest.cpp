@@ -47,6 +47,28 @@ TEST(LookupGuessMark, FirstEntryOrigins) {
     }
 }
 
+TEST(LookupGuessMark, APhraseShownFirstIsPassedOver) {
+    // "gave it up": the phrase first, then the word's own entries.
+    EXPECT_EQ(ClassifyFirstEntry("gave", "give up\r\nx\r\n\r\ngave\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Word);
+    EXPECT_EQ(ClassifyFirstEntry("up", "give up\r\nx\r\n\r\nup\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Word);
+    // A prefix match of several words is still a guess, and so is the near
+    // word after it.
+    EXPECT_TRUE(IsGuess("phillip", "Phillips curve\r\nx\r\n\r\nPhillips\r\ny\r\n\r\n"));
+    EXPECT_TRUE(IsGuess("phillip", "Phillips curve\r\nx\r\n\r\n"));
+}
+
+TEST(LookupGuessMark, ABaseFormPutFirstIsNoGuessWhenTheWordFollows) {
+    // The context step puts "call" (which the rules miss) before "called".
+    EXPECT_EQ(ClassifyFirstEntry("called", "call\r\nx\r\n\r\ncalled\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Word);
+    EXPECT_EQ(ClassifyFirstEntry("stopped", "stoppe\r\nx\r\n\r\nstop\r\ny\r\n\r\n"),
+              FirstEntryOrigin::Rule);
+    // Near words alone stay guesses.
+    EXPECT_TRUE(IsGuess("dave", "DA\r\nx\r\n\r\nDAB\r\ny\r\n\r\n"));
+}
+
 TEST(LookupGuessMark, EmptyResultIsNoGuess) {
     EXPECT_EQ(ClassifyFirstEntry("cat", ""), FirstEntryOrigin::None);
     EXPECT_FALSE(IsGuess("cat", ""));

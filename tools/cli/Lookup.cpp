@@ -1,20 +1,27 @@
 // yomitor-cli lookup: the result text of the word lookup, byte for byte as
 // the popup is given it, for words on the command line or one a line on
 // standard input.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ReadingSession.h"
+#include "app/SenseContext.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "files/DictionaryNames.h"
 #include "files/FileSystemObject.h"
+#include "history/HistoryWindow.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/GuessMark.h"
 #include "lookup/LookupDriver.h"
 #include "storage/Database.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/GoldTags.h"
 
 namespace yomitor::cli {
 namespace {
@@ -28,8 +35,16 @@ constexpr const char* kUsage =
     "WORD...\n"
     "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
     "--batch < WORDS\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] TEXT OFFSET\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] --batch < "
+    "LINES\n"
     "Prints each word's result text; \"NoData\" on standard error for a word not found,\n"
     "and a note on standard error when the first entry is only a near word (a guess).\n"
+    "--context prints what the popup shows for a click at byte OFFSET of a memo holding\n"
+    "TEXT (a line of UTF-8 text): the entries ordered for the sentence, a phrase first;\n"
+    "the use it took (\"動詞として\") goes to standard error beside the guess note. With\n"
+    "--batch it reads lines TEXT<TAB>OFFSET. --gold-tags FILE.conllu takes the tags of an\n"
+    "annotated file instead of the tagger's (for measuring).\n"
     "--first-headwords prints instead one line a word: word, first headword and where\n"
     "it comes from (word, rule, without-prefix, guess or none), tab separated.\n"
     "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
@@ -41,6 +56,8 @@ struct Options {
     bool idioms = false;
     bool batch = false;
     bool firstHeadwords = false;
+    bool context = false;
+    std::string goldTags;
     std::vector<std::string> words;
 };
 
@@ -65,10 +82,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.batch = true;
         } else if (arg == "--first-headwords") {
             options.firstHeadwords = true;
+        } else if (arg == "--context") {
+            options.context = true;
+        } else if (arg == "--gold-tags" && i + 1 < args.size()) {
+            options.goldTags = args[++i];
         } else {
             return false;
         }
     }
+    if (options.context) {
+        if (options.firstHeadwords) return false;
+        return options.batch ? options.words.empty() : options.words.size() == 2;
+    }
+    if (!options.goldTags.empty()) return false;
     return options.batch ? options.words.empty() : !options.words.empty();
 }
 
@@ -176,6 +202,110 @@ int LookUpAndPrint(const Options& options, const std::string& word) {
     return 0;
 }
 
+// The history's boxes for a session that never stores: --context shows
+// what a click shows, with the history off.
+class NoHistoryBoxes : public history::HistoryWindow {
+  public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void ReportError(const std::string&) override {}
+};
+
+// One click of --context: the memo's text (UTF-8) and the byte offset of a
+// letter of the clicked word in it, through the reading session as a click
+// in the window goes. Prints what the popup shows and returns the click's
+// status; a click on no word prints nothing.
+int LookUpInContext(const Options& options, app::ReadingSession& session, GoldTags* gold,
+                    const std::string& utf8Text, size_t utf8Offset) {
+    app::ClickedText click;
+    click.text = files::Utf8ToSystem(utf8Text);
+    click.caret =
+        files::Utf8ToSystem(utf8Text.substr(0, std::min(utf8Offset, utf8Text.size()))).size();
+    const std::string word = app::ReadingSession::WordAt(click);
+    if (word.empty()) return 0;
+    if (gold) gold->SetLine(click.text);
+    std::optional<app::PopupEntry> shown;
+    try {
+        shown = session.LookUp(word, app::ReadingSession::ContextOf(click),
+                               {options.idioms, options.englishEnglish, false});
+    } catch (const ComponentError& error) {
+        std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
+        return kStatusDatabaseError;
+    }
+    if (!shown) {
+        std::fflush(stdout);
+        std::fputs("NoData\n", stderr);
+        return kStatusNoData;
+    }
+    std::fwrite(shown->text.data(), 1, shown->text.size(), stdout);
+    NoteGuess(word, shown->text);
+    for (const std::string& note : shown->notes) {
+        std::fflush(stdout);
+        const std::string line = "yomitor-cli lookup: " + word + ": " + note + "\n";
+        std::fputs(line.c_str(), stderr);
+    }
+    return 0;
+}
+
+// The offset of a --context click, decimal; nothing when it is none.
+std::optional<size_t> ParseOffset(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    size_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<size_t>(c - '0');
+    }
+    return value;
+}
+
+int RunContextLookups(const Options& options) {
+    std::unique_ptr<GoldTags> gold;
+    if (!options.goldTags.empty()) {
+        try {
+            gold = std::make_unique<GoldTags>(options.goldTags);
+        } catch (const ComponentError& error) {
+            std::fprintf(stderr, "yomitor-cli lookup: %s\n", error.what());
+            return kStatusUsage;
+        }
+    }
+    std::shared_ptr<const sense::SentenceAnalysis> analysis;
+    if (gold) {
+        analysis = std::shared_ptr<const sense::SentenceAnalysis>(gold.get(), [](const auto*) {});
+    } else {
+        analysis = app::ShippedAnalysis(options.dir);
+    }
+    NoHistoryBoxes boxes;
+    app::ReadingSession session(options.dir, boxes, files::NoBusyCursor(),
+                                app::MakeSenseContextStep(options.dir, analysis));
+    if (!options.batch) {
+        const std::optional<size_t> offset = ParseOffset(options.words[1]);
+        if (!offset) {
+            std::fputs(kUsage, stderr);
+            return kStatusUsage;
+        }
+        return LookUpInContext(options, session, gold.get(), options.words[0], *offset);
+    }
+    int status = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const size_t tab = line.rfind('\t');
+        const std::optional<size_t> offset =
+            tab == std::string::npos ? std::nullopt : ParseOffset(line.substr(tab + 1));
+        if (!offset) {
+            std::fprintf(stderr,
+                         "yomitor-cli lookup: refused \"%s\": a line holds TEXT<TAB>OFFSET\n",
+                         line.c_str());
+            status = std::max(status, kStatusUsage);
+            continue;
+        }
+        status = std::max(
+            status, LookUpInContext(options, session, gold.get(), line.substr(0, tab), *offset));
+    }
+    if (std::fflush(stdout) != 0) return kStatusDatabaseError;
+    return status;
+}
+
 int RunLookup(const std::vector<std::string>& args) {
     Options options;
     if (!ParseOptions(args, options)) {
@@ -184,6 +314,7 @@ int RunLookup(const std::vector<std::string>& args) {
     }
 
     if (!DictionaryUsable(options)) return kStatusDatabaseError;
+    if (options.context) return RunContextLookups(options);
 
     int status = 0;
     auto note = [&status](int wordStatus) {

@@ -16,15 +16,20 @@ namespace {
 constexpr const char* kUsage =
     "usage: yomitor-dictbuild --out DIR [--freedict PATH-WITHOUT-EXT] [--edict PATH] [--wordnet "
     "PATH-WITHOUT-EXT]\n"
-    "                         [--wordnet-dict FOLDER] [--no-forms] [--no-function-words]\n"
+    "                         [--wordnet-dict FOLDER] [--enamdict PATH] [--no-forms]\n"
+    "                         [--no-function-words] [--no-names]\n"
     "Writes DIR/qmtDICDATA/{qmtDICEJ.txt,qmtDICEE.txt,schema.ini,SOURCES.txt}.\n"
     "Defaults: --freedict /usr/share/dictd/freedict-eng-jpn --edict /usr/share/edict/edict\n"
-    "          --wordnet /usr/share/dictd/wn --wordnet-dict /usr/share/wordnet (form rows)\n";
+    "          --wordnet /usr/share/dictd/wn --wordnet-dict /usr/share/wordnet (form rows)\n"
+    "          --enamdict /usr/share/edict/enamdict (katakana readings of names)\n";
+
+constexpr const char* kDefaultEnamdict = "/usr/share/edict/enamdict";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     yomitor::dictionaries::BuildOptions options;
+    options.enamdictPath = kDefaultEnamdict;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
@@ -39,11 +44,16 @@ int main(int argc, char** argv) {
             options.functionWords = false;
             continue;
         }
+        if (flag == "--no-names") {
+            options.enamdictPath.clear();
+            continue;
+        }
         std::string* target = flag == "--out"            ? &options.outDir
                               : flag == "--freedict"     ? &options.freedictBase
                               : flag == "--edict"        ? &options.edictPath
                               : flag == "--wordnet"      ? &options.wordnetBase
                               : flag == "--wordnet-dict" ? &options.wordnetDictFolder
+                              : flag == "--enamdict"     ? &options.enamdictPath
                                                          : nullptr;
         if (target == nullptr || i + 1 >= argc) {
             std::cerr << "yomitor-dictbuild: "
@@ -52,6 +62,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         *target = argv[++i];
+    }
+    // The names are a help, not a source the dictionaries need: without the
+    // package the tables are made without them.
+    if (options.enamdictPath == kDefaultEnamdict && !std::filesystem::exists(kDefaultEnamdict)) {
+        std::cerr << "yomitor-dictbuild: " << kDefaultEnamdict
+                  << " is missing (Debian package enamdict): no name rows\n";
+        options.enamdictPath.clear();
     }
     if (options.outDir.empty()) {
         std::cerr << "yomitor-dictbuild: --out DIR is required\n" << kUsage;
@@ -77,9 +94,9 @@ int main(int argc, char** argv) {
         const auto result = yomitor::dictionaries::BuildDictionarySources(options);
         std::cout << "wrote " << result.sourceFolder << ": qmtDICEJ.txt "
                   << result.englishJapaneseRows << " rows (" << result.englishJapaneseFormRows
-                  << " form rows), qmtDICEE.txt " << result.englishEnglishRows << " rows ("
-                  << result.englishEnglishFormRows << " form rows), " << result.bytesWritten
-                  << " bytes\n";
+                  << " form rows, " << result.nameRows << " name rows), qmtDICEE.txt "
+                  << result.englishEnglishRows << " rows (" << result.englishEnglishFormRows
+                  << " form rows), " << result.bytesWritten << " bytes\n";
         // The users' dictionaries in qmtDICDATA/user/ join the fresh tables again.
         const size_t merged =
             yomitor::dictionaries::MergeUserDictionariesAfterBuild(result.sourceFolder);

@@ -32,19 +32,20 @@ std::optional<double> FreePageShare(const std::string& path) {
     // Both counts in one read transaction, so they describe one state. The
     // handle is a read-only one of its own (a connection would play a hot
     // journal back into the file), so the guard is the handle's savepoint.
-    std::optional<long long> pages, free;
+    std::optional<double> share;
     try {
         Savepoint unit(db, "yomitor_free_pages", "Could not read the page counts",
                        "Could not read the page counts");
-        pages = PragmaNumber(db, "PRAGMA page_count");
-        free = PragmaNumber(db, "PRAGMA freelist_count");
+        const std::optional<long long> pages = PragmaNumber(db, "PRAGMA page_count");
+        const std::optional<long long> free = PragmaNumber(db, "PRAGMA freelist_count");
         unit.Commit();
+        if (pages && free && *pages > 0)
+            share = static_cast<double>(*free) / static_cast<double>(*pages);
     } catch (const ComponentError&) {
-        pages.reset();  // counts of no one state
+        // No one state to count: unknown.
     }
     sqlite3_close_v2(db);
-    if (!pages || !free || *pages <= 0) return std::nullopt;
-    return static_cast<double>(*free) / static_cast<double>(*pages);
+    return share;
 }
 
 }  // namespace yomitor::storage

@@ -91,6 +91,10 @@ class ReadingSession {
     const std::string& AppDir() const { return appDir_; }
     // Replaces the step between the lookup and the popup.
     void SetContextStep(ContextStep step);
+    // Told of each word stored in the history (true) or whose entry a walk
+    // removed (false), so a window can follow the word book.
+    using HistoryListener = std::function<void(const std::string& word, bool stored)>;
+    void SetHistoryListener(HistoryListener listener) { historyListener_ = std::move(listener); }
 
     // The word a click touches, lower-case a to z; empty when none does
     // (the click then does nothing).
@@ -138,6 +142,7 @@ class ReadingSession {
     history::HistoryWindow& boxes_;
     files::BusyCursor& cursor_;
     ContextStep contextStep_;
+    HistoryListener historyListener_;
     PopupEntry entryOnView_;
 };
 

@@ -27,9 +27,10 @@ bool IsLookupKey(const QKeyEvent& key) {
 // would, and edits nothing, on a word or not: the memo is an editor, and
 // Enter stays its line break. (The page keys need nothing here: the memo
 // does not claim them, so the window's shortcuts get them.)
+template <class Memo>
 class CtrlEnterLooksUp : public QObject {
   public:
-    CtrlEnterLooksUp(TMemo& memo, std::function<void()> lookUp)
+    CtrlEnterLooksUp(Memo& memo, std::function<void()> lookUp)
         : QObject(&memo), memo_(memo), lookUp_(std::move(lookUp)) {
         memo.installEventFilter(this);
     }
@@ -43,7 +44,7 @@ class CtrlEnterLooksUp : public QObject {
     }
 
   private:
-    TMemo& memo_;
+    Memo& memo_;
     std::function<void()> lookUp_;
 };
 
@@ -53,7 +54,7 @@ class CtrlEnterLooksUp : public QObject {
 // the wheel scrolls as always.
 class CtrlWheelStepsFont : public QObject {
   public:
-    CtrlWheelStepsFont(TMemo& memo, QAbstractButton* larger, QAbstractButton* smaller)
+    CtrlWheelStepsFont(QAbstractScrollArea& memo, QAbstractButton* larger, QAbstractButton* smaller)
         : QObject(&memo), viewport_(memo.viewport()), larger_(larger), smaller_(smaller) {
         viewport_->installEventFilter(this);
     }
@@ -112,7 +113,7 @@ void InstallMainWindowKeys(TForm1& form) {
     QObject::connect(escape, &QShortcut::activated, &form, [&form] {
         if (PopupView* popup = form.Popup(); popup && popup->IsShowing()) popup->Close();
     });
-    new CtrlEnterLooksUp(*form.Memo1, [&form] { form.Memo1Click(); });
+    new CtrlEnterLooksUp<ReadingMemo>(*form.Memo1, [&form] { form.Memo1Click(); });
     new CtrlWheelStepsFont(*form.Memo1, form.Button4, form.Button3);
 
     Explain(form.Button1, QStringLiteral("文書を開く"), open);
@@ -125,7 +126,7 @@ void InstallMainWindowKeys(TForm1& form) {
 void InstallPopupKeys(TForm2& popup) {
     const QKeySequence escape(Qt::Key_Escape);
     PressOn(popup, popup.Button1, {escape});
-    new CtrlEnterLooksUp(*popup.Memo1, [&popup] { popup.Memo1Click(); });
+    new CtrlEnterLooksUp<TMemo>(*popup.Memo1, [&popup] { popup.Memo1Click(); });
     Explain(popup.Button1, QStringLiteral("閉じる"), escape);
     // The word field's tip names both keys of the keyboard's lookup.
     const QKeySequence lookUp(Qt::CTRL | Qt::Key_Return);

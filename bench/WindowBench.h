@@ -4,21 +4,24 @@
 // path, message boxes counted instead of shown, and the process's memory.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QString>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,8 @@
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "storage/DictionaryRebuild.h"
+
+extern char** environ;
 
 namespace yomitor::bench {
 
@@ -47,9 +52,10 @@ inline void WriteDocument(const std::string& path, size_t bytes) {
     if (!out) Fail("cannot write " + path);
 }
 
-// Caret places in the middle of words of a document written by WriteDocument:
-// the memo has one block per line, and a block takes its length plus one.
-inline std::vector<int> WordPlaces(const QTextDocument& document, int count, unsigned seed) {
+// Caret places in the middle of words of a document written by WriteDocument,
+// shown in a memo of `lines` lines (the last one empty): each line takes its
+// length plus one for its line break.
+inline std::vector<int> WordPlaces(int lines, int count, unsigned seed) {
     const std::string line = kDocumentLine;
     std::vector<int> middles;
     for (size_t start = 0; start < line.size();) {
@@ -58,8 +64,7 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
         if (end - start >= 3) middles.push_back(static_cast<int>((start + end) / 2));
         start = end + 1;
     }
-    // The last block is the empty one after the last CR LF.
-    const int blocks = document.blockCount() - 1;
+    const int blocks = lines - 1;  // the last line is the empty one after the last CR LF
     std::mt19937 random(seed);
     std::vector<int> places;
     for (int i = 0; i < count; ++i) {
@@ -171,7 +176,7 @@ struct Windows {
     }
     // Puts the caret of Memo1 at a place, as the press of a click does.
     void PlaceCaret(int place) {
-        QTextCursor cursor(form1->Memo1->document());
+        auto cursor = form1->Memo1->textCursor();
         cursor.setPosition(place);
         form1->Memo1->setTextCursor(cursor);
     }
@@ -181,6 +186,31 @@ struct Windows {
     AnsweringDialog* dialog = nullptr;
     int messageBoxes = 0;
 };
+
+// Runs this program again as `PROGRAM --child WHAT PATH`, which does one
+// measurement in a process of its own and prints its figures; their text.
+inline std::string RunMeasurementChild(const std::string& what, const std::string& path) {
+    const std::string output = path + "." + what + ".out";
+    std::vector<std::string> args = {"/proc/self/exe", "--child", what, path};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) Fail("cannot start a child");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(what + " failed on " + path);
+    std::ifstream in(output);
+    std::string figures((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(output);
+    return figures;
+}
 
 // A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"); -1 when absent.
 inline long StatusKb(const char* key) {

@@ -24,8 +24,6 @@
 #include "BenchLine.h"
 #include "WindowBench.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace yomitor::bench;
@@ -53,8 +51,7 @@ int OpenInWindow(int argc, char** argv, const std::string& path) {
         QApplication::processEvents();
         seconds = timer.nsecsElapsed() / 1e9;
         peak = StatusKb("VmHWM:");
-        if (windows.form1->Memo1->document()->characterCount() < 1000)
-            Fail("the document was not shown");
+        if (windows.form1->Memo1->characterCount() < 1000) Fail("the document was not shown");
     }
     std::filesystem::remove_all(folder);
     std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);
@@ -76,28 +73,11 @@ int BareRead(const std::string& path) {
     return 0;
 }
 
-// Runs this program as a child doing one measurement; its figures.
+// One measurement in a child of its own; its figures.
 Measured InChild(const std::string& what, const std::string& path) {
-    const std::string output = path + "." + what + ".out";
-    std::vector<std::string> args = {"/proc/self/exe", "--child", what, path};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) Fail("cannot start a child");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(what + " failed on " + path);
     Measured m;
-    std::ifstream in(output);
+    std::istringstream in(RunMeasurementChild(what, path));
     if (!(in >> m.seconds >> m.peakMb)) Fail("no figures from the child");
-    std::filesystem::remove(output);
     return m;
 }
 

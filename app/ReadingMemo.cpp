@@ -210,8 +210,6 @@ QTextLayout& ReadingMemo::LayoutOf(RowNumber row) const {
     return *layouts_.emplace(row, std::move(layout)).first->second;
 }
 
-qreal ReadingMemo::RowHeight(RowNumber row) const { return HeightOf(LayoutOf(row)); }
-
 int ReadingMemo::VisualLinesOfRow(RowNumber row) const { return LayoutOf(row).lineCount(); }
 
 void ReadingMemo::Relayout() {
@@ -566,12 +564,6 @@ ReadingMemo::Position ReadingMemo::PositionAt(const QPoint& point) const {
     const Line beyond = above || !last ? Moved(top_, -1) : Moved(*last, 1);
     const QTextLine line = LayoutOf(beyond.row).lineAt(beyond.line);
     return buffer_.RowAt(beyond.row).start + line.xToCursor(x);
-}
-
-MemoCursor ReadingMemo::cursorForPosition(const QPoint& viewportPoint) const {
-    MemoCursor cursor(&buffer_);
-    cursor.anchor_ = cursor.position_ = PositionAt(viewportPoint);
-    return cursor;
 }
 
 QRect ReadingMemo::cursorRect(const MemoCursor& cursor) const {

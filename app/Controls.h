@@ -21,6 +21,10 @@ class TMemo : public QPlainTextEdit {
     using QPlainTextEdit::QPlainTextEdit;
     // The text line (block) at the top of the view.
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    // A strip of that many pixels above the text, for tags that must not
+    // cover it; 0 for none.
+    void SetTopStrip(int pixels) { setViewportMargins(0, pixels, 0, 0); }
+    int TopStrip() const { return viewportMargins().top(); }
   signals:
     void clicked();
 

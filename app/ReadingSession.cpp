@@ -13,7 +13,7 @@ namespace yomitor::app {
 
 ShownResult ShowAsLookedUp(const std::string& result, const std::string&,
                            const history::WordContext&, const LookupChoices&) {
-    return {result, {}};
+    return {result, {}, {}};
 }
 
 ReadingSession::ReadingSession(std::string appDir, history::HistoryWindow& boxes,
@@ -21,7 +21,8 @@ ReadingSession::ReadingSession(std::string appDir, history::HistoryWindow& boxes
     : appDir_(std::move(appDir)),
       boxes_(boxes),
       cursor_(cursor),
-      contextStep_(std::move(contextStep)) {
+      contextStep_(std::move(contextStep)),
+      facts_(std::make_shared<wordfacts::WordFactsSource>(appDir_)) {
     assert(contextStep_);
 }
 
@@ -58,8 +59,20 @@ std::optional<PopupEntry> ReadingSession::LookUp(const std::string& word,
     // The history keeps the text the popup shows, so that walking back to
     // the word shows it as the click did.
     if (choices.keepHistory) Store(word, shown.text, context);
-    entryOnView_ = {word, std::move(shown.text), std::move(shown.notes), context};
+    wordfacts::WordFacts facts = FactsOf(word, shown.text, shown.wordTag);
+    entryOnView_ = {word, std::move(shown.text), std::move(shown.notes), context, std::move(facts)};
     return entryOnView_;
+}
+
+void ReadingSession::PutOnView(PopupEntry entry) {
+    entry.facts = FactsOf(entry.word, entry.text, {});
+    entryOnView_ = std::move(entry);
+}
+
+wordfacts::WordFacts ReadingSession::FactsOf(const std::string& word, const std::string& text,
+                                             const std::string& tag) {
+    if (!facts_ || word.empty()) return {};
+    return facts_->FactsOf(word, text, tag);
 }
 
 void ReadingSession::Store(const std::string& word, const std::string& result,
@@ -83,7 +96,8 @@ std::optional<HistoryStep> ReadingSession::WalkHistory(history::HistoryMove move
     if (!shown) return std::nullopt;
     if (move == history::HistoryMove::RemoveEntry && historyListener_)
         historyListener_(position, false);
-    entryOnView_ = {std::move(shown->word), std::move(shown->result), {}, {}};
+    wordfacts::WordFacts facts = FactsOf(shown->word, shown->result, {});
+    entryOnView_ = {std::move(shown->word), std::move(shown->result), {}, {}, std::move(facts)};
     HistoryStep step{entryOnView_, PopupChange::Keep};
     // The double click shows the newest entry, or hides a popup with
     // nothing to show; a walk cut short by an error does neither.

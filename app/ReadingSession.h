@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "history/HistoryWindow.h"
 #include "history/SentenceAtCaret.h"
 #include "history/WordBook.h"
+#include "wordfacts/WordFacts.h"
 
 namespace yomitor::app {
 
@@ -47,6 +49,8 @@ struct PopupEntry {
     std::vector<std::string> notes;
     // Where the word was met; empty when it was typed or came from the history.
     history::WordContext context;
+    // How common the word is and how it sounds, shown beside the entries.
+    wordfacts::WordFacts facts;
 };
 
 // The text a lookup shows, made from the designed result for the sentence
@@ -54,6 +58,9 @@ struct PopupEntry {
 struct ShownResult {
     std::string text;
     std::vector<std::string> notes;
+    // The word's Penn tag in its sentence, when the step tagged it: a
+    // heteronym's pronunciation follows it.
+    std::string wordTag;
 };
 
 // The step between the designed lookup and the popup: given LookUpWord's
@@ -87,6 +94,10 @@ class ReadingSession {
     // history walk shows its hourglass with. Both outlive the session.
     ReadingSession(std::string appDir, history::HistoryWindow& boxes, files::BusyCursor& cursor,
                    ContextStep contextStep = ShowAsLookedUp);
+    // The same for a caller without a display: no hourglass.
+    ReadingSession(std::string appDir, history::HistoryWindow& boxes,
+                   ContextStep contextStep = ShowAsLookedUp)
+        : ReadingSession(std::move(appDir), boxes, files::NoBusyCursor(), std::move(contextStep)) {}
 
     const std::string& AppDir() const { return appDir_; }
     // Replaces the step between the lookup and the popup.
@@ -134,16 +145,28 @@ class ReadingSession {
 
     const PopupEntry& EntryOnView() const { return entryOnView_; }
     // An entry put on view by other means than a lookup or a walk (the
-    // popup's word and text set directly).
-    void PutOnView(PopupEntry entry) { entryOnView_ = std::move(entry); }
+    // popup's word and text set directly); its facts are worked out anew
+    // for its word and text.
+    void PutOnView(PopupEntry entry);
+
+    // Where the facts beside an entry come from: the program folder's
+    // tables and espeak-ng unless replaced; null for no facts at all.
+    void SetWordFacts(std::shared_ptr<wordfacts::WordFactsSource> facts) {
+        facts_ = std::move(facts);
+    }
+    const std::shared_ptr<wordfacts::WordFactsSource>& WordFacts() const { return facts_; }
 
   private:
     std::string appDir_;
     history::HistoryWindow& boxes_;
     files::BusyCursor& cursor_;
     ContextStep contextStep_;
+    std::shared_ptr<wordfacts::WordFactsSource> facts_;
     HistoryListener historyListener_;
     PopupEntry entryOnView_;
+
+    wordfacts::WordFacts FactsOf(const std::string& word, const std::string& text,
+                                 const std::string& tag);
 };
 
 }  // namespace yomitor::app

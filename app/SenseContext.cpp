@@ -21,7 +21,7 @@ ContextStep MakeSenseContextStep(std::string appDir,
                                                  choices.useEnglishEnglish};
         sense::ContextResult ordered =
             sense::ContextStep(*analysis).Order(result, word, sentence, dictionary);
-        ShownResult shown{std::move(ordered.text), {}};
+        ShownResult shown{std::move(ordered.text), {}, std::move(ordered.wordTag)};
         if (!ordered.useNote.empty()) shown.notes.push_back(files::Utf8ToSystem(ordered.useNote));
         return shown;
     };

@@ -28,6 +28,7 @@
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
+#include "app/WordBookFacts.h"
 #include "app/WordMarks.h"
 #include "files/Hourglass.h"
 #include "files/InstanceLock.h"
@@ -627,7 +628,8 @@ void TForm1::SaveWordBook() {
     const std::optional<std::string> path = SaveDialog1->Execute(parent, suggested);
     if (!path) return;
     files::Hourglass busy(cursor_);
-    history::SaveWordBook(appDir_, *path, history::WordBookFormatForFile(*path));
+    history::SaveWordBook(appDir_, *path, history::WordBookFormatForFile(*path),
+                          MakeWordBookFacts(Session().WordFacts(), ShippedAnalysis(appDir_)));
 }
 
 void TForm1::NavigateHistory(int mode) {

@@ -13,6 +13,7 @@
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
 #include "app/UseNoteView.h"
+#include "app/WordFactsView.h"
 #include "app/WordMarks.h"
 #include "files/Hourglass.h"
 
@@ -114,6 +115,7 @@ void TForm2::SetWord(const std::string& word) {
     entry.notes.clear();
     session_.PutOnView(entry);
     ShowWordField(word);
+    ShowWordFacts(*Memo1, session_.EntryOnView().facts);
 }
 
 void TForm2::SetResultText(const std::string& result) {
@@ -121,12 +123,14 @@ void TForm2::SetResultText(const std::string& result) {
     entry.text = result;
     session_.PutOnView(entry);
     ShowText(Word(), result);
+    ShowWordFacts(*Memo1, session_.EntryOnView().facts);
 }
 
 void TForm2::ShowEntry(const PopupEntry& entry) {
     ShowWordField(entry.word);
     ShowText(entry.word, entry.text);
     ShowUseNote(*Memo1, entry.notes);
+    ShowWordFacts(*Memo1, entry.facts);  // after the use line, which it stands left of
 }
 
 void TForm2::ShowWordField(const std::string& word) { Edit1->setText(FromSystemText(word)); }

@@ -46,3 +46,14 @@ target_compile_definitions(bench_window_sense PRIVATE
   DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>"
   TAGGER_MODEL_FILE="${YOMITOR_TAGGER_MODEL}")
 add_dependencies(bench_window_sense yomitor-dictbuild)
+
+# A click with the word's band and IPA against the same click without them.
+add_executable(bench_window_facts ${CMAKE_CURRENT_LIST_DIR}/window_facts.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
+target_link_libraries(bench_window_facts PRIVATE yomitor_forms_voice)
+target_compile_definitions(bench_window_facts PRIVATE
+  DICTBUILD_PROGRAM="$<TARGET_FILE:yomitor-dictbuild>"
+  TAGGER_MODEL_FILE="${YOMITOR_TAGGER_MODEL}"
+  FREQUENCY_TABLE_FILE="${CMAKE_SOURCE_DIR}/data/wordfreq/word-frequency.tsv"
+  PRONUNCIATION_TABLE_FILE="${CMAKE_SOURCE_DIR}/data/cmudict/cmudict-pronunciations.tsv")
+add_dependencies(bench_window_facts yomitor-dictbuild)

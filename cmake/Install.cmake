@@ -16,6 +16,16 @@ set(YOMITOR_TAGGER_ATTRIBUTION data/tagger/README.md data/tagger/LICENSE-CC-BY-S
 foreach(folder voice-edition plain-edition)
   install(FILES ${YOMITOR_TAGGER_ATTRIBUTION} DESTINATION ${folder}/tagger-model COMPONENT folder)
 endforeach()
+# The word tables (the band and IPA beside the entries) likewise, each
+# with its attribution and licence.
+yomitor_install_data_file(data/wordfreq/word-frequency.tsv data/cmudict/cmudict-pronunciations.tsv)
+set(YOMITOR_WORDFREQ_ATTRIBUTION data/wordfreq/README.md data/wordfreq/NOTICE.md
+                                 data/wordfreq/LICENSE-CC-BY-SA-4.0.txt)
+set(YOMITOR_CMUDICT_ATTRIBUTION data/cmudict/README.md)
+foreach(folder voice-edition plain-edition)
+  install(FILES ${YOMITOR_WORDFREQ_ATTRIBUTION} DESTINATION ${folder}/word-frequency COMPONENT folder)
+  install(FILES ${YOMITOR_CMUDICT_ATTRIBUTION} DESTINATION ${folder}/pronunciations COMPONENT folder)
+endforeach()
 foreach(edition voice plain)
   set(folder ${edition}-edition)
   if(edition STREQUAL voice)

@@ -68,6 +68,11 @@ install(CODE "
 # file, cmake/Install.cmake).
 install(FILES ${YOMITOR_TAGGER_ATTRIBUTION} DESTINATION share/doc/yomitor/tagger-model
         COMPONENT package EXCLUDE_FROM_ALL)
+# The word tables' likewise.
+install(FILES ${YOMITOR_WORDFREQ_ATTRIBUTION} DESTINATION share/doc/yomitor/word-frequency
+        COMPONENT package EXCLUDE_FROM_ALL)
+install(FILES ${YOMITOR_CMUDICT_ATTRIBUTION} DESTINATION share/doc/yomitor/pronunciations
+        COMPONENT package EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yomitor)
@@ -98,6 +103,9 @@ set(CPACK_STRIP_FILES OFF)  # stripped above, with the sections Debian leaves ou
 # dictionaries the post-install step builds from.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libzip4, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, poppler-utils, espeak-ng-data, fonts-noto-cjk | fonts-ipafont-gothic, dict-freedict-eng-jpn, edict, enamdict, dict-wn, wordnet-base")
+# The espeak-ng program says a word that neither word table holds in IPA
+# (both editions); without it such a word shows its band alone.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # One package of the component "package"; the folder-of-one's-own rules

@@ -19,6 +19,7 @@ namespace {
 // Buffers a field's making reuses from entry to entry.
 struct Scratch {
     std::string utf8, utf8Word, joined;
+    WordBookFacts facts;  // the entry's, worked out once before its fields
 };
 
 class HtmlOut;
@@ -31,6 +32,8 @@ void EntryHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
 void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
 void DocumentHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
 void DateHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void FrequencyHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
+void IpaHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html);
 
 struct Column {
     const char* name;  // as "#columns:" names it; no separator or quote in it
@@ -40,9 +43,11 @@ struct Column {
 // The export's columns in their order. A new column goes after the last,
 // so that a note type made from an earlier export keeps its fields.
 constexpr std::array kColumns = {
-    Column{"Word", WordHtml},   Column{"Base form", BaseFormHtml}, Column{"Meaning", MeaningHtml},
-    Column{"Entry", EntryHtml}, Column{"Sentence", SentenceHtml},  Column{"Document", DocumentHtml},
-    Column{"Date", DateHtml},
+    Column{"Word", WordHtml},         Column{"Base form", BaseFormHtml},
+    Column{"Meaning", MeaningHtml},   Column{"Entry", EntryHtml},
+    Column{"Sentence", SentenceHtml}, Column{"Document", DocumentHtml},
+    Column{"Date", DateHtml},         Column{"Frequency", FrequencyHtml},
+    Column{"IPA", IpaHtml},
 };
 
 using files::EqualsNoCase;
@@ -300,6 +305,15 @@ void DateHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
     HtmlOfSystemText(std::string_view(entry.time).substr(0, 19), scratch, html);
 }
 
+// The band and its Zipf value, and the IPA: UTF-8 already.
+void FrequencyHtml(const WordBookEntry&, Scratch& scratch, HtmlOut& html) {
+    html.Text(scratch.facts.frequency);
+}
+
+void IpaHtml(const WordBookEntry&, Scratch& scratch, HtmlOut& html) {
+    html.Text(scratch.facts.ipa);
+}
+
 // The bytes a spreadsheet opening a CSV takes as the start of a formula.
 bool StartsFormula(std::string_view field) {
     if (field.empty()) return false;
@@ -333,8 +347,8 @@ void AppendCsvField(std::string_view html, bool firstOfRecord, std::string& reco
 // entry to entry: a record is made whole, then written.
 class WordBookWriter {
   public:
-    WordBookWriter(files::ByteOutput& output, WordBookFormat format)
-        : output_(output), format_(format) {}
+    WordBookWriter(files::ByteOutput& output, WordBookFormat format, const WordBookFactsOf& factsOf)
+        : output_(output), format_(format), factsOf_(factsOf) {}
 
     void WriteHeader() {
         const bool tsv = format_ == WordBookFormat::Tsv;
@@ -354,6 +368,7 @@ class WordBookWriter {
 
     void WriteEntry(const WordBookEntry& entry) {
         record_.clear();
+        scratch_.facts = factsOf_ ? factsOf_(entry) : WordBookFacts{};
         for (size_t i = 0; i < kColumns.size(); ++i) {
             if (format_ == WordBookFormat::Tsv) {
                 if (i > 0) record_ += '\t';
@@ -389,6 +404,7 @@ class WordBookWriter {
 
     files::ByteOutput& output_;
     WordBookFormat format_;
+    const WordBookFactsOf& factsOf_;
     std::string record_, html_;
     Scratch scratch_;
 };
@@ -417,10 +433,11 @@ std::string MarkedSentenceHtml(const std::string& sentence, const std::string& w
     return text;
 }
 
-std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format) {
+std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format,
+                           const WordBookFactsOf& factsOf) {
     std::string text;
     files::TextOutput output(text);
-    WordBookWriter writer(output, format);
+    WordBookWriter writer(output, format, factsOf);
     writer.WriteHeader();
     for (const WordBookEntry& entry : entries) writer.WriteEntry(entry);
     return text;
@@ -462,24 +479,25 @@ std::optional<std::string> ParseSinceDate(const std::string& text) {
 }
 
 void WriteWordBook(const std::string& appDir, WordBookFormat format, const std::string& since,
-                   files::ByteOutput& output) {
-    WordBookWriter writer(output, format);
+                   files::ByteOutput& output, const WordBookFactsOf& factsOf) {
+    WordBookWriter writer(output, format, factsOf);
     writer.WriteHeader();
     ForEachWordBookEntry(appDir, since,
                          [&](const WordBookEntry& entry) { writer.WriteEntry(entry); });
 }
 
 std::string ExportWordBook(const std::string& appDir, WordBookFormat format,
-                           const std::string& since) {
+                           const std::string& since, const WordBookFactsOf& factsOf) {
     std::string text;
     files::TextOutput output(text);
-    WriteWordBook(appDir, format, since, output);
+    WriteWordBook(appDir, format, since, output, factsOf);
     return text;
 }
 
-void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format) {
+void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format,
+                  const WordBookFactsOf& factsOf) {
     files::ReplacingFile file(path);
-    WriteWordBook(appDir, format, {}, file);
+    WriteWordBook(appDir, format, {}, file, factsOf);
     file.Commit();
 }
 

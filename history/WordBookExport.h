@@ -1,8 +1,9 @@
 // The word book as a file for flash-card programs: one line a stored
 // lookup, oldest first, with the fields word, base form, meaning (the first
 // senses of the first entry), entry (the whole result text), sentence (the
-// clicked occurrence of the word marked <b>word</b>), document and date.
-// Fields are HTML (line breaks as <br>, &, < and > escaped) in UTF-8,
+// clicked occurrence of the word marked <b>word</b>), document and date,
+// then the word's frequency band and its IPA (empty when the caller gives
+// no way to work them out). Fields are HTML (line breaks as <br>, &, < and > escaped) in UTF-8,
 // whatever the system code page.
 //
 // Both formats open with the header lines Anki reads its import settings
@@ -19,6 +20,7 @@
 // its size never sets the memory it takes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +38,19 @@ constexpr size_t kMeaningLines = 3;
 // The number of fields a line holds (the columns "#columns:" names).
 size_t WordBookColumnCount();
 
+// What the columns "Frequency" and "IPA" hold for an entry, UTF-8 text:
+// "★★★★★ 5.9" (the band and its Zipf value), "/teɪk/".
+struct WordBookFacts {
+    std::string frequency;
+    std::string ipa;
+};
+// Works them out for an entry (the word, its result and sentence), once an
+// entry; an empty function leaves both columns empty. It must raise nothing.
+using WordBookFactsOf = std::function<WordBookFacts(const WordBookEntry&)>;
+
 // The file's bytes for the entries, in their order.
-std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format);
+std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format,
+                           const WordBookFactsOf& factsOf = {});
 
 // The sentence as HTML with the word marked <b>...</b>: the occurrence that
 // begins at wordOffset (a byte offset into sentence) when a run of ASCII
@@ -62,17 +75,18 @@ std::optional<std::string> ParseSinceDate(const std::string& text);
 // entry as it is read. Raises ComponentError when the history cannot be
 // read or output cannot be written; what was written before stays written.
 void WriteWordBook(const std::string& appDir, WordBookFormat format, const std::string& since,
-                   files::ByteOutput& output);
+                   files::ByteOutput& output, const WordBookFactsOf& factsOf = {});
 
 // WriteWordBook into a text. Raises as ReadWordBook does.
 std::string ExportWordBook(const std::string& appDir, WordBookFormat format,
-                           const std::string& since = {});
+                           const std::string& since = {}, const WordBookFactsOf& factsOf = {});
 
 // WriteWordBook into the file at path, which is replaced only when the
 // whole export is written (files::ReplacingFile: through a link, keeping
 // the file's mode; a read-only file is refused). Raises ComponentError
 // when the history cannot be read or the file not written; the file at
 // path is then as it was.
-void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format);
+void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format,
+                  const WordBookFactsOf& factsOf = {});
 
 }  // namespace yomitor::history

@@ -23,7 +23,14 @@ struct ChildResult {
 
 // The address space a child may take unless its request says otherwise:
 // enough for LibreOffice on a large workbook, far from a machine's memory.
+// A build under AddressSanitizer sets none: its tests start the program's
+// own sanitized tools as children, and the sanitizer reserves terabytes of
+// address space before main runs.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr unsigned long long kChildMemoryLimit = 0;
+#else
 inline constexpr unsigned long long kChildMemoryLimit = 4ull << 30;
+#endif
 
 // Runs argv[0] (a path, not looked up on PATH) with argv and the current
 // environment, stdin from /dev/null and stdout/stderr into logPath. Waits at

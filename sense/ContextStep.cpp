@@ -167,6 +167,7 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
         const size_t clicked = TokenAt(tokens, sentence->wordOffset);
         if (clicked < tokens.size()) {
             use = tokens[clicked].use;
+            out.wordTag = use->xpos;
             phrases =
                 PhraseCandidates(sentence->text, tokens, clicked, FormRowBases(entries, word));
         }

@@ -31,6 +31,7 @@ struct DictionaryChoice {
 struct ContextResult {
     std::string text;     // the result to show and store, system code page
     std::string useNote;  // "動詞として" / "as a verb" (UTF-8), empty when none
+    std::string wordTag;  // the clicked word's Penn tag ("VBD"), empty when it was not tagged
 };
 
 class ContextStep {

@@ -117,7 +117,7 @@ TEST_F(ReadingSessionTest, TheContextStepOrdersWhatIsShownAndStored) {
                                    const history::WordContext& context,
                                    const LookupChoices& choices) {
         seen = {result, word, context.sentence, choices};
-        return ShownResult{"ordered:" + result, {"a note"}};
+        return ShownResult{"ordered:" + result, {"a note"}, {}};
     });
     const LookupChoices choices{true, false, true};
     const auto entry = session.LookUp("take", {"Planes take off.", "", 7}, choices);

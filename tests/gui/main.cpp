@@ -15,6 +15,7 @@ int RunReadingPlaceTest(int argc, char** argv);
 int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
 int RunContextClickTest(int argc, char** argv);
+int RunWordFactsWindowTest(int argc, char** argv);
 int RunWordMarksWindowTest(int argc, char** argv);
 int RunReadingMemoTest(int argc, char** argv);
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         RunOpenFromOutsideTest, RunGuessMarkTest,    RunWordBookWindowTest,     RunPopupPlaceTest,
         RunPopupWordFieldTest,  RunKeyboardTest,     RunReadingPlaceTest,       RunCaptionFitTest,
         RunStatesTest,          RunContextClickTest, RunWordMarksWindowTest,    RunReadingMemoTest,
+        RunWordFactsWindowTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

@@ -108,11 +108,11 @@ std::vector<Row> ExpectedFields(bool tsv) {
          "say<br>言う " + quote + "quoted" + quote + ", comma<br>" + tab +
              "tabbed &lt;x&gt; &amp; y<br><br>say<br>2nd block",
          quote + "I <b>say</b>," + quote + " you <b>Say</b> &amp; go.", "日本" + tab + "語.txt",
-         "2026-01-02 03:04:05"},
+         "2026-01-02 03:04:05", "", ""},
         {"took", "take", "1. 取る<br>2. 乗る<br>3. 撮る",
          "took<br>took → take（過去形）<br>1. 取る<br>2. 乗る<br>3. 撮る<br>4. 要る",
-         "She <b>took</b> it.", "a,b.txt", "2026-01-03 00:00:00"},
-        {tsv ? "&#35;tag" : "#tag", "", "", "r", "", "", "2026-01-04 00:00:00"},
+         "She <b>took</b> it.", "a,b.txt", "2026-01-03 00:00:00", "", ""},
+        {tsv ? "&#35;tag" : "#tag", "", "", "r", "", "", "2026-01-04 00:00:00", "", ""},
     };
 }
 
@@ -121,7 +121,7 @@ TEST(WordBookExport, AnkiTextIsReadBackFieldForField) {
     const std::string text = FormatWordBook(AwkwardEntries(), WordBookFormat::Tsv);
     EXPECT_TRUE(
         text.starts_with("#separator:tab\n#html:true\n#columns:Word\tBase form\tMeaning\tEntry\t"
-                         "Sentence\tDocument\tDate\n"))
+                         "Sentence\tDocument\tDate\tFrequency\tIPA\n"))
         << text;
     // Nothing a tab-separated reader would take for a quote, and one line a lookup.
     const std::string body = text.substr(text.find("\nsay"));
@@ -138,25 +138,26 @@ TEST(WordBookExport, CsvFollowsRfc4180AndIsReadBackFieldForField) {
     // are no record of their own, which Anki would import as a note.
     EXPECT_TRUE(
         text.starts_with("#separator:comma\r\n#html:true\r\n#columns:Word,Base form,"
-                         "Meaning,Entry,Sentence,Document,Date\r\nsay,"))
+                         "Meaning,Entry,Sentence,Document,Date,Frequency,IPA\r\nsay,"))
         << text;
     // Quoted fields, quotes doubled, records ended by CR LF.
     EXPECT_NE(text.find(",\"\"\"I <b>say</b>,\"\" you <b>Say</b> &amp; go.\","), std::string::npos)
         << text;
     EXPECT_NE(text.find(",\"a,b.txt\","), std::string::npos);
     // A record whose first field opens with "#" is no comment to Anki.
-    EXPECT_NE(text.find("\r\n\"#tag\",,,r,,,2026-01-04 00:00:00\r\n"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with(",r,,,2026-01-04 00:00:00\r\n")) << text;
+    EXPECT_NE(text.find("\r\n\"#tag\",,,r,,,2026-01-04 00:00:00,,\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(",r,,,2026-01-04 00:00:00,,\r\n")) << text;
     EXPECT_EQ(ReadWithPython(dir, text, "csv"), ExpectedFields(false));
 }
 
 TEST(WordBookExport, AnEmptyWordBookIsTheHeaderAlone) {
     EXPECT_EQ(FormatWordBook({}, WordBookFormat::Csv),
               "#separator:comma\r\n#html:true\r\n"
-              "#columns:Word,Base form,Meaning,Entry,Sentence,Document,Date\r\n");
-    EXPECT_EQ(FormatWordBook({}, WordBookFormat::Tsv),
-              "#separator:tab\n#html:true\n"
-              "#columns:Word\tBase form\tMeaning\tEntry\tSentence\tDocument\tDate\n");
+              "#columns:Word,Base form,Meaning,Entry,Sentence,Document,Date,Frequency,IPA\r\n");
+    EXPECT_EQ(
+        FormatWordBook({}, WordBookFormat::Tsv),
+        "#separator:tab\n#html:true\n"
+        "#columns:Word\tBase form\tMeaning\tEntry\tSentence\tDocument\tDate\tFrequency\tIPA\n");
 }
 
 TEST(WordBookExport, FieldsAreUtf8WhateverTheSystemCodePage) {

@@ -22,6 +22,7 @@
 #include "storage/Database.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/GoldTags.h"
+#include "wordfacts/WordFacts.h"
 
 namespace yomitor::cli {
 namespace {
@@ -31,13 +32,14 @@ constexpr int kStatusUsage = 2;
 constexpr int kStatusDatabaseError = 3;
 
 constexpr const char* kUsage =
-    "usage: yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
-    "WORD...\n"
-    "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
-    "--batch < WORDS\n"
-    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] TEXT OFFSET\n"
-    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] --batch < "
-    "LINES\n"
+    "usage: yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] "
+    "[--first-headwords | --facts] WORD...\n"
+    "       yomitor-cli lookup [--dir DIR] [--english-english] [--idioms] "
+    "[--first-headwords | --facts] --batch < WORDS\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] [--facts] "
+    "TEXT OFFSET\n"
+    "       yomitor-cli lookup --context [--dir DIR] [--english-english] [--idioms] [--facts] "
+    "--batch < LINES\n"
     "Prints each word's result text; \"NoData\" on standard error for a word not found,\n"
     "and a note on standard error when the first entry is only a near word (a guess).\n"
     "--context prints what the popup shows for a click at byte OFFSET of a memo holding\n"
@@ -47,6 +49,11 @@ constexpr const char* kUsage =
     "annotated file instead of the tagger's (for measuring).\n"
     "--first-headwords prints instead one line a word: word, first headword and where\n"
     "it comes from (word, rule, without-prefix, guess or none), tab separated.\n"
+    "--facts prints instead, also with --context, what the popup shows beside the\n"
+    "entries, one line a word: word, the headword of its band, the band (★★★★★ to ☆),\n"
+    "the IPA between slashes, where it comes from (heteronym, freedict, cmudict,\n"
+    "espeak or none) and the band's Zipf value (empty below the table), tab\n"
+    "separated; \"nodata\" in the fifth field for a word not found.\n"
     "Exit status: 0 all found, 1 some not found, 2 a refused word or bad usage,\n"
     "3 a database failure (also a missing or damaged dictionary).\n";
 
@@ -57,6 +64,7 @@ struct Options {
     bool batch = false;
     bool firstHeadwords = false;
     bool context = false;
+    bool facts = false;
     std::string goldTags;
     std::vector<std::string> words;
 };
@@ -84,6 +92,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
             options.firstHeadwords = true;
         } else if (arg == "--context") {
             options.context = true;
+        } else if (arg == "--facts") {
+            options.facts = true;
         } else if (arg == "--gold-tags" && i + 1 < args.size()) {
             options.goldTags = args[++i];
         } else {
@@ -95,6 +105,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
         return options.batch ? options.words.empty() : options.words.size() == 2;
     }
     if (!options.goldTags.empty()) return false;
+    if (options.facts && options.firstHeadwords) return false;
     return options.batch ? options.words.empty() : !options.words.empty();
 }
 
@@ -177,8 +188,39 @@ void NoteGuess(const std::string& word, const std::string& result) {
     std::fputs(note.c_str(), stderr);
 }
 
+const char* SourceName(wordfacts::IpaSource source) {
+    switch (source) {
+        case wordfacts::IpaSource::Heteronym:
+            return "heteronym";
+        case wordfacts::IpaSource::Freedict:
+            return "freedict";
+        case wordfacts::IpaSource::Cmudict:
+            return "cmudict";
+        case wordfacts::IpaSource::Espeak:
+            return "espeak";
+        case wordfacts::IpaSource::None:
+            return "none";
+    }
+    return "none";
+}
+
+// The --facts line of one word; facts of nothing for a word not found.
+void PrintFacts(const std::string& word, const std::optional<wordfacts::WordFacts>& facts) {
+    std::string line = word + "\t";
+    if (facts) {
+        char zipf[16] = "";
+        if (facts->zipf) std::snprintf(zipf, sizeof zipf, "%.1f", *facts->zipf);
+        line += facts->bandWord + "\t" + facts->stars + "\t" + wordfacts::SlashedIpa(facts->ipa) +
+                "\t" + SourceName(facts->ipaSource) + "\t" + zipf + "\n";
+    } else {
+        line += "\t\t\tnodata\t\n";
+    }
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 // Looks the word up and prints the result; returns the word's status.
-int LookUpAndPrint(const Options& options, const std::string& word) {
+int LookUpAndPrint(const Options& options, const std::string& word,
+                   wordfacts::WordFactsSource& facts) {
     std::string result;
     try {
         result = lookup::LookUpWord(word, options.dir + files::kEnglishJapaneseDictionary,
@@ -190,6 +232,11 @@ int LookUpAndPrint(const Options& options, const std::string& word) {
     }
     if (options.firstHeadwords) {
         PrintFirstHeadword(word, result);
+        return result.empty() ? kStatusNoData : 0;
+    }
+    if (options.facts) {
+        PrintFacts(word,
+                   result.empty() ? std::nullopt : std::optional(facts.FactsOf(word, result, {})));
         return result.empty() ? kStatusNoData : 0;
     }
     if (result.empty()) {
@@ -230,6 +277,10 @@ int LookUpInContext(const Options& options, app::ReadingSession& session, GoldTa
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
         return kStatusDatabaseError;
+    }
+    if (options.facts) {
+        PrintFacts(word, shown ? std::optional(shown->facts) : std::nullopt);
+        return shown ? 0 : kStatusNoData;
     }
     if (!shown) {
         std::fflush(stdout);
@@ -316,6 +367,7 @@ int RunLookup(const std::vector<std::string>& args) {
     if (!DictionaryUsable(options)) return kStatusDatabaseError;
     if (options.context) return RunContextLookups(options);
 
+    wordfacts::WordFactsSource facts(options.dir);
     int status = 0;
     auto note = [&status](int wordStatus) {
         if (wordStatus > status) status = wordStatus;
@@ -330,7 +382,7 @@ int RunLookup(const std::vector<std::string>& args) {
                 return kStatusUsage;
             }
         }
-        for (const std::string& word : words) note(LookUpAndPrint(options, word));
+        for (const std::string& word : words) note(LookUpAndPrint(options, word, facts));
     } else {
         // Empty lines are skipped; a refused line does not stop the rest.
         std::string line;
@@ -343,18 +395,19 @@ int RunLookup(const std::vector<std::string>& args) {
                 note(kStatusUsage);
                 continue;
             }
-            note(LookUpAndPrint(options, word));
+            note(LookUpAndPrint(options, word, facts));
         }
     }
     if (std::fflush(stdout) != 0) return kStatusDatabaseError;
     return status;
 }
 
-const Registration kLookup({"lookup",
-                            "lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords] "
-                            "(WORD... | --batch)"
-                            "   the dictionary result text of each word",
-                            RunLookup});
+const Registration kLookup(
+    {"lookup",
+     "lookup [--dir DIR] [--english-english] [--idioms] [--first-headwords | --facts] "
+     "(WORD... | --batch)"
+     "   the dictionary result text of each word",
+     RunLookup});
 
 }  // namespace
 }  // namespace yomitor::cli

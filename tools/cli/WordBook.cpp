@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SenseContext.h"
+#include "app/WordBookFacts.h"
 #include "files/Output.h"
 #include "history/WordBookExport.h"
 #include "tools/cli/Command.h"
@@ -54,7 +56,9 @@ int RunWordBook(const std::vector<std::string>& args) {
     // Entry by entry as it is read; a write that fails (a full disk) ends
     // the run with its message and status 1 (main reports what is raised).
     files::DescriptorOutput output(STDOUT_FILENO, "standard output");
-    history::WriteWordBook(dir, format, since, output);
+    history::WriteWordBook(dir, format, since, output,
+                           app::MakeWordBookFacts(std::make_shared<wordfacts::WordFactsSource>(dir),
+                                                  app::ShippedAnalysis(dir)));
     output.Flush();
     return 0;
 }

@@ -155,7 +155,6 @@ class AnsweringDialog : public app::TOpenDialog {
 // boxes counted; what the program's main does, minus the message loop.
 struct Windows {
     explicit Windows(const std::string& appDir) {
-        app::InstallCursorHooks();
         app::SetMessageBoxHandler([this](const app::MessageBoxRequest&) { ++messageBoxes; });
         form1 = std::make_unique<app::TForm1>(appDir);
         form2 = std::make_unique<app::TForm2>(*form1);

@@ -370,8 +370,8 @@ void MeasureSize(const std::string& folder, int entries) {
         const bool peakKnown = ResetPeak();
         const long before = MemoryKb("VmRSS:");
         ours.push_back(MillisOf([&] {
-            const auto shown =
-                history::NavigateHistory(appDir, window.word, history::HistoryMove::ShowOlder);
+            const auto shown = history::NavigateHistory(
+                appDir, window.word, history::HistoryMove::ShowOlder, files::NoBusyCursor());
             if (shown) {
                 window.word = shown->word;
                 window.text = shown->result;

@@ -21,7 +21,6 @@ int main(int argc, char** argv) {
         window = std::make_unique<QWidget>();
         window->resize(720, 500);
     } else {
-        yomitor::app::InstallCursorHooks();
         const std::string folder = argc > 2 ? argv[2] : QDir::tempPath().toStdString() + "/";
         auto form1 = std::make_unique<yomitor::app::TForm1>(folder);
         popup = std::make_unique<yomitor::app::TForm2>(*form1);

@@ -1,10 +1,10 @@
 // What the window benchmarks share: a program folder of their own with a
 // small generated English-Japanese dictionary, documents made of known words
 // with the caret places of those words, an open dialog that answers with a
-// path, message boxes counted instead of shown, and the process's memory.
+// path, and message boxes counted instead of shown. The median, the
+// process's memory and Fail come from the shared support, for the window
+// benchmarks that name them through this header.
 #pragma once
-
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QString>
@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "Fail.h"
+#include "Memory.h"
+#include "Statistics.h"
+#include "TempFolder.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
@@ -33,11 +37,6 @@ namespace yomitor::bench {
 // generated dictionary.
 inline constexpr const char* kDocumentLine =
     "The reader clicks on international words such as running and looked.";
-
-[[noreturn]] inline void Fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::exit(1);
-}
 
 // Writes a document of about `bytes` bytes: kDocumentLine with CR LF, repeated.
 inline void WriteDocument(const std::string& path, size_t bytes) {
@@ -70,12 +69,6 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
     return places;
 }
 
-// The median of the figures.
-inline double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Caret places in the middle of a text's words of minLength letters (a to
 // z) or more, at most count of them in a random order.
 inline std::vector<int> LetterWordPlaces(const QString& text, int count, int minLength,
@@ -98,11 +91,7 @@ inline std::vector<int> LetterWordPlaces(const QString& text, int count, int min
 // words, each with a short entry.
 class ProgramFolder {
   public:
-    ProgramFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "yomitor-bench-window-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
-        path_ = pattern + "/";
+    ProgramFolder() : folder_("window"), path_(folder_.Path()) {
         std::filesystem::create_directories(path_ + "qmtDICDATA");
         WriteSource(path_ + "qmtDICDATA/qmtDICEJ.txt");
         const auto report = storage::RebuildDictionaries(path_);
@@ -110,10 +99,6 @@ class ProgramFolder {
         for (const auto& d : report.dictionaries)
             filled = filled || (d.name == "qmtDICEJ" && d.filled && d.rowCount > 0);
         if (report.stoppedEarly || !filled) Fail("the dictionary rebuild failed");
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
     const std::string& Path() const { return path_; }
 
@@ -136,6 +121,7 @@ class ProgramFolder {
                 << "/\r\n1. \xe8\xaa\xad\xe3\x82\x80, \xe8\xa8\x80\xe8\x91\x89 (the sense of " << w
                 << ")\r\n2. \xe6\x84\x8f\xe5\x91\xb3 (another sense)\"\r\n";
     }
+    TempFolder folder_;
     std::string path_;
 };
 
@@ -182,15 +168,5 @@ struct Windows {
     AnsweringDialog* dialog = nullptr;
     int messageBoxes = 0;
 };
-
-// A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"); -1 when absent.
-inline long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string head = key;
-    while (std::getline(status, line))
-        if (line.rfind(head, 0) == 0) return std::atol(line.c_str() + head.size());
-    return -1;
-}
 
 }  // namespace yomitor::bench

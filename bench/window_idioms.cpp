@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
 #include "ShippedDictionaries.h"
 #include "WindowBench.h"
 #include "app/TForm1.h"
@@ -31,15 +32,10 @@ using namespace yomitor::bench;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int clicks = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_idioms [--clicks N]");
-    }
+    const Options options(argc, argv, "usage: bench_window_idioms [--clicks N]");
+    const int clicks = std::max(1, static_cast<int>(options.Number("--clicks", 400)));
     QApplication application(argc, argv);
-    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-idioms");
+    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "idioms");
     {
         Windows windows(folder);
         windows.Open("/usr/share/common-licenses/GPL-3");

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
 #include "ShippedDictionaries.h"
 #include "WindowBench.h"
 #include "app/ReadingSession.h"
@@ -51,15 +52,10 @@ std::vector<std::string> Lines(const std::string& shown) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int clicks = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_sense [--clicks N]");
-    }
+    const Options options(argc, argv, "usage: bench_window_sense [--clicks N]");
+    const int clicks = std::max(1, static_cast<int>(options.Number("--clicks", 400)));
     QApplication application(argc, argv);
-    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-sense");
+    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "sense");
     std::filesystem::copy_file(TAGGER_MODEL_FILE, folder + "english-ewt.model");
     int failed = 0;
     {

@@ -22,8 +22,9 @@ extern char** environ;
 
 namespace yomitor::bench {
 
-// Where a program's standard streams go; errorToOutput sends its standard
-// error to the file of its standard output.
+// Where a program's standard streams go: a file each, or this process's own
+// stream when empty; errorToOutput sends its standard error to the file of
+// its standard output.
 struct Streams {
     std::string input = "/dev/null";
     std::string output = "/dev/null";
@@ -39,12 +40,14 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const Streams& s
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, streams.input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, streams.output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!streams.input.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, streams.input.c_str(), O_RDONLY, 0);
+    if (!streams.output.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, streams.output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (streams.errorToOutput)
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    else
+    else if (!streams.error.empty())
         posix_spawn_file_actions_addopen(&actions, 2, streams.error.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::fflush(stdout);
@@ -99,7 +102,7 @@ inline std::string RunMeasurementChild(const std::string& what, const std::strin
                                        const std::string& outputFile) {
     Streams streams;
     streams.output = outputFile;
-    streams.error = "/dev/stderr";
+    streams.error.clear();
     const ProgramRun run = RunProgram({"/proc/self/exe", "--child", what, argument}, streams);
     if (run.status != 0) Fail(what + " failed on " + argument);
     std::string figures = FileText(outputFile);

@@ -86,6 +86,23 @@ inline std::vector<int> LetterWordPlaces(const QString& text, int count, int min
     return places;
 }
 
+// The distinct lines of a shown text, sorted: the sense step moves lines and
+// shows an entry shown twice once, so every line of LookUpWord's result is
+// among the lines it shows.
+inline std::vector<std::string> ShownLines(const std::string& shown) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < shown.size()) {
+        size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        lines.push_back(shown.substr(start, end - start));
+        start = end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
 // A program folder in the temporary folder with qmtDICEJ built from a
 // generated source: every word of kDocumentLine and a few thousand made-up
 // words, each with a short entry.

@@ -31,23 +31,6 @@ namespace {
 
 using namespace yomitor::bench;
 
-// The distinct lines of a shown text, sorted: the step moves lines and
-// shows an entry shown twice once, so every line of LookUpWord's result is
-// among the lines it shows.
-std::vector<std::string> Lines(const std::string& shown) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < shown.size()) {
-        size_t end = shown.find('\n', start);
-        if (end == std::string::npos) end = shown.size();
-        lines.push_back(shown.substr(start, end - start));
-        start = end + 1;
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,8 +84,8 @@ int main(int argc, char** argv) {
                 with.push_back(click(places[i], true, on));
             }
             if (windows.messageBoxes != boxes) continue;  // "NoData" both times
-            const std::vector<std::string> kept = Lines(on);
-            for (const std::string& line : Lines(off)) {
+            const std::vector<std::string> kept = ShownLines(on);
+            for (const std::string& line : ShownLines(off)) {
                 if (!std::binary_search(kept.begin(), kept.end(), line)) ++lost;
             }
         }

@@ -127,7 +127,7 @@ int main() {
     yomitor::bench::PrintBenchLine(name, pdfOurs.wall, "s", "pdftotext alone", pdfPlain.wall,
                                    "<= 1.3");
     yomitor::bench::PrintBenchLine(name + ", CPU time", pdfOurs.cpu, "s",
-                                   "pdftotext alone, CPU time", pdfPlain.cpu, "-");
+                                   "pdftotext alone, CPU time", pdfPlain.cpu, "<= 3");
     if (Words(ours, true) != Words(plain, true)) {
         std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
         ++failures;
@@ -142,7 +142,7 @@ int main() {
     std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
                 pdfSingle / pdfPlain.wall);
     yomitor::bench::PrintBenchLine(name + ", one child", pdfSingle, "s", "pdftotext alone",
-                                   pdfPlain.wall, "-");
+                                   pdfPlain.wall, "<= 1.3");
     if (single != ours) {
         std::fprintf(stderr, "formats_bench: one child and several give different texts\n");
         ++failures;
@@ -162,7 +162,7 @@ int main() {
                                        "pdftotext alone, one processor", plainOne.wall, "<= 1.3");
         yomitor::bench::PrintBenchLine(name + ", one processor, CPU time", oursOne.cpu, "s",
                                        "pdftotext alone, one processor, CPU time", plainOne.cpu,
-                                       "-");
+                                       "<= 1.3");
         if (oneText != ours) {
             std::fprintf(stderr, "formats_bench: one processor gives another text\n");
             ++failures;

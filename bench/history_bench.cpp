@@ -255,14 +255,15 @@ void FreeShareRead(const std::string& path) {
 // it replaced (kept as history), and against its budget.
 void Report(const std::string& name, const std::vector<double>& ours,
             const std::vector<double>& floor, const std::string& floorTarget,
-            const std::vector<double>& raw, const std::string& budgetName = "", double budget = 0) {
+            const std::vector<double>& raw, const std::string& rawTarget,
+            const std::string& budgetName = "", double budget = 0) {
     const double a = Median(ours), f = Median(floor), b = Median(raw);
     std::printf("%-44s median %8.2f ms   floor %8.3f ms   designed work %8.2f ms   ratio %6.3f\n",
                 name.c_str(), a, f, b, a / b);
     yomitor::bench::PrintBenchLine("history: " + name, a, "ms",
                                    "the same on an open connection (floor)", f, floorTarget);
     yomitor::bench::PrintBenchLine("history: " + name, a, "ms",
-                                   "raw statements of the designed work (before)", b, "< 1.5");
+                                   "raw statements of the designed work", b, rawTarget);
     if (budget > 0)
         yomitor::bench::PrintBenchLine("history: " + name, a, "ms", budgetName, budget, "<= 1");
 }
@@ -424,7 +425,7 @@ void MeasureSize(const std::string& folder, int entries) {
         }
     }
     if (window.messages) throw std::runtime_error("AddToHistory failed");
-    Report("AddToHistory (replace a word), " + at, ours, floor, "<= 2", raw);
+    Report("AddToHistory (replace a word), " + at, ours, floor, "<= 2", raw, "<= 1.5");
 
     // "←" from a word at a random place of the history.
     ours.clear();
@@ -458,7 +459,7 @@ void MeasureSize(const std::string& folder, int entries) {
                 throw std::runtime_error("the floor and ours disagree on " + word);
         }
     }
-    Report("NavigateHistory (mode 2, \"<-\"), " + at, ours, floor, "<= 2", raw,
+    Report("NavigateHistory (mode 2, \"<-\"), " + at, ours, floor, "<= 2", raw, "< 1",
            "budget 2 ms (fixed, not measured)", 2);
     const double older = Median(ours);
     if (!peaks.empty())

@@ -78,7 +78,7 @@ int main() {
         "Open 50 MB plain text to memo text: %.3f s; bare read (baseline): %.3f s; ratio %.2f\n",
         open, read, open / read);
     yomitor::bench::PrintBenchLine("open 50 MB plain text to memo text", open, "s", "bare read",
-                                   read);
+                                   read, "<= 4.5");
 
     return sink == 0 ? 1 : 0;
 }

@@ -98,11 +98,11 @@ int main(int argc, char** argv) {
                 "the tagger's model", modelBytes / 1e3, programBytes / 1e3,
                 programBytes ? static_cast<double>(modelBytes) / programBytes : 0.0);
     yomitor::bench::PrintBenchLine("tokenize and tag a sentence of ~30 words", tagUs, "us",
-                                   "tokenizing it", tokenizeUs);
+                                   "tokenizing it", tokenizeUs, "<= 30");
     yomitor::bench::PrintBenchLine("load the tagger's model", load * 1e3, "ms", "reading its bytes",
-                                   read * 1e3);
+                                   read * 1e3, "<= 60");
     yomitor::bench::PrintBenchLine("the tagger's model", static_cast<double>(modelBytes) / 1e3,
                                    "kB", "the voice edition's program",
-                                   static_cast<double>(programBytes) / 1e3);
+                                   static_cast<double>(programBytes) / 1e3, "<= 1");
     return sink == 0;  // keeps the work from being optimised away
 }

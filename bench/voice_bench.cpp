@@ -64,7 +64,7 @@ int main() {
     std::printf("Start on a %zu MB memo: %.3f s; one copy of the text: %.3f s; ratio %.1f\n",
                 memo.size() >> 20, startSeconds, copySeconds, startSeconds / copySeconds);
     yomitor::bench::PrintBenchLine("voice Start on a 50 MB memo", startSeconds, "s",
-                                   "one copy of the text", copySeconds);
+                                   "one copy of the text", copySeconds, "<= 18");
 
     yomitor::voice::UseSpeechSinkForTests({.wavPath = {}, .pace = 0});
     std::u16string text;

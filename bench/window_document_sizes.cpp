@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
             open.seconds / bare.seconds, open.peakMb / bare.peakMb);
         const std::string size = std::to_string(megabytes) + " MB";
         PrintBenchLine("open a " + size + " document, click to text shown", open.seconds, "s",
-                       "bare read of the file", bare.seconds);
+                       "bare read of the file", bare.seconds, "-");
         PrintBenchLine("open a " + size + " document, peak memory", open.peakMb, "MB",
-                       "bare read of the file", bare.peakMb);
+                       "bare read of the file", bare.peakMb, "<= 3");
     }
     return 0;
 }

@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     const std::string what =
         std::to_string(megabytes) + " MB document + " + std::to_string(lookups) + " lookups";
     PrintBenchLine("peak resident memory, " + what, Mb(ours.endPeakKb), "MB",
-                   "right after start-up", Mb(ours.startPeakKb));
+                   "right after start-up", Mb(ours.startPeakKb), "<= 12.5");
     PrintBenchLine("peak memory growth, " + what, Mb(growth), "MB",
-                   "bare QPlainTextEdit, same text", Mb(bareGrowth));
+                   "bare QPlainTextEdit, same text", Mb(bareGrowth), "<= 1");
     return 0;
 }

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         PrintBenchLine("lookup click with the sense step, shipped dictionaries", a, "us",
                        "the same click without it", b, "<= 1.3");
         PrintBenchLine("first click with the sense step (tagger model read)", firstClick, "us",
-                       "a later click without it", b, "-");
+                       "a later click without it", b, "<= 20");
         if (lost) {
             std::fprintf(stderr, "bench_window_sense: %zu lines of LookUpWord's results missing\n",
                          lost);

@@ -31,9 +31,9 @@ std::string TargetAndMet(const std::string& table, const std::string& figure) {
     const size_t at = table.find("\n" + figure + "  ");
     if (at == std::string::npos) return "no row " + figure;
     const std::string line = table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+    static const std::regex kGap(" {2,}");
     std::vector<std::string> columns;
-    for (std::sregex_token_iterator it(line.begin(), line.end(), std::regex(" {2,}"), -1), end;
-         it != end; ++it)
+    for (std::sregex_token_iterator it(line.begin(), line.end(), kGap, -1), end; it != end; ++it)
         columns.push_back(*it);
     if (columns.size() != 8) return "columns: " + line;
     return columns[5] + " | " + columns[6];

@@ -2,6 +2,7 @@
 #include "app/LookupContext.h"
 
 #include "app/MemoText.h"
+#include "app/ReadingMemo.h"
 
 namespace yomitor::app {
 
@@ -10,10 +11,22 @@ namespace yomitor::app {
 // at the caret needs fewer.
 static_assert(history::kSentenceReach + 1 >= kCaretCharacters);
 
-ClickedText ClickAtCaret(const QPlainTextEdit& memo, history::LineBreaks lineBreaks,
-                         const std::string& document) {
+namespace {
+template <class Memo>
+ClickedText ClickIn(const Memo& memo, history::LineBreaks lineBreaks, const std::string& document) {
     CaretText around = TextAroundCaret(memo, static_cast<int>(history::kSentenceReach) + 1);
     return {std::move(around.text), static_cast<size_t>(around.caret), lineBreaks, document};
+}
+}  // namespace
+
+ClickedText ClickAtCaret(const QPlainTextEdit& memo, history::LineBreaks lineBreaks,
+                         const std::string& document) {
+    return ClickIn(memo, lineBreaks, document);
+}
+
+ClickedText ClickAtCaret(const ReadingMemo& memo, history::LineBreaks lineBreaks,
+                         const std::string& document) {
+    return ClickIn(memo, lineBreaks, document);
 }
 
 }  // namespace yomitor::app

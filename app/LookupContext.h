@@ -11,10 +11,14 @@ class QPlainTextEdit;
 
 namespace yomitor::app {
 
+class ReadingMemo;
+
 // The text is read only within reach of the caret, so the cost does not
 // grow with the document. document: the open document's file name, empty
 // for the popup's entries, which were met in no document.
 ClickedText ClickAtCaret(const QPlainTextEdit& memo, history::LineBreaks lineBreaks,
+                         const std::string& document = {});
+ClickedText ClickAtCaret(const ReadingMemo& memo, history::LineBreaks lineBreaks,
                          const std::string& document = {});
 
 }  // namespace yomitor::app

@@ -5,7 +5,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
+#include "app/ReadingMemo.h"
 #include "files/CodePage.h"
 #include "lookup/WordAtCaret.h"
 
@@ -27,17 +29,24 @@ std::string SelectionBytes(const QTextDocument& document, int from, int to) {
 }
 }  // namespace
 
-// Line ends are changed on the bytes in one pass: QString::replace over the
-// hundreds of thousands of line ends of a large document costs seconds.
-std::string ToSystemText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+namespace {
+// UTF-8 with LF as system code page bytes with CR LF. Line ends are changed
+// on the bytes in one pass: QString::replace over the hundreds of thousands
+// of line ends of a large document costs seconds.
+std::string SystemBytes(std::string_view utf8) {
     std::string crlf;
-    crlf.reserve(static_cast<size_t>(utf8.size()) + static_cast<size_t>(utf8.count('\n')));
+    crlf.reserve(utf8.size() + static_cast<size_t>(std::count(utf8.begin(), utf8.end(), '\n')));
     for (char c : utf8) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
     return files::Utf8ToSystem(crlf);
+}
+}  // namespace
+
+std::string ToSystemText(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return SystemBytes(std::string_view(utf8.data(), static_cast<size_t>(utf8.size())));
 }
 
 QString FromSystemText(const std::string& text) {
@@ -99,6 +108,31 @@ CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters) {
     result.caret = static_cast<int>(result.text.size());
     result.text += files::Utf8ToSystem(WithCrLf(right).toStdString());
     return result;
+}
+
+CaretText TextAroundCaret(const ReadingMemo& memo, int characters) {
+    // Two slices of the chunked text: the cost does not grow with the document.
+    const MemoBuffer& text = memo.Buffer();
+    const MemoBuffer::Position caret = memo.textCursor().selectionStart();
+    const MemoBuffer::Position from = text.CharacterStart(caret - characters);
+    MemoBuffer::Position to = std::min(text.Size(), caret + characters);
+    if (text.CharacterStart(to) != to) ++to;  // the whole of a character cut in two
+    CaretText result;
+    result.text = SystemBytes(text.Text(from, caret));
+    result.caret = static_cast<int>(result.text.size());
+    result.text += SystemBytes(text.Text(caret, to));
+    return result;
+}
+
+std::string WordAtCaret(const ReadingMemo& memo) {
+    const CaretText around = TextAroundCaret(memo);
+    return lookup::ExtractWordAt(around.text, around.caret);
+}
+
+std::string TextFromCaret(ReadingMemo& memo) {
+    memo.FinishLoading();
+    const MemoBuffer& text = memo.Buffer();
+    return SystemBytes(text.Text(memo.textCursor().selectionStart(), text.Size()));
 }
 
 std::string WordAtCaret(const QPlainTextEdit& memo) {

@@ -11,6 +11,8 @@ class QPlainTextEdit;
 
 namespace yomitor::app {
 
+class ReadingMemo;
+
 // Widget text -> system code page with CR LF line ends, and back.
 std::string ToSystemText(const QString& text);
 QString FromSystemText(const std::string& text);
@@ -33,12 +35,15 @@ struct CaretText {
     int caret = 0;
 };
 CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters = kCaretCharacters);
+CaretText TextAroundCaret(const ReadingMemo& memo, int characters = kCaretCharacters);
 
 // The word at the memo's caret; empty when no letter touches it.
 std::string WordAtCaret(const QPlainTextEdit& memo);
+std::string WordAtCaret(const ReadingMemo& memo);
 
 // The memo's text from the caret (selection start) to its end, the whole
-// text when the caret is at 0.
+// text when the caret is at 0. A document still arriving is taken whole first.
 std::string TextFromCaret(const QPlainTextEdit& memo);
+std::string TextFromCaret(ReadingMemo& memo);
 
 }  // namespace yomitor::app

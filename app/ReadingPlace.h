@@ -3,28 +3,22 @@
 // that a long text does not jump back to its start.
 #pragma once
 
-class QPlainTextEdit;
+#include "app/ReadingMemo.h"
 
 namespace yomitor::app {
 
-// The position of the first character of the memo's top visual line.
-int TopCharacter(const QPlainTextEdit& memo);
-
-// Scrolls the memo so that the visual line holding the character is at the
-// top (or as near the top as the end of the text allows).
-void ScrollToCharacter(QPlainTextEdit& memo, int character);
-
-// Notes the top line when made and brings it back to the top when it goes.
+// Notes the first character of the memo's top visual line when made, and
+// brings the visual line holding it back to the top when it goes.
 class KeepReadingPlace {
   public:
-    explicit KeepReadingPlace(QPlainTextEdit& memo);
+    explicit KeepReadingPlace(ReadingMemo& memo);
     ~KeepReadingPlace();
     KeepReadingPlace(const KeepReadingPlace&) = delete;
     KeepReadingPlace& operator=(const KeepReadingPlace&) = delete;
 
   private:
-    QPlainTextEdit& memo_;
-    int character_;
+    ReadingMemo& memo_;
+    ReadingMemo::Position character_;
 };
 
 }  // namespace yomitor::app

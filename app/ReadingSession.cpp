@@ -60,6 +60,7 @@ std::optional<PopupEntry> ReadingSession::LookUp(const std::string& word,
 void ReadingSession::Store(const std::string& word, const std::string& result,
                            const history::WordContext& context) {
     history::AddToHistory(boxes_, appDir_, word, result, context);
+    if (historyListener_) historyListener_(word, true);
 }
 
 void ReadingSession::StoreEntryOnView() {
@@ -70,11 +71,13 @@ std::optional<HistoryStep> ReadingSession::WalkHistory(history::HistoryMove move
                                                        const std::string& wordField,
                                                        const LookupChoices& choices) {
     if (!choices.keepHistory) return std::nullopt;
-    const std::string& position =
+    const std::string position =
         move == history::HistoryMove::RemoveEntry ? entryOnView_.word : wordField;
     std::optional<history::HistoryEntryShown> shown =
         history::NavigateHistory(appDir_, position, move);
     if (!shown) return std::nullopt;
+    if (move == history::HistoryMove::RemoveEntry && historyListener_)
+        historyListener_(position, false);
     entryOnView_ = {std::move(shown->word), std::move(shown->result), {}, {}};
     HistoryStep step{entryOnView_, PopupChange::Keep};
     // The double click shows the newest entry, or hides a popup with

@@ -90,6 +90,10 @@ class ReadingSession {
     const std::string& AppDir() const { return appDir_; }
     // Replaces the step between the lookup and the popup.
     void SetContextStep(ContextStep step);
+    // Told of each word stored in the history (true) or whose entry a walk
+    // removed (false), so a window can follow the word book.
+    using HistoryListener = std::function<void(const std::string& word, bool stored)>;
+    void SetHistoryListener(HistoryListener listener) { historyListener_ = std::move(listener); }
 
     // The word a click touches, lower-case a to z; empty when none does
     // (the click then does nothing).
@@ -136,6 +140,7 @@ class ReadingSession {
     std::string appDir_;
     history::HistoryWindow& boxes_;
     ContextStep contextStep_;
+    HistoryListener historyListener_;
     PopupEntry entryOnView_;
 };
 

@@ -1,10 +1,6 @@
 // Parsing, validation and formatting of "APPST.txt".
 #include "app/SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,6 +9,7 @@
 
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
+#include "files/ReplacingFile.h"
 
 namespace yomitor::app {
 namespace {
@@ -89,59 +86,9 @@ std::string FormatSettings(const WindowSettings& s) {
     return text;
 }
 
-namespace {
-
-// The written copy reaches the disk before it is renamed over the old file,
-// so that a power cut cannot leave an empty file under the old name.
-void SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced) throw ComponentError("Cannot write " + path);
-}
-
-// The new file takes the old one's permissions (a user who made the
-// settings private keeps them private).
-void KeepMode(const std::string& old, const std::string& replacement) {
-    struct stat info {};
-    if (::stat(old.c_str(), &info) == 0) ::chmod(replacement.c_str(), info.st_mode & 07777);
-}
-
-// The file a settings path stands for: a link there is the user's way of
-// keeping the settings elsewhere, so the name it leads to (through every
-// link, relative ones from their own folder) is the one to replace. A link
-// that leads nowhere yet leads to the file to make.
-std::string FollowLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) return path;
-        target.resize(static_cast<std::size_t>(length));
-        const std::size_t slash = path.rfind('/');
-        path = (!target.empty() && target.front() == '/') || slash == std::string::npos
-                   ? target
-                   : path.substr(0, slash + 1) + target;
-    }
-    throw ComponentError("Cannot write " + path + ": too many levels of links");
-}
-
-// A read-only settings file is not replaced behind the user's back: its
-// write fails, as any program's would. The mode decides, so that root (for
-// whom access() says yes to everything) is refused as well.
-void RequireWritable(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return;  // no file yet: it is made
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
-        throw ComponentError("Cannot write " + path + ": the file is read-only");
-}
-
-}  // namespace
-
 void WriteSettingsFile(const std::string& path, const WindowSettings& settings) {
-    const std::string target = FollowLinks(path);
-    RequireWritable(target);
+    const std::string target = files::FollowLinks(path);
+    files::RequireWritable(target);
     const std::string scratch = target + ".new";
     const std::string text = FormatSettings(settings);
     files::FileSystemObject fso;
@@ -153,8 +100,8 @@ void WriteSettingsFile(const std::string& path, const WindowSettings& settings) 
             start = end + 2;
         }
         stream->Close();
-        KeepMode(target, scratch);
-        SyncFile(scratch);
+        files::KeepMode(target, scratch);
+        files::SyncFile(scratch);
         if (std::rename(scratch.c_str(), target.c_str()) != 0)
             throw ComponentError("Cannot replace " + target);
     } catch (...) {

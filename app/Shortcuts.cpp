@@ -26,9 +26,10 @@ bool IsEnter(const QKeyEvent& key) {
 // Enter on a word in a memo looks the word up instead of breaking the line;
 // elsewhere in the memo Enter still breaks it. (The page keys need nothing
 // here: the memo does not claim them, so the window's shortcuts get them.)
+template <class Memo>
 class EnterLooksUp : public QObject {
   public:
-    EnterLooksUp(TMemo& memo, std::function<void()> lookUp)
+    EnterLooksUp(Memo& memo, std::function<void()> lookUp)
         : QObject(&memo), memo_(memo), lookUp_(std::move(lookUp)) {
         memo.installEventFilter(this);
     }
@@ -42,7 +43,7 @@ class EnterLooksUp : public QObject {
     }
 
   private:
-    TMemo& memo_;
+    Memo& memo_;
     std::function<void()> lookUp_;
 };
 
@@ -52,7 +53,7 @@ class EnterLooksUp : public QObject {
 // the wheel scrolls as always.
 class CtrlWheelStepsFont : public QObject {
   public:
-    CtrlWheelStepsFont(TMemo& memo, QAbstractButton* larger, QAbstractButton* smaller)
+    CtrlWheelStepsFont(QAbstractScrollArea& memo, QAbstractButton* larger, QAbstractButton* smaller)
         : QObject(&memo), viewport_(memo.viewport()), larger_(larger), smaller_(smaller) {
         viewport_->installEventFilter(this);
     }
@@ -111,7 +112,7 @@ void InstallMainWindowKeys(TForm1& form) {
     QObject::connect(escape, &QShortcut::activated, &form, [&form] {
         if (PopupView* popup = form.Popup(); popup && popup->IsShowing()) popup->Close();
     });
-    new EnterLooksUp(*form.Memo1, [&form] { form.Memo1Click(); });
+    new EnterLooksUp<ReadingMemo>(*form.Memo1, [&form] { form.Memo1Click(); });
     new CtrlWheelStepsFont(*form.Memo1, form.Button4, form.Button3);
 
     Explain(form.Button1, QStringLiteral("文書を開く"), open);
@@ -124,7 +125,7 @@ void InstallMainWindowKeys(TForm1& form) {
 void InstallPopupKeys(TForm2& popup) {
     const QKeySequence escape(Qt::Key_Escape);
     PressOn(popup, popup.Button1, {escape});
-    new EnterLooksUp(*popup.Memo1, [&popup] { popup.Memo1Click(); });
+    new EnterLooksUp<TMemo>(*popup.Memo1, [&popup] { popup.Memo1Click(); });
     Explain(popup.Button1, QStringLiteral("閉じる"), escape);
     Explain(popup.Edit1, QStringLiteral("入れた語を引く"), QKeySequence(Qt::Key_Enter));
 }

@@ -17,6 +17,7 @@
 #include "app/CaptionFit.h"
 #include "app/ConversionPump.h"
 #include "app/DocumentDrop.h"
+#include "app/DocumentPlaces.h"
 #include "app/LookupContext.h"
 #include "app/MemoText.h"
 #include "app/ReaderView.h"
@@ -27,6 +28,7 @@
 #include "app/SettingsFile.h"
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
+#include "app/WordMarks.h"
 #include "files/Hourglass.h"
 #include "files/InstanceLock.h"
 #include "files/ProgramFolder.h"
@@ -130,12 +132,59 @@ class MainWindowBoxes : public history::HistoryWindow {
 // The main window as document opening sees it.
 class MainWindowDocuments : public import::DocumentWindow {
   public:
+    // Enough of a document's first bytes for its first screen, and what
+    // each later turn of the event loop reads.
+    static constexpr std::size_t kFirstPieceBytes = 256 * 1024;
+    static constexpr std::size_t kPieceBytes = 4u << 20;
+
     explicit MainWindowDocuments(TForm1& form) : form_(form) {}
     std::optional<std::string> ChooseDocument(const std::string& initialFolder) override {
-        return form_.OpenDialog1->Execute(&form_, initialFolder);
+        std::optional<std::string> chosen = form_.OpenDialog1->Execute(&form_, initialFolder);
+        if (chosen) opening = *chosen;
+        return chosen;
     }
     void SetMemoText(const std::string& text) override {
-        form_.Memo1->setPlainText(FromSystemText(text));
+        KeepPlace();
+        form_.Memo1->ShowDocument(text, {});
+        ReturnToPlace();
+    }
+    // The first piece is shown at once, the rest arrive while the window
+    // is in use. A piece that fails later ends the reading as an open that
+    // fails does: the caption is emptied, a document too large is reported.
+    void SetMemoPieces(std::unique_ptr<import::DocumentPieces> pieces) override {
+        std::optional<import::DocumentPieces::Piece> first = pieces->Next(kFirstPieceBytes);
+        KeepPlace();
+        if (!first) {
+            form_.Memo1->ShowDocument({}, {});
+            ReturnToPlace();
+            return;
+        }
+        std::shared_ptr<import::DocumentPieces> rest(std::move(pieces));
+        form_.Memo1->ShowDocument(
+            std::move(first->text),
+            [rest]() -> std::optional<ReadingMemo::Piece> {
+                std::optional<import::DocumentPieces::Piece> piece = rest->Next(kPieceBytes);
+                if (!piece) return std::nullopt;
+                return ReadingMemo::Piece{std::move(piece->text), piece->provisional,
+                                          piece->replacesProvisional};
+            },
+            first->provisional);
+        ReturnToPlace();
+    }
+
+    // The place in the document on view, kept for its next opening.
+    void KeepPlace() {
+        if (!shown) return;
+        const ReadingMemo::Place place = form_.Memo1->CurrentPlace();
+        SaveDocumentPlace(form_.AppDir(), *shown, {place.top, place.anchor, place.caret});
+    }
+    // The document being opened is on view: back to where it was left.
+    void ReturnToPlace() {
+        form_.ReloadWordMarks();  // another window may have looked words up meanwhile
+        shown = KeyOfDocument(opening);
+        if (!shown) return;
+        if (const std::optional<DocumentPlace> place = LoadDocumentPlace(form_.AppDir(), *shown))
+            form_.Memo1->GoToPlaceWhenShown({place->top, place->anchor, place->caret});
     }
     void SetCaption(const std::string& caption) override {
         form_.setWindowTitle(FromSystemText(caption));
@@ -145,6 +194,9 @@ class MainWindowDocuments : public import::DocumentWindow {
 
     // The open document's file name for the word book; empty when none is open.
     std::string documentName;
+    // The document being opened, and the one on view, whose place is kept.
+    std::string opening;
+    std::optional<DocumentKey> shown;
 
   private:
     TForm1& form_;
@@ -190,6 +242,8 @@ struct TForm1::Services {
     MainWindowDocuments documents;
     std::optional<files::InstanceLock> instance;  // held from the creation step on
     std::optional<ReadingSession> session;        // made once the creation step knows AppDir
+    WordMarks marks;                              // the words marked in Memo1
+    bool marksLoaded = false;                     // read when first needed
 #ifdef YOMITOR_VOICE
     MainWindowVoice voicePanel;
     voice::TTextToSpeech speech;  // the engine behind TextToSpeech1
@@ -219,7 +273,7 @@ void TForm1::CreateControls() {
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("何か文書\nを開く"), 10, 7, 60, 27, 11);
 
-    Memo1 = Place(new TMemo(this), "Memo1", 10, 40, 692, 400);
+    Memo1 = Place(new ReadingMemo(this), "Memo1", 10, 40, 692, 400);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFont([] {
         QFont font = DesignFont(16);
@@ -294,10 +348,28 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
+    Memo1->SetWordMarks([this](std::string_view word) {
+        if (!services_->marksLoaded) {
+            services_->marks.Load(appDir_);
+            services_->marksLoaded = true;
+        }
+        return services_->marks.Marked(word);
+    });
+    Memo1->SetLoadFailureHandler([this](std::exception_ptr failure) {
+        RunHandler([&] {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const import::DocumentTooLarge&) {
+                throw;  // reported with its reason
+            } catch (const std::exception&) {
+                services_->documents.SetCaption("");
+            }
+        });
+    });
     auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
     };
-    on(Memo1, &TMemo::clicked, &TForm1::Memo1Click);
+    on(Memo1, &ReadingMemo::clicked, &TForm1::Memo1Click);
     on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     on(Panel1, &TPanel::doubleClicked, &TForm1::Panel1DblClick);
     on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
@@ -337,6 +409,13 @@ void TForm1::FormCreate() {
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
     services_->session.emplace(appDir_, services_->boxes,
                                MakeSenseContextStep(appDir_, ShippedAnalysis(appDir_)));
+    services_->session->SetHistoryListener([this](const std::string& word, bool stored) {
+        if (stored) {
+            WordStored(word);
+        } else {
+            WordRemoved(word);
+        }
+    });
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     workArea_ = work.size();
@@ -362,6 +441,7 @@ void TForm1::FormClose() {
 #ifdef YOMITOR_VOICE
     voice::StopSpeaking(services_->speech);
 #endif
+    services_->documents.KeepPlace();
     SaveSettings();
     history::CompactHistory(appDir_);
 }
@@ -514,6 +594,30 @@ void TForm1::AddToHistory(const std::string& word, const std::string& result) {
     Session().Store(word, result);
 }
 
+// ---- words marked in the memo ------------------------------------------------------------
+
+void TForm1::ReloadWordMarks() {
+    services_->marksLoaded = false;  // read again when next painted
+    Memo1->viewport()->update();
+}
+
+void TForm1::WordStored(const std::string& word) {
+    services_->marks.Stored(word);
+    Memo1->viewport()->update();
+}
+
+void TForm1::WordRemoved(const std::string& word) {
+    services_->marks.Removed(word);
+    Memo1->viewport()->update();
+}
+
+bool TForm1::WordIsKnown(const std::string& word) const { return services_->marks.Known(word); }
+
+void TForm1::SetWordKnown(const std::string& word, bool known) {
+    services_->marks.SetKnown(appDir_, word, known);
+    Memo1->viewport()->update();
+}
+
 void TForm1::SaveWordBook() {
     const std::string suggested =
         QFile::encodeName(QDir::homePath()).toStdString() + "/wordbook.txt";
@@ -550,6 +654,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::OpenDocumentFile(const std::string& path) {
+    services_->documents.opening = path;
     RunHandler([&] {
         import::RefuseUnreadableDocument(path);  // named from outside: the box says why
         ConversionPump pump(*this, Button2);

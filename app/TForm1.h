@@ -12,6 +12,7 @@
 
 #include "app/Controls.h"
 #include "app/OpenDialog.h"
+#include "app/ReadingMemo.h"
 #include "app/SaveDialog.h"
 #include "app/WindowLinks.h"
 
@@ -27,7 +28,7 @@ class TForm1 : public QWidget, public PopupHost {
 
     // Controls, in declaration order.
     QPushButton* Button1;  // "何か文書を開く"
-    TMemo* Memo1;          // the reading memo
+    ReadingMemo* Memo1;    // the reading memo
     TPanel* Panel1;
     QPushButton* Button2;  // "終了"
     QPushButton* Button3;  // font size down
@@ -103,6 +104,13 @@ class TForm1 : public QWidget, public PopupHost {
     // The designed mode numbers: 0 remove, 1 newest, 2 older, 3 (and every
     // other value) newer.
     void NavigateHistory(int mode);
+    // The words of the word book marked in Memo1: read anew when next
+    // painted; one more stored; the reader knows a word (or not) any more.
+    void ReloadWordMarks();
+    void WordStored(const std::string& word);
+    void WordRemoved(const std::string& word);
+    bool WordIsKnown(const std::string& word) const override;
+    void SetWordKnown(const std::string& word, bool known) override;
     void StepFontSize(bool up);
     // Moves the focus to Edit0 when this is the active window.
     void FocusEdit0IfActive();

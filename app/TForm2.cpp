@@ -13,6 +13,7 @@
 #include "app/Shortcuts.h"
 #include "app/Ui.h"
 #include "app/UseNoteView.h"
+#include "app/WordMarks.h"
 #include "files/Hourglass.h"
 
 namespace yomitor::app {
@@ -72,6 +73,9 @@ void TForm2::CreateControls() {
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     WordBookAction = new QAction(QStringLiteral("単語帳を保存…"), this);
     WordBookAction->setObjectName(QStringLiteral("WordBookAction"));
+    KnownWordAction = new QAction(QStringLiteral("覚えた語（本文に印を付けない）"), this);
+    KnownWordAction->setObjectName(QStringLiteral("KnownWordAction"));
+    KnownWordAction->setCheckable(true);
 
     // Edit1 comes first in the tab order.
     setTabOrder(Edit1, Button1);
@@ -88,6 +92,7 @@ void TForm2::ConnectHandlers() {
     on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
     on(Memo1, &TMemo::clicked, &TForm2::Memo1Click);
     on(WordBookAction, &QAction::triggered, &TForm2::WordBookClick);
+    on(KnownWordAction, &QAction::triggered, &TForm2::KnownWordClick);
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         std::unique_ptr<QMenu> menu(CreateMemo1Menu());
         menu->exec(Memo1->viewport()->mapToGlobal(position));
@@ -194,6 +199,8 @@ void TForm2::Button0Click() {
     Edit1->setFocus();
 }
 
+void TForm2::KnownWordClick() { host_.SetWordKnown(WordOnView(), KnownWordAction->isChecked()); }
+
 void TForm2::WordBookClick() {
     host_.SaveWordBook();
     Edit1->setFocus();
@@ -202,6 +209,9 @@ void TForm2::WordBookClick() {
 QMenu* TForm2::CreateMemo1Menu() {
     QMenu* menu = Memo1->createStandardContextMenu();
     menu->addSeparator();
+    KnownWordAction->setChecked(host_.WordIsKnown(WordOnView()));
+    KnownWordAction->setEnabled(!MarkedForm(WordOnView()).empty());
+    menu->addAction(KnownWordAction);
     menu->addAction(WordBookAction);
     return menu;
 }

@@ -25,13 +25,14 @@ class TForm2 : public QWidget, public PopupView {
     ~TForm2() override;
 
     // Controls, in declaration order.
-    QPushButton* Button0;     // "X": remove the shown history entry
-    QPushButton* Button1;     // "閉じる"
-    QPushButton* Button2;     // "←"
-    QPushButton* Button3;     // "→"
-    QLineEdit* Edit1;         // the word
-    TMemo* Memo1;             // its result text
-    QAction* WordBookAction;  // "単語帳を保存…", in Memo1's context menu
+    QPushButton* Button0;      // "X": remove the shown history entry
+    QPushButton* Button1;      // "閉じる"
+    QPushButton* Button2;      // "←"
+    QPushButton* Button3;      // "→"
+    QLineEdit* Edit1;          // the word
+    TMemo* Memo1;              // its result text
+    QAction* WordBookAction;   // "単語帳を保存…", in Memo1's context menu
+    QAction* KnownWordAction;  // the word on view known: not marked in the main window
 
     // The word field as system code page bytes.
     std::string Word() const;
@@ -65,7 +66,9 @@ class TForm2 : public QWidget, public PopupView {
     void Button2Click();
     void Button3Click();
     void WordBookClick();
-    // Memo1's context menu: the standard entries, then WordBookAction. The
+    void KnownWordClick();
+    // Memo1's context menu: the standard entries, then KnownWordAction
+    // (checked for a known word) and WordBookAction. The
     // caller owns it.
     QMenu* CreateMemo1Menu();
 #ifdef YOMITOR_VOICE

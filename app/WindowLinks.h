@@ -46,6 +46,10 @@ class PopupHost {
     virtual void AttachPopup(PopupView* popup) = 0;
     // "単語帳を保存…": the word book saved where the reader chooses.
     virtual void SaveWordBook() = 0;
+    // The reader knows the word (it is not marked in the main window's
+    // text), and says so or takes it back.
+    virtual bool WordIsKnown(const std::string& word) const = 0;
+    virtual void SetWordKnown(const std::string& word, bool known) = 0;
 #ifdef YOMITOR_VOICE
     // The popup's background click reads its word through the main window's engine.
     virtual void ReadAloud(const std::string& word) = 0;

@@ -8,17 +8,17 @@
 
 #include <QApplication>
 #include <QString>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,9 +46,10 @@ inline void WriteDocument(const std::string& path, size_t bytes) {
     if (!out) Fail("cannot write " + path);
 }
 
-// Caret places in the middle of words of a document written by WriteDocument:
-// the memo has one block per line, and a block takes its length plus one.
-inline std::vector<int> WordPlaces(const QTextDocument& document, int count, unsigned seed) {
+// Caret places in the middle of words of a document written by WriteDocument,
+// shown in a memo of `lines` lines (the last one empty): each line takes its
+// length plus one for its line break.
+inline std::vector<int> WordPlaces(int lines, int count, unsigned seed) {
     const std::string line = kDocumentLine;
     std::vector<int> middles;
     for (size_t start = 0; start < line.size();) {
@@ -57,8 +58,7 @@ inline std::vector<int> WordPlaces(const QTextDocument& document, int count, uns
         if (end - start >= 3) middles.push_back(static_cast<int>((start + end) / 2));
         start = end + 1;
     }
-    // The last block is the empty one after the last CR LF.
-    const int blocks = document.blockCount() - 1;
+    const int blocks = lines - 1;  // the last line is the empty one after the last CR LF
     std::mt19937 random(seed);
     std::vector<int> places;
     for (int i = 0; i < count; ++i) {
@@ -175,7 +175,7 @@ struct Windows {
     }
     // Puts the caret of Memo1 at a place, as the press of a click does.
     void PlaceCaret(int place) {
-        QTextCursor cursor(form1->Memo1->document());
+        auto cursor = form1->Memo1->textCursor();
         cursor.setPosition(place);
         form1->Memo1->setTextCursor(cursor);
     }

@@ -68,8 +68,8 @@ using yomitor::bench::Fail;
 using yomitor::bench::Median;
 using yomitor::bench::PrintBenchLine;
 using yomitor::bench::ProgramRun;
-using yomitor::bench::Streams;
 using yomitor::bench::StarDictEntry;
+using yomitor::bench::Streams;
 using yomitor::bench::WriteStarDict;
 
 constexpr const char* kFreedict = "/usr/share/dictd/freedict-eng-jpn";
@@ -195,7 +195,7 @@ std::vector<int> SdcvCounts(const std::string& path, size_t words) {
     }
     if (counts.size() != words)
         Fail("sdcv answered " + std::to_string(counts.size()) + " of " + std::to_string(words) +
-            " words");
+             " words");
     return counts;
 }
 
@@ -414,8 +414,8 @@ int main(int argc, char** argv) {
                                     " words, median of " + std::to_string(options.rounds) + ")";
     PrintBenchLine(batchFigure, oursAll, "ms/word", "sdcv -e, words on standard input (.dict)",
                    sdcvAll, "<= 1");
-    PrintBenchLine(batchFigure, oursAll, "ms/word",
-                   "sdcv -e on a .dict.dz made by stardict-tools", zippedAll, "<= 1");
+    PrintBenchLine(batchFigure, oursAll, "ms/word", "sdcv -e on a .dict.dz made by stardict-tools",
+                   zippedAll, "<= 1");
     PrintBenchLine(batchFigure, oursAll, "ms/word",
                    "dictd persistent connection (DICT, TCP_NODELAY, TCP_QUICKACK)", dictdAll,
                    "<= 0.5");

@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
         const size_t at = &kept == &first ? size : size * 2;
         const double perRun = 1.0 / kept.repeats;
         std::printf("%-42s %s openers %.3g s, %s %.3g s, ratio %.2f (other doubling %.2f)\n",
-                    c.reader, Openers(at).c_str(), kept.small * perRun,
-                    Openers(2 * at).c_str(), kept.large * perRun, kept.Ratio(),
-                    (&kept == &first ? second : first).Ratio());
+                    c.reader, Openers(at).c_str(), kept.small * perRun, Openers(2 * at).c_str(),
+                    kept.large * perRun, kept.Ratio(), (&kept == &first ? second : first).Ratio());
         bench::PrintBenchLine(std::string(c.reader) + ", " + Openers(2 * at) + " openers",
                               kept.large * perRun, "s", "the same on " + Openers(at),
                               kept.small * perRun, "<= 2.5");

@@ -137,8 +137,8 @@ int main() {
     yomitor::import::DocumentOptions oneChild;
     oneChild.pdf.childLimit = 1;
     std::string single;
-    const double pdfSingle = BestSecondsOf(
-        5, [&] { single = yomitor::import::DocumentToText(pdf, appDir, oneChild); });
+    const double pdfSingle =
+        BestSecondsOf(5, [&] { single = yomitor::import::DocumentToText(pdf, appDir, oneChild); });
     std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
                 pdfSingle / pdfPlain.wall);
     yomitor::bench::PrintBenchLine(name + ", one child", pdfSingle, "s", "pdftotext alone",

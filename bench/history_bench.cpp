@@ -189,8 +189,8 @@ class OpenHistory {
                                  "tbl00 WHERE fld0 = ?1 COLLATE NOCASE) ORDER BY fld2 DESC LIMIT 1",
                                  -1, &older_, nullptr),
               db_, "older");
-        Check(sqlite3_prepare_v2(db_, "SELECT fld0, fld1 FROM tbl00 ORDER BY fld2 DESC LIMIT 1",
-                                 -1, &newest_, nullptr),
+        Check(sqlite3_prepare_v2(db_, "SELECT fld0, fld1 FROM tbl00 ORDER BY fld2 DESC LIMIT 1", -1,
+                                 &newest_, nullptr),
               db_, "newest");
     }
     ~OpenHistory() {
@@ -486,10 +486,10 @@ void MeasureSize(const std::string& folder, int entries) {
         "%-44s median %8.2f ms   free pages read %8.3f ms   VACUUM INTO %8.2f ms   ratio %6.4f\n",
         ("CompactHistory, no compaction needed, " + at).c_str(), check, read, copy, check / copy);
     const std::string close = "history: close, no compaction needed, " + at;
-    yomitor::bench::PrintBenchLine(close, check, "ms",
-                                   "open the file, read its free pages (floor)", read, "<= 2");
-    yomitor::bench::PrintBenchLine(
-        close, check, "ms", "VACUUM INTO + rename (every close before)", copy, "< 1");
+    yomitor::bench::PrintBenchLine(close, check, "ms", "open the file, read its free pages (floor)",
+                                   read, "<= 2");
+    yomitor::bench::PrintBenchLine(close, check, "ms", "VACUUM INTO + rename (every close before)",
+                                   copy, "< 1");
     yomitor::bench::PrintBenchLine(close, check, "ms", "budget 50 ms (fixed, not measured)", 50,
                                    "<= 1");
 

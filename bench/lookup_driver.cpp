@@ -304,13 +304,13 @@ class OpenConnection {
         exact_ = Prepare(db_, "SELECT fld1, fld2 FROM tbl00 WHERE fld1 = ?1 ORDER BY fld1");
         prefix_ = Prepare(
             db_, "SELECT fld1, fld2 FROM tbl00 WHERE fld1 >= ?1 AND fld1 < ?2 ORDER BY fld1");
-        idiom_ = Prepare(db_, ftsIdioms
-                                  ? "SELECT fld1, fld2 FROM tbl00 WHERE rowid IN (SELECT rowid "
-                                    "FROM headwords WHERE headwords MATCH ?5) AND (fld1 LIKE ?1 "
-                                    "OR fld1 LIKE ?2 OR fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY "
-                                    "fld1, rowid"
-                                  : "SELECT fld1, fld2 FROM tbl00 WHERE (fld1 LIKE ?1 OR fld1 "
-                                    "LIKE ?2 OR fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY fld1");
+        idiom_ =
+            Prepare(db_, ftsIdioms ? "SELECT fld1, fld2 FROM tbl00 WHERE rowid IN (SELECT rowid "
+                                     "FROM headwords WHERE headwords MATCH ?5) AND (fld1 LIKE ?1 "
+                                     "OR fld1 LIKE ?2 OR fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY "
+                                     "fld1, rowid"
+                                   : "SELECT fld1, fld2 FROM tbl00 WHERE (fld1 LIKE ?1 OR fld1 "
+                                     "LIKE ?2 OR fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY fld1");
     }
     ~OpenConnection() {
         for (sqlite3_stmt* s : {exact_, prefix_, idiom_}) sqlite3_finalize(s);
@@ -452,8 +452,8 @@ void CompareRoad(Road road, const std::string& path, const std::vector<std::stri
         const std::vector<Query>& queries = plans[w].queries;
         std::string a, b, c;
         auto runOurs = [&] {
-            ours.push_back(
-                MicrosOf([&] { a = lookup::LookUpWord(w, path, path + ".missing", false, false); }));
+            ours.push_back(MicrosOf(
+                [&] { a = lookup::LookUpWord(w, path, path + ".missing", false, false); }));
         };
         auto runOpen = [&] { floor.push_back(MicrosOf([&] { b = open.LookUp(queries); })); };
         auto runRaw = [&] {
@@ -487,9 +487,8 @@ void CompareRoad(Road road, const std::string& path, const std::vector<std::stri
     const std::string figure = std::string("LookUpWord, ") + NameOf(road) + ", median";
     yomitor::bench::PrintBenchLine(figure, o.median, "us", "open connection, same statements",
                                    f.median, "<= 2");
-    yomitor::bench::PrintBenchLine(figure, o.median, "us",
-                                   "raw statements, connection per lookup (before)", r.median,
-                                   "< 1");
+    yomitor::bench::PrintBenchLine(
+        figure, o.median, "us", "raw statements, connection per lookup (before)", r.median, "< 1");
 }
 
 // The words whose lookup sends the idiom statement: LookUpWord with idioms

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
             return yomitor::bench::RunProgram({"sqlite3", db}, streams).status;
         });
         if (ours.status != 0 || shell.status != 0) {
-            yomitor::bench::Fail("a run failed (ours " + std::to_string(ours.status) + ", sqlite3 " +
-                                 std::to_string(shell.status) + ")");
+            yomitor::bench::Fail("a run failed (ours " + std::to_string(ours.status) +
+                                 ", sqlite3 " + std::to_string(shell.status) + ")");
         }
         std::printf("%10ld %12.3f %14.3f %8.2f %14.1f %16.1f\n", rows, ours.seconds, shell.seconds,
                     ours.seconds / shell.seconds, ours.peakKb / 1024.0, shell.peakKb / 1024.0);

@@ -24,6 +24,19 @@ add_executable(bench_window_document_sizes ${CMAKE_CURRENT_LIST_DIR}/window_docu
                                            ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
 target_link_libraries(bench_window_document_sizes PRIVATE yomitor_forms_voice)
 
+# The first screen of a 1 to 1024 MB text against less and a bare
+# QPlainTextEdit, and the memory of the whole text read in.
+add_executable(bench_window_first_screen ${CMAKE_CURRENT_LIST_DIR}/window_first_screen.cpp
+                                         ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h)
+target_link_libraries(bench_window_first_screen PRIVATE yomitor_forms_voice util)
+
+# The word book's words marked in the memo: opening a 5 MB text and paging
+# through it with the marks against without them.
+add_executable(bench_window_word_marks ${CMAKE_CURRENT_LIST_DIR}/window_word_marks.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/WindowBench.h
+                                       ${CMAKE_CURRENT_LIST_DIR}/HistoryBenchSupport.h)
+target_link_libraries(bench_window_word_marks PRIVATE yomitor_forms_voice SQLite::SQLite3)
+
 # A lookup click with the sense step against the same click without it, on
 # the shipped dictionaries and the shipped tagger model.
 add_executable(bench_window_sense ${CMAKE_CURRENT_LIST_DIR}/window_sense.cpp

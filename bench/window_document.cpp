@@ -29,7 +29,8 @@ using namespace yomitor::bench;
 // Microseconds of each lookup click at word places of the memo's document.
 std::vector<double> ClickTimes(Windows& windows, int clicks, unsigned seed) {
     std::vector<double> times;
-    for (int place : WordPlaces(*windows.form1->Memo1->document(), clicks, seed)) {
+    for (int place :
+         WordPlaces(static_cast<int>(windows.form1->Memo1->Buffer().RowCount()), clicks, seed)) {
         windows.PlaceCaret(place);
         QApplication::processEvents();  // the caret's own repaint stays outside
         QElapsedTimer timer;

@@ -47,8 +47,7 @@ int OpenInWindow(int argc, char** argv, const std::string& path) {
         QApplication::processEvents();
         seconds = timer.nsecsElapsed() / 1e9;
         peak = PeakResidentKb();
-        if (windows.form1->Memo1->document()->characterCount() < 1000)
-            Fail("the document was not shown");
+        if (windows.form1->Memo1->characterCount() < 1000) Fail("the document was not shown");
     }
     std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);
     return 0;
@@ -69,11 +68,11 @@ int BareRead(const std::string& path) {
     return 0;
 }
 
-// Runs this program as a child doing one measurement; its figures.
+// One measurement in a child of its own; its figures.
 Measured InChild(const std::string& what, const std::string& path) {
-    std::istringstream figures(RunMeasurementChild(what, path, path + "." + what + ".out"));
     Measured m;
-    if (!(figures >> m.seconds >> m.peakMb)) Fail("no figures from the child");
+    std::istringstream in(RunMeasurementChild(what, path));
+    if (!(in >> m.seconds >> m.peakMb)) Fail("no figures from the child");
     return m;
 }
 

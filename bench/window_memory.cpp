@@ -51,7 +51,7 @@ Memory BareWidget(int argc, char** argv, const std::string& document, int lookup
         memo.setPlainText(text);
     }
     Settle();
-    for (int place : WordPlaces(*memo.document(), lookups, 5)) {
+    for (int place : WordPlaces(memo.document()->blockCount(), lookups, 5)) {
         QTextCursor cursor(memo.document());
         cursor.setPosition(place);
         memo.setTextCursor(cursor);
@@ -72,7 +72,8 @@ Memory VoiceEdition(int argc, char** argv, const std::string& document, int look
     memory.startPeakKb = PeakResidentKb();
     windows.Open(document);
     Settle();
-    for (int place : WordPlaces(*windows.form1->Memo1->document(), lookups, 5)) {
+    for (int place :
+         WordPlaces(static_cast<int>(windows.form1->Memo1->Buffer().RowCount()), lookups, 5)) {
         windows.PlaceCaret(place);
         windows.form1->Memo1Click();
         QApplication::processEvents();

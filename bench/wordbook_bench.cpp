@@ -29,7 +29,6 @@ namespace {
 
 using namespace yomitor;
 using bench::BenchWindow;
-using bench::Check;
 using bench::Median;
 using bench::MillisOf;
 using bench::ResultOf;
@@ -43,55 +42,11 @@ history::WordContext ContextOf(int i) {
             "a document.txt"};
 }
 
-void Exec(sqlite3* db, const char* sql) {
-    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
-}
-
-// Both tables made by the program itself, then filled raw in one
-// transaction, each context row with its history row's time.
 void BuildHistory(const std::string& appDir) {
-    BenchWindow window;
-    history::AddToHistory(window, appDir, "seed", "seed", {"seed sentence", "seed.txt"});
-    if (window.messages) throw std::runtime_error("could not create the history");
-    sqlite3* db = nullptr;
-    Check(
-        sqlite3_open_v2(history::HistoryPath(appDir).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
-        db, "open");
-    Exec(db, "DELETE FROM tbl00");
-    Exec(db, "DELETE FROM wordbook");
-    Exec(db, "BEGIN");
-    sqlite3_stmt* row = nullptr;
-    sqlite3_stmt* context = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1, &row,
-                             nullptr),
-          db, "insert");
-    Check(sqlite3_prepare_v2(db,
-                             "INSERT INTO wordbook(word, baseform, sentence, document, stored) "
-                             "VALUES(?, '', ?, ?, ?)",
-                             -1, &context, nullptr),
-          db, "insert context");
-    for (int i = 0; i < entries; ++i) {
-        const int ms = i % 1000, s = (i / 1000) % 60, m = (i / 60000) % 60, h = i / 3600000;
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "2000-01-01 %02d:%02d:%02d.%03d", h, m, s, ms);
-        const std::string word = WordOf(i), result = ResultOf(i);
+    bench::BuildWordBookHistory(appDir, entries, [](int i) {
         const history::WordContext where = ContextOf(i);
-        sqlite3_bind_text(row, 1, word.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 2, result.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 3, stamp, -1, SQLITE_TRANSIENT);
-        Check(sqlite3_step(row), db, "insert");
-        sqlite3_reset(row);
-        sqlite3_bind_text(context, 1, word.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(context, 2, where.sentence.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(context, 3, where.document.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(context, 4, stamp, -1, SQLITE_TRANSIENT);
-        Check(sqlite3_step(context), db, "insert context");
-        sqlite3_reset(context);
-    }
-    sqlite3_finalize(row);
-    sqlite3_finalize(context);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
+        return bench::BenchLookup{WordOf(i), ResultOf(i), where.sentence, where.document};
+    });
 }
 
 }  // namespace

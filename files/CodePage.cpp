@@ -26,7 +26,7 @@ struct Utf8Lead {
     unsigned char low, high;
 };
 
-std::optional<Utf8Lead> Utf8LeadOf(unsigned char c) {
+inline std::optional<Utf8Lead> Utf8LeadOf(unsigned char c) {
     if (c >= 0xC2 && c <= 0xDF) return Utf8Lead{2, 0x80, 0xBF};
     if (c >= 0xE0 && c <= 0xEF)
         return Utf8Lead{3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
@@ -239,28 +239,19 @@ bool IsValidIn(std::string_view text, const std::string& iconvName) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        if (end - p >= 8) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.size() - i >= 8) {
             uint64_t block;
-            std::memcpy(&block, p, 8);
+            std::memcpy(&block, text.data() + i, 8);
             if ((block & 0x8080808080808080ULL) == 0) {
-                p += 8;
+                i += 8;
                 continue;
             }
         }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        const std::optional<Utf8Lead> lead = Utf8LeadOf(c);
-        if (!lead || end - p < lead->length) return false;
-        if (p[1] < lead->low || p[1] > lead->high) return false;
-        for (int k = 2; k < lead->length; ++k)
-            if ((p[k] & 0xC0) != 0x80) return false;
-        p += lead->length;
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) return false;
+        i += length;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // lead-byte rules so that a Japanese system behaves as designed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,31 @@ bool IsLeadByte(unsigned char byte);
 // nothing past U+10FFFF, which glibc's iconv would still take), with a fast
 // path over ASCII.
 bool IsValidUtf8(std::string_view text);
+
+// The length of the valid UTF-8 character at text[at] (1 for ASCII), or 0
+// when none begins there; inline for loops that check text as they go.
+inline size_t Utf8SequenceLength(std::string_view text, size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const size_t left = text.size() - at;
+    const unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    // The lead byte gives the length and the range of the second byte (no
+    // overlong form, no surrogate, nothing past U+10FFFF); every later byte
+    // is 0x80 to 0xBF.
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && (p[1] & 0xC0) == 0x80 ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+        return left >= 3 && p[1] >= low && p[1] <= high && (p[2] & 0xC0) == 0x80 ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+        return left >= 4 && p[1] >= low && p[1] <= high && (p[2] & 0xC0) == 0x80 &&
+                       (p[3] & 0xC0) == 0x80
+                   ? 4
+                   : 0;
+    }
+    return 0;
+}
 
 // True when the bytes are a valid text in the named character set.
 bool IsValidIn(std::string_view text, const std::string& iconvName);

@@ -1,12 +1,15 @@
 // Fuzz target: the word book's byte routines on arbitrary input, in UTF-8
 // and in Shift_JIS. The sentence at the caret stays one clean line within
 // its bound and keeps valid text valid; the export stays UTF-8, keeps one
-// line of seven fields a lookup in Anki's text, and its CSV, read by a plain
-// RFC 4180 reader, gives the same fields as the Anki text.
+// line of fields a lookup in Anki's text, and its CSV, read by a plain
+// RFC 4180 reader after Anki's three header lines, gives the same fields as
+// the Anki text (a would-be formula with its leading apostrophe); a clicked
+// word's offset marks at most that one occurrence.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzChecks.h"
@@ -103,7 +106,22 @@ std::string FromTsvField(std::string field) {
     return html;
 }
 
-void CheckExport(const std::vector<history::WordBookEntry>& entries) {
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool StartsFormula(const std::string& field) {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string::npos;
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+// clickedWords[i]: entry i's word is the one at its offset, as a click stores it.
+void CheckExport(const std::vector<history::WordBookEntry>& entries,
+                 const std::vector<bool>& clickedWords) {
     const std::string tsv = history::FormatWordBook(entries, history::WordBookFormat::Tsv);
     const std::string csv = history::FormatWordBook(entries, history::WordBookFormat::Csv);
     Check(files::IsValidUtf8(tsv) && files::IsValidUtf8(csv));
@@ -111,16 +129,22 @@ void CheckExport(const std::vector<history::WordBookEntry>& entries) {
     const auto lines = Split(tsv.substr(0, tsv.size() - 1), '\n');
     Check(lines.size() == 3 + entries.size());
     const auto records = ReadCsv(csv);
-    Check(records.size() == 1 + entries.size());
+    Check(records.size() == 3 + entries.size());
+    const size_t columns = history::WordBookColumnCount();
+    Check(records[0].size() == 1 && records[1].size() == 1 && records[2].size() == columns);
     for (size_t row = 0; row < entries.size(); ++row) {
         const std::string& line = lines[3 + row];
         Check(line.find_first_of("\"\r") == std::string::npos);
         Check(!line.starts_with('#'));
         const auto fields = Split(line, '\t');
-        Check(fields.size() == 7);
-        Check(records[1 + row].size() == 7);
-        for (size_t f = 0; f < fields.size(); ++f)
-            Check(FromTsvField(fields[f]) == records[1 + row][f]);
+        Check(fields.size() == columns);
+        Check(records[3 + row].size() == columns);
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const std::string html = FromTsvField(fields[f]);
+            Check((StartsFormula(html) ? "'" + html : html) == records[3 + row][f]);
+        }
+        // A clicked word's offset: that occurrence alone is marked.
+        if (clickedWords[row]) Check(Count(fields[4], "<b>") == 1);
     }
 }
 
@@ -139,12 +163,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             *field = provider.ConsumeRandomLengthString(64);
         entry.time = provider.ConsumeRandomLengthString(24);
     }
+    const bool clicked = provider.ConsumeBool();
+    const size_t otherOffset = provider.ConsumeIntegralInRange<size_t>(0, 700);
     const std::string text = provider.ConsumeRemainingBytesAsString();
     CheckSentence(text, caret, breaks);
-    for (auto& entry : entries) entry.sentence = history::SentenceAtCaret(text, caret, breaks);
+    std::vector<bool> clickedWords(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        history::WordBookEntry& entry = entries[i];
+        const history::SentenceCut cut = history::CutSentenceAtCaret(text, caret, breaks);
+        entry.sentence = cut.sentence;
+        entry.wordOffset = otherOffset;
+        if (!clicked || cut.wordOffset >= cut.sentence.size()) continue;
+        // The word as a click stores it: the run of letters at the offset.
+        size_t end = cut.wordOffset;
+        while (end < cut.sentence.size() && IsAsciiLetter(cut.sentence[end])) ++end;
+        if (end == cut.wordOffset) continue;
+        entry.word = cut.sentence.substr(cut.wordOffset, end - cut.wordOffset);
+        entry.wordOffset = cut.wordOffset;
+        clickedWords[i] = true;
+    }
     if (!entries.empty()) entries[0].result += text;
     history::BaseFormFromFormRow(text);
-    history::FirstEntryLines(text, history::kMeaningLines);
-    CheckExport(entries);
+    history::FirstSenseLines(text, history::kMeaningLines);
+    CheckExport(entries, clickedWords);
     return 0;
 }

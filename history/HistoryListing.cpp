@@ -3,7 +3,7 @@
 
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
-#include "history/HistoryRepair.h"
+#include "history/HistoryBatches.h"
 #include "history/HistoryStore.h"
 #include "storage/Database.h"
 
@@ -11,40 +11,54 @@ namespace yomitor::history {
 
 namespace {
 
-std::vector<HistoryEntry> ReadEntries(const std::string& path) {
-    std::vector<HistoryEntry> entries;
+void ReadEntries(const std::string& path,
+                 const std::function<void(const HistoryEntry& entry)>& visit) {
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
-    storage::Recordset recordset;
-    // Forward only: the listing is read once, row by row.
-    recordset.Open("SELECT fld0, fld2 FROM tbl00 ORDER BY fld2", connection);
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-        HistoryEntry entry;
-        entry.word = recordset.Fields("fld0").Value().value_or(std::string());
-        entry.time = recordset.Fields("fld2").Value().value_or(std::string());
-        entries.push_back(std::move(entry));
-    }
-    recordset.Close();
+    std::vector<HistoryEntry> batch;  // its strings kept from batch to batch
+    size_t count = 0;
+    ReadInHistoryOrder(
+        connection, {"tbl00.fld0 AS fld0, tbl00.fld2 AS fld2", "tbl00"}, {},
+        [&](storage::Recordset& row) {
+            if (count == batch.size()) batch.emplace_back();
+            HistoryEntry& entry = batch[count++];
+            row.Fields("fld0").ReadInto(entry.word);
+            row.Fields("fld2").ReadInto(entry.time);
+            return sizeof entry + entry.word.size() + entry.time.size();
+        },
+        [&] {
+            for (size_t i = 0; i < count; ++i) visit(batch[i]);
+            count = 0;
+        });
     connection.Close();
-    return entries;
 }
 
 }  // namespace
 
-std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
+void ForEachHistoryEntry(const std::string& appDir,
+                         const std::function<void(const HistoryEntry& entry)>& visit) {
     const std::string path = HistoryPath(appDir);
-    if (!files::FileSystemObject().FileExists(path)) return {};
-    return ReadRepairingOnce(appDir, [&] { return ReadEntries(path); });
+    if (!files::FileSystemObject().FileExists(path)) return;
+    VisitRepairingOnce<HistoryEntry>(
+        appDir, [&](const auto& handOn) { ReadEntries(path, handOn); }, visit);
+}
+
+std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir) {
+    std::vector<HistoryEntry> entries;
+    ForEachHistoryEntry(appDir, [&](const HistoryEntry& entry) { entries.push_back(entry); });
+    return entries;
+}
+
+void AppendHistoryLine(const HistoryEntry& entry, std::string& text) {
+    text += entry.time;
+    text += '\t';
+    for (char c : entry.word) text += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    text += '\n';
 }
 
 std::string FormatHistoryListing(const std::vector<HistoryEntry>& entries) {
     std::string listing;
-    for (const auto& entry : entries) {
-        listing += entry.time;
-        listing += '\t';
-        for (char c : entry.word) listing += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-        listing += '\n';
-    }
+    for (const auto& entry : entries) AppendHistoryLine(entry, listing);
     return listing;
 }
 

@@ -1,6 +1,7 @@
 // The stored history as a list, oldest first, for the command-line tool.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ struct HistoryEntry {
 // entries (CheckHistoryAfterFailure) and read again; a file that still
 // cannot be opened or read raises ComponentError.
 std::vector<HistoryEntry> ReadHistoryListing(const std::string& appDir);
+
+// The same entries handed to visit one at a time, in the same order, as
+// they are read (see HistoryBatches.h): only a batch of them is held at
+// once. Raises as ReadHistoryListing does, and lets through what visit
+// raises.
+void ForEachHistoryEntry(const std::string& appDir,
+                         const std::function<void(const HistoryEntry& entry)>& visit);
+
+// One entry's line of the listing appended to text.
+void AppendHistoryLine(const HistoryEntry& entry, std::string& text);
 
 // "time<TAB>word" lines, each ending in LF. Tabs and line breaks inside a
 // word (possible only for a word typed into the popup) become spaces, so

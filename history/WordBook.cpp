@@ -2,101 +2,108 @@
 // its history row, removing it with that row, and reading both back.
 #include "history/WordBook.h"
 
-#include <unordered_map>
-
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "history/EntryParts.h"
-#include "history/HistoryRepair.h"
+#include "history/HistoryBatches.h"
 #include "history/HistoryStore.h"
-#include "storage/TransactionGuard.h"
 
 namespace yomitor::history {
 namespace {
 
 constexpr const char* kCreateTable =
     "CREATE TABLE wordbook(word String, baseform String, sentence Memo, document Memo, "
-    "stored Date)";
+    "stored Date, wordoffset Long)";
 constexpr const char* kAddPrimaryKey = "ALTER TABLE wordbook ADD PRIMARY KEY(word)";
+constexpr const char* kOffsetColumn = "wordoffset";
+constexpr const char* kAddOffsetColumn = "ALTER TABLE wordbook ADD COLUMN wordoffset Long";
 constexpr const char* kDeleteWord = "DELETE FROM wordbook WHERE word = ?";
 constexpr const char* kInsertRow =
-    "INSERT INTO wordbook(word, baseform, sentence, document, stored) VALUES (?, ?, ?, ?, ?)";
+    "INSERT INTO wordbook(word, baseform, sentence, document, stored, wordoffset) "
+    "VALUES (?, ?, ?, ?, ?, ?)";
 // Only a row whose word has no history row left: the walk's removal may
 // have been cut short before it deleted anything.
 constexpr const char* kDeleteUnstored =
     "DELETE FROM wordbook WHERE word = ? AND word NOT IN (SELECT fld0 FROM tbl00 WHERE fld0 = ?)";
-constexpr const char* kReadContexts =
-    "SELECT word, baseform, sentence, document, stored FROM wordbook";
-constexpr const char* kReadHistory = "SELECT fld0, fld1, fld2 FROM tbl00 ORDER BY fld2";
 
-// The key the engine compares words by: letter case of A to Z aside.
-std::string CaseKey(std::string word) {
-    for (char& c : word)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return word;
+// Each history row with the context stored with it: the wordbook row of
+// its word (the key compares without letter case) that carries its fld2.
+constexpr const char* kHistoryColumns =
+    "tbl00.fld0 AS fld0, tbl00.fld1 AS fld1, tbl00.fld2 AS fld2";
+constexpr const char* kContextColumns =
+    ", wordbook.stored AS stored, wordbook.baseform AS baseform, wordbook.sentence AS sentence, "
+    "wordbook.document AS document";
+constexpr const char* kJoined =
+    "tbl00 LEFT JOIN wordbook ON wordbook.word = tbl00.fld0 AND wordbook.stored = tbl00.fld2";
+
+// Null reads as the empty text; the entry's strings keep their buffers.
+void ReadText(storage::Recordset& recordset, const char* field, std::string& text) {
+    recordset.Fields(field).ReadInto(text);
 }
 
-std::string Text(storage::Recordset& recordset, const char* field) {
-    return recordset.Fields(field).Value().value_or(std::string());
-}
-
-struct StoredContext {
-    std::string baseForm, sentence, document, stored;
-};
-
-std::unordered_map<std::string, StoredContext> ReadContexts(storage::Connection& connection) {
-    std::unordered_map<std::string, StoredContext> contexts;
-    if (!connection.HasTable(kWordBookTable)) return contexts;
-    storage::Recordset recordset;
-    recordset.Open(kReadContexts, connection);
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-        contexts[CaseKey(Text(recordset, "word"))] = {
-            Text(recordset, "baseform"), Text(recordset, "sentence"), Text(recordset, "document"),
-            Text(recordset, "stored")};
+// A stored offset that points into the sentence; npos for anything else
+// (Null from an older program's row, a foreign value).
+size_t OffsetOf(const storage::FieldValue& value, size_t sentenceSize) {
+    if (!value || value->empty() || value->size() > 18) return std::string::npos;
+    size_t offset = 0;
+    for (char c : *value) {
+        if (c < '0' || c > '9') return std::string::npos;
+        offset = offset * 10 + static_cast<size_t>(c - '0');
     }
-    recordset.Close();
-    return contexts;
+    return offset < sentenceSize ? offset : std::string::npos;
 }
 
-void ReadHistoryRows(storage::Connection& connection,
-                     const std::unordered_map<std::string, StoredContext>& contexts,
-                     const std::string& since, std::vector<WordBookEntry>& entries) {
-    storage::Recordset recordset;
-    recordset.Open(kReadHistory, connection);
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-        WordBookEntry entry;
-        entry.time = Text(recordset, "fld2");
-        // Time texts sort in time order, and a day sorts before its times.
-        if (entry.time < since) continue;
-        entry.word = Text(recordset, "fld0");
-        entry.result = Text(recordset, "fld1");
-        const auto found = contexts.find(CaseKey(entry.word));
-        if (found != contexts.end() && found->second.stored == entry.time) {
-            entry.baseForm = found->second.baseForm;
-            entry.sentence = found->second.sentence;
-            entry.document = found->second.document;
-        } else {
-            entry.baseForm = BaseFormFromFormRow(entry.result);
-        }
-        entries.push_back(std::move(entry));
+// The current joined row into entry; the bytes it holds. scratch: a
+// buffer kept from row to row.
+size_t ReadEntry(storage::Recordset& recordset, bool hasContexts, bool hasOffsets,
+                 WordBookEntry& entry, std::string& scratch) {
+    ReadText(recordset, "fld0", entry.word);
+    ReadText(recordset, "fld1", entry.result);
+    ReadText(recordset, "fld2", entry.time);
+    const bool matched = hasContexts && recordset.Fields("stored").ReadInto(scratch);
+    if (matched) {
+        ReadText(recordset, "baseform", entry.baseForm);
+        ReadText(recordset, "sentence", entry.sentence);
+        ReadText(recordset, "document", entry.document);
+        entry.wordOffset =
+            hasOffsets ? OffsetOf(recordset.Fields(kOffsetColumn).Value(), entry.sentence.size())
+                       : std::string::npos;
+    } else {
+        entry.baseForm = BaseFormFromFormRow(entry.result);
+        entry.sentence.clear();
+        entry.document.clear();
+        entry.wordOffset = std::string::npos;
     }
-    recordset.Close();
+    return sizeof entry + entry.word.size() + entry.result.size() + entry.time.size() +
+           entry.baseForm.size() + entry.sentence.size() + entry.document.size();
 }
 
-// Every stored lookup from `since` on, with its context, as ReadWordBook
-// gives them.
-std::vector<WordBookEntry> ReadEntries(const std::string& path, const std::string& since) {
-    std::vector<WordBookEntry> entries;
+void ForEachEntry(const std::string& path, const std::string& since, const WordBookVisitor& visit) {
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
-    // One read transaction: both tables as one moment saw them, even while
-    // another window stores lookups.
-    storage::TransactionGuard transaction(connection);
-    const auto contexts = ReadContexts(connection);
-    ReadHistoryRows(connection, contexts, since, entries);
-    transaction.Commit();
+    const bool hasContexts = connection.HasTable(kWordBookTable);
+    const bool hasOffsets = hasContexts && connection.HasColumn(kWordBookTable, kOffsetColumn);
+    HistoryQuery query{kHistoryColumns, "tbl00"};
+    if (hasContexts) {
+        query.columns += kContextColumns;
+        if (hasOffsets) query.columns += ", wordbook.wordoffset AS wordoffset";
+        query.from = kJoined;
+    }
+    // One batch's entries, their strings kept from batch to batch.
+    std::vector<WordBookEntry> batch;
+    size_t count = 0;
+    std::string scratch;
+    ReadInHistoryOrder(
+        connection, query, since,
+        [&](storage::Recordset& row) {
+            if (count == batch.size()) batch.emplace_back();
+            return ReadEntry(row, hasContexts, hasOffsets, batch[count++], scratch);
+        },
+        [&] {
+            for (size_t i = 0; i < count; ++i) visit(batch[i]);
+            count = 0;
+        });
     connection.Close();
-    return entries;
 }
 
 }  // namespace
@@ -112,8 +119,14 @@ bool StoreWordContext(storage::Connection& connection, const std::string& word,
         if (!hasTable) {
             connection.Execute(kCreateTable);
             connection.Execute(kAddPrimaryKey);
+        } else if (!connection.HasColumn(kWordBookTable, kOffsetColumn)) {
+            connection.Execute(kAddOffsetColumn);  // a table an earlier version made
         }
-        connection.Execute(kInsertRow, {word, baseForm, context.sentence, context.document, stamp});
+        storage::FieldValue offset;
+        if (context.wordOffset < context.sentence.size())
+            offset = std::to_string(context.wordOffset);
+        connection.Execute(kInsertRow,
+                           {word, baseForm, context.sentence, context.document, stamp, offset});
         return true;
     } catch (const ComponentError&) {
         return false;
@@ -130,10 +143,19 @@ bool RemoveWordContextIfUnstored(storage::Connection& connection, const std::str
     }
 }
 
-std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since) {
+void ForEachWordBookEntry(const std::string& appDir, const std::string& since,
+                          const WordBookVisitor& visit) {
     const std::string path = HistoryPath(appDir);
-    if (!files::FileSystemObject().FileExists(path)) return {};
-    return ReadRepairingOnce(appDir, [&] { return ReadEntries(path, since); });
+    if (!files::FileSystemObject().FileExists(path)) return;
+    VisitRepairingOnce<WordBookEntry>(
+        appDir, [&](const auto& handOn) { ForEachEntry(path, since, handOn); }, visit);
+}
+
+std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since) {
+    std::vector<WordBookEntry> entries;
+    ForEachWordBookEntry(appDir, since,
+                         [&](const WordBookEntry& entry) { entries.push_back(entry); });
+    return entries;
 }
 
 }  // namespace yomitor::history

@@ -9,8 +9,16 @@
 // removed in the same transaction as that row, and carries that row's fld2
 // so that a row an older program replaced in tbl00 alone is not taken for
 // the new lookup's.
+//
+// Where the clicked word begins in its sentence is the column "wordoffset",
+// added to a table made without it at its first store. Older programs name
+// the columns they write and read, so they use the table as before; a row
+// they write leaves it Null, and such a row marks the word wherever it
+// stands in the sentence, as those programs' exports did.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +39,10 @@ struct WordContext {
 
 // Inside the caller's open transaction, right after the word's tbl00 row
 // was stored with fld2 = stamp: removes the word's old wordbook row and adds
-// the new one (base form read from the result's first entry). Nothing is
-// added when there is nothing to keep; the table is made when first needed.
+// the new one (base form read from the result's first entry, the clicked
+// word's offset when it lies inside the sentence). Nothing is added when
+// there is nothing to keep; the table, and the offset's column in a table
+// made without it, are made when first needed.
 // Catches every error of the database component and returns false: a
 // context that cannot be written leaves the lookup stored without it (an
 // old row left behind no longer matches its word's fld2). An error that
@@ -55,6 +65,7 @@ struct WordBookEntry {
     std::string baseForm;
     std::string sentence;
     std::string document;
+    size_t wordOffset = std::string::npos;  // in sentence; npos when not kept
 };
 
 // Every stored lookup, oldest first, whose fld2 is not before `since` (a
@@ -65,5 +76,14 @@ struct WordBookEntry {
 // rebuilt with its entries and read again; a file that still cannot be read
 // as a history raises ComponentError.
 std::vector<WordBookEntry> ReadWordBook(const std::string& appDir, const std::string& since = {});
+
+// The same entries handed to visit one at a time, in the same order, as
+// they are read: only a batch of them is held at once (see
+// HistoryBatches.h), and an entry passed is not kept after visit returns.
+// Raises as ReadWordBook does, and lets through what visit raises; entries
+// visited before a failure stay visited.
+using WordBookVisitor = std::function<void(const WordBookEntry& entry)>;
+void ForEachWordBookEntry(const std::string& appDir, const std::string& since,
+                          const WordBookVisitor& visit);
 
 }  // namespace yomitor::history

@@ -1,36 +1,50 @@
 // The word book as a file for flash-card programs: one line a stored
 // lookup, oldest first, with the fields word, base form, meaning (the first
-// lines of the first entry), entry (the whole result text), sentence (the
-// word marked <b>word</b>), document and date. Fields are HTML (line breaks
-// as <br>, &, < and > escaped) in UTF-8, whatever the system code page.
+// senses of the first entry), entry (the whole result text), sentence (the
+// clicked occurrence of the word marked <b>word</b>), document and date.
+// Fields are HTML (line breaks as <br>, &, < and > escaped) in UTF-8,
+// whatever the system code page.
 //
-// Tsv: what Anki imports as it is: header lines "#separator:tab",
-// "#html:true" and "#columns:...", then tab-separated fields in which no
-// tab, double quote or line break is left (they are written as HTML
-// entities or <br>), so no field needs quoting. Csv: RFC 4180, a header
-// record of the column names, fields quoted where they hold a comma, a
-// double quote, a tab or a line break, records ended by CR LF.
+// Both formats open with the header lines Anki reads its import settings
+// from, "#separator:...", "#html:true" and "#columns:" naming the fields,
+// so that neither the column names nor anything else becomes a note.
+// Tsv: tab-separated fields in which no tab, double quote or line break is
+// left (they are written as HTML entities or <br>), so no field needs
+// quoting. Csv: after the header lines, RFC 4180: fields quoted where they
+// hold a comma, a double quote, a tab or a line break, records ended by CR
+// LF; a field that a spreadsheet would take for a formula (it starts with
+// "=", "+", "-", "@", a tab or a carriage return) gets a leading "'".
+//
+// The file is written entry by entry through one reused buffer, so that
+// its size never sets the memory it takes.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "files/Output.h"
 #include "history/WordBook.h"
 
 namespace yomitor::history {
 
 enum class WordBookFormat { Tsv, Csv };
 
-// Lines of the first entry shown as the meaning.
+// Senses of the first entry shown as the meaning.
 constexpr size_t kMeaningLines = 3;
+
+// The number of fields a line holds (the columns "#columns:" names).
+size_t WordBookColumnCount();
 
 // The file's bytes for the entries, in their order.
 std::string FormatWordBook(const std::vector<WordBookEntry>& entries, WordBookFormat format);
 
-// The sentence as HTML with every whole-word occurrence of the word (letter
-// case aside) marked <b>...</b>. UTF-8 in and out.
-std::string MarkedSentenceHtml(const std::string& sentence, const std::string& word);
+// The sentence as HTML with the word marked <b>...</b>: the occurrence that
+// begins at wordOffset (a byte offset into sentence) when a run of ASCII
+// letters equal to the word (letter case aside) begins there, else every
+// whole-word occurrence of the word. UTF-8 in and out.
+std::string MarkedSentenceHtml(const std::string& sentence, const std::string& word,
+                               size_t wordOffset = std::string::npos);
 
 // "tsv" or "csv"; nullopt for anything else.
 std::optional<WordBookFormat> ParseWordBookFormat(const std::string& name);
@@ -44,13 +58,21 @@ WordBookFormat WordBookFormatForFile(const std::string& path);
 // instead of the space). nullopt when the text is not such a date.
 std::optional<std::string> ParseSinceDate(const std::string& text);
 
-// ReadWordBook and FormatWordBook together. Raises ComponentError as
-// ReadWordBook does.
+// The stored word book (ForEachWordBookEntry) written to output, entry by
+// entry as it is read. Raises ComponentError when the history cannot be
+// read or output cannot be written; what was written before stays written.
+void WriteWordBook(const std::string& appDir, WordBookFormat format, const std::string& since,
+                   files::ByteOutput& output);
+
+// WriteWordBook into a text. Raises as ReadWordBook does.
 std::string ExportWordBook(const std::string& appDir, WordBookFormat format,
                            const std::string& since = {});
 
-// ExportWordBook written to the file at path (replacing it). Raises
-// ComponentError when the history cannot be read or the file not written.
+// WriteWordBook into the file at path, which is replaced only when the
+// whole export is written (files::ReplacingFile: through a link, keeping
+// the file's mode; a read-only file is refused). Raises ComponentError
+// when the history cannot be read or the file not written; the file at
+// path is then as it was.
 void SaveWordBook(const std::string& appDir, const std::string& path, WordBookFormat format);
 
 }  // namespace yomitor::history

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "files/CodePage.h"
 #include "files/PathParts.h"
@@ -45,13 +46,12 @@ struct Descriptor {
 
 }  // namespace
 
-void RequireOpenableDocument(const std::string& path) {
+void RequireOpenableDocument(const std::string& path, unsigned long long limit) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return;
     if (IsSpecial(info.st_mode)) FailNotAFile(path);
-    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxDocumentBytes)
-        FailTooLarge(path, kMaxDocumentBytes,
-                     Megabytes(static_cast<unsigned long long>(info.st_size)));
+    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > limit)
+        FailTooLarge(path, limit, Megabytes(static_cast<unsigned long long>(info.st_size)));
 }
 
 void RefuseUnreadableDocument(const std::string& path) {
@@ -72,8 +72,9 @@ void RefuseUnreadableDocument(const std::string& path) {
     }
 }
 
-std::string ReadDocumentBytes(const std::string& path, unsigned long long limit) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+int OpenDocumentForReading(const std::string& path, unsigned long long limit,
+                           unsigned long long& size) {
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0)
         throw ComponentError("Cannot open \"" + path + "\": " + std::strerror(errno),
                              CauseOfErrno(errno));
@@ -82,9 +83,18 @@ std::string ReadDocumentBytes(const std::string& path, unsigned long long limit)
         throw ComponentError("Cannot read \"" + path + "\": " + std::strerror(errno),
                              CauseOfErrno(errno));
     if (!S_ISREG(info.st_mode)) FailNotAFile(path);
-    const auto size = static_cast<unsigned long long>(info.st_size);
+    size = static_cast<unsigned long long>(info.st_size);
     if (size > limit) FailTooLarge(path, limit, Megabytes(size));
+    return std::exchange(file.fd, -1);
+}
 
+void FailGrewTooLarge(const std::string& path, unsigned long long limit) {
+    FailTooLarge(path, limit, files::Utf8ToSystem("読み込み中に上限を超えました"));
+}
+
+std::string ReadDocumentBytes(const std::string& path, unsigned long long limit) {
+    unsigned long long size = 0;
+    const Descriptor file{OpenDocumentForReading(path, limit, size)};
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
@@ -97,7 +107,7 @@ std::string ReadDocumentBytes(const std::string& path, unsigned long long limit)
                                  CauseOfErrno(errno));
         }
         if (bytes.size() + static_cast<unsigned long long>(got) > limit)
-            FailTooLarge(path, limit, files::Utf8ToSystem("読み込み中に上限を超えました"));
+            FailGrewTooLarge(path, limit);
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;

@@ -56,6 +56,28 @@ std::string LoadInitialDir(const std::string& appDir) {
     return line;
 }
 
+void DocumentWindow::SetMemoPieces(std::unique_ptr<DocumentPieces> pieces) {
+    std::string text;
+    constexpr std::size_t kPieceBytes = 4u << 20;
+    std::size_t provisionalFrom = std::string::npos;
+    while (std::optional<DocumentPieces::Piece> piece = pieces->Next(kPieceBytes)) {
+        if (piece->replacesProvisional) text.resize(provisionalFrom);
+        if (piece->provisional && provisionalFrom == std::string::npos)
+            provisionalFrom = text.size();
+        text += piece->text;
+    }
+    SetMemoText(text);
+}
+
+bool ReadsAsPlainText(const std::string& path) {
+    const std::string ext = files::ExtensionPart(path);
+    if (ext == ".doc" || ext == ".rtf" || ext == ".xls" || ext == ".html" || ext == ".htm")
+        return false;
+    for (const AddedFormat& format : kAddedFormats)
+        if (format.extension == ext) return false;
+    return true;
+}
+
 std::string LoadDocumentLines(const std::string& path) {
     return ToCrLf(DecodeDocumentText(ReadDocumentBytes(path)));
 }
@@ -86,10 +108,16 @@ void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::
                     const DocumentOptions& options) {
     {
         files::Hourglass hourglass;
-        RemoveScratchFile(appDir);      // outside the guard: its failure ends the click
-        RequireOpenableDocument(path);  // so is a refusal, reported with its reason
+        RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
+        // So is a refusal, reported with its reason.
+        RequireOpenableDocument(path,
+                                ReadsAsPlainText(path) ? kMaxPlainTextBytes : kMaxDocumentBytes);
         try {
-            window.SetMemoText(DocumentToText(path, appDir, options));
+            if (ReadsAsPlainText(path)) {
+                window.SetMemoPieces(std::make_unique<DocumentPieces>(path));
+            } else {
+                window.SetMemoText(DocumentToText(path, appDir, options));
+            }
             files::FileSystemObject fso;
             files::WriteTextFile(fso, files::FolderPart(path), appDir + kInitialDirFileName);
             RemoveScratchFile(appDir);

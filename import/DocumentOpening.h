@@ -2,11 +2,13 @@
 // dialog, the dispatch by extension and the scratch file's life cycle.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ConverterOptions.h"
 #include "DocumentFile.h"
+#include "DocumentPieces.h"
 
 namespace yomitor::import {
 
@@ -22,6 +24,11 @@ class DocumentWindow {
     virtual std::optional<std::string> ChooseDocument(const std::string& initialFolder) = 0;
     // Replaces Memo1's whole text (system code page, CR LF between lines).
     virtual void SetMemoText(const std::string& text) = 0;
+    // Replaces Memo1's text with a plain text document read in pieces. A
+    // window that shows the first piece at once takes the rest later; this
+    // one takes them all and sets the text. Raises as DocumentPieces::Next
+    // does, before the memo changes when the first piece cannot be read.
+    virtual void SetMemoPieces(std::unique_ptr<DocumentPieces> pieces);
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void FocusEdit0() = 0;
 };
@@ -47,6 +54,10 @@ std::string LoadInitialDir(const std::string& appDir);
 // run (ConverterOptions.h).
 std::string DocumentToText(const std::string& path, const std::string& appDir,
                            const DocumentOptions& options = {});
+
+// True when DocumentToText reads the file as plain text: its extension is
+// none of the designed or added kinds.
+bool ReadsAsPlainText(const std::string& path);
 
 // A plain file's text with CR LF line ends, decoded into the system code
 // page. An empty file gives the empty text; a missing or unreadable file

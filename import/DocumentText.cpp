@@ -16,6 +16,19 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
            std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
+bool IsAsciiAlnum(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The quotes, dashes and signs of English text among Windows-1252's 0x80 to
+// 0x9F: € … ‘ ’ “ ” • – — ™. The rest of that row (ƒ ˆ ‰ Š ‹ Œ Ž ˜ š › œ ž
+// Ÿ) is rare in English and is where Shift_JIS kana start (0x82, 0x83).
+bool IsEnglishPunctuation(unsigned char c) {
+    return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0x99;
+}
+
+}  // namespace
+
 bool IsValidAs(std::string_view text, files::CodePageKind kind, const std::string& iconvName) {
     if (kind == files::CodePageKind::Utf8) return files::IsValidUtf8(text);
     return files::IsValidIn(text, iconvName);
@@ -29,19 +42,6 @@ std::string ToSystem(std::string_view text, const std::string& from) {
         return std::string(text);  // iconv lacks the pair: show the bytes
     }
 }
-
-bool IsAsciiAlnum(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// The quotes, dashes and signs of English text among Windows-1252's 0x80 to
-// 0x9F: € … ‘ ’ “ ” • – — ™. The rest of that row (ƒ ˆ ‰ Š ‹ Œ Ž ˜ š › œ ž
-// Ÿ) is rare in English and is where Shift_JIS kana start (0x82, 0x83).
-bool IsEnglishPunctuation(unsigned char c) {
-    return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0x99;
-}
-
-}  // namespace
 
 // Every byte above ASCII stands alone between ASCII bytes and is a Latin
 // letter (0xA0 on) touching an ASCII letter, or a quote or dash touching an

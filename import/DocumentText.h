@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/CodePage.h"
+
 namespace yomitor::import {
 
 // The document's text in the system code page:
@@ -25,6 +27,13 @@ std::string DecodeDocumentText(const std::string& bytes);
 // Latin letter touching an ASCII letter or digit, or an English quote or
 // dash in or beside a word.
 bool LooksLikeWindows1252(std::string_view bytes);
+
+// True when the text is valid in the code page (strict UTF-8 for UTF-8).
+bool IsValidAs(std::string_view text, files::CodePageKind kind, const std::string& iconvName);
+
+// The text converted from the named character set into the system code
+// page; the bytes as they are when iconv lacks the pair.
+std::string ToSystem(std::string_view text, const std::string& from);
 
 // The text with every line end (CR LF, a lone LF, a lone CR) written CR LF,
 // as a memo's lines are joined.

@@ -200,6 +200,19 @@ bool IsUserTable(sqlite3* db, const std::string& utf8Name) {
     return rc == SQLITE_ROW;
 }
 
+bool IsColumnOf(sqlite3* db, const std::string& utf8Table, const std::string& utf8Column) {
+    Statement check =
+        Prepare(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+    if (sqlite3_bind_text(check.get(), 1, utf8Table.data(), static_cast<int>(utf8Table.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_bind_text(check.get(), 2, utf8Column.data(), static_cast<int>(utf8Column.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        FailSqlite(db, "Parameter rejected");
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) FailSqlite(db, "Reading the schema failed");
+    return rc == SQLITE_ROW;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- strings
@@ -459,6 +472,11 @@ bool Connection::IsOpen() const { return db_ != nullptr; }
 bool Connection::HasTable(const std::string& name) const {
     if (!db_) Fail("Operation is not allowed when the object is closed");
     return IsUserTable(db_, SystemToUtf8(name));
+}
+
+bool Connection::HasColumn(const std::string& table, const std::string& column) const {
+    if (!db_) Fail("Operation is not allowed when the object is closed");
+    return IsColumnOf(db_, SystemToUtf8(table), SystemToUtf8(column));
 }
 sqlite3* Connection::Handle() const { return db_; }
 StatementCache& Connection::Statements() const {
@@ -901,6 +919,28 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
     connection.recordsets_.push_back(this);
 }
 
+void Recordset::Open(const std::string& statement, Connection& connection,
+                     const std::vector<FieldValue>& parameters) {
+    if (impl_) Fail("Operation is not allowed when the object is open");
+    if (connection.Observer()) connection.Observer()(statement);
+    if (!connection.IsOpen()) Fail("Operation is not allowed when the object is closed");
+    auto impl = std::make_unique<Impl>();
+    impl->connection = &connection;
+    impl->db = connection.Handle();
+    std::tie(impl->stmt, impl->cut) = PrepareForward(connection, SystemToUtf8(Trimmed(statement)));
+    sqlite3_stmt* stmt = impl->stmt.get();
+    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(parameters.size()))
+        Fail("The statement has " + std::to_string(sqlite3_bind_parameter_count(stmt)) +
+             " parameters, " + std::to_string(parameters.size()) + " values were given");
+    for (size_t i = 0; i < parameters.size(); ++i)
+        Bind(impl->db, stmt, static_cast<int>(i + 1), parameters[i]);
+    impl->mode = Impl::Mode::Forward;
+    impl->columns = ColumnNames(stmt);
+    impl->StepForward();
+    impl_ = std::move(impl);
+    connection.recordsets_.push_back(this);
+}
+
 bool Recordset::IsOpen() const { return impl_ != nullptr; }
 
 namespace {
@@ -1011,6 +1051,31 @@ void Recordset::Close() {
 }
 
 FieldValue Field::Value() const { return Require(owner_.impl_).Value(name_); }
+
+bool Field::ReadInto(std::string& text) const {
+    Recordset::Impl& r = Require(owner_.impl_);
+    if (r.mode != Recordset::Impl::Mode::Forward || r.edit != Recordset::Impl::Edit::None) {
+        FieldValue value = r.Value(name_);
+        text = value.value_or(std::string());
+        return value.has_value();
+    }
+    const int column = r.ColumnIndex(name_);
+    if (!r.hasRow) Fail("Either BOF or EOF is True, or the current record has been deleted");
+    sqlite3_stmt* stmt = r.stmt.get();
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+        text.clear();
+        return false;
+    }
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const std::string_view bytes(utf8 ? utf8 : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    if (files::SystemCodePage().kind == files::CodePageKind::Utf8) {
+        text.assign(bytes);
+    } else {
+        text = Utf8ToSystem(bytes);
+    }
+    return true;
+}
 
 void Field::SetValue(const FieldValue& value) { Require(owner_.impl_).SetValue(name_, value); }
 

@@ -78,6 +78,10 @@ class Connection {
     // letter case: the catalog's table list, for tables added to an older
     // file only when first needed. Raises when the schema cannot be read.
     bool HasTable(const std::string& name) const;
+    // Whether the table has a column of that name, in any letter case: for
+    // columns added to an older table only when first needed. False when
+    // there is no such table; raises when the schema cannot be read.
+    bool HasColumn(const std::string& table, const std::string& column) const;
 
     sqlite3* Handle() const;  // for the recordset and the text driver
     // The prepared statements kept with the open handle.
@@ -107,6 +111,9 @@ class Field {
   public:
     Field(Recordset& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
     FieldValue Value() const;
+    // The value into text, reusing its buffer (for reads of many rows);
+    // false, with text emptied, for Null.
+    bool ReadInto(std::string& text) const;
     void SetValue(const FieldValue& value);
     void SetValue(const DateTime& value);
     void SetValue(const char* text) { SetValue(FieldValue(std::string(text))); }
@@ -129,6 +136,11 @@ class Recordset {
     // moves both ways and allows Find, Delete, AddNew and Update.
     void Open(const std::string& source, Connection& connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
+    // Opens forward-only and read-only on a SELECT with ? placeholders,
+    // the values bound in order as Execute binds them: a value never
+    // changes what the statement does.
+    void Open(const std::string& statement, Connection& connection,
+              const std::vector<FieldValue>& parameters);
     bool IsOpen() const;
     // BOF and EOF of the designed component; spelled Bof/Eof because EOF is
     // a macro of the C library.

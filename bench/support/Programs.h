@@ -94,19 +94,18 @@ inline std::string FileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs this program again as `PROGRAM --child WHAT ARGUMENT`, which makes
-// one measurement in a process of its own (a fresh heap, its own peak
-// memory) and prints its figures; their text. Stops the run when the child
-// fails.
-inline std::string RunMeasurementChild(const std::string& what, const std::string& argument,
-                                       const std::string& outputFile) {
+// Runs this program again as `PROGRAM --child WHAT PATH`, which makes one
+// measurement in a process of its own (a fresh heap, its own peak memory)
+// and prints its figures, caught in PATH.WHAT.out; their text. Stops the
+// run when the child fails.
+inline std::string RunMeasurementChild(const std::string& what, const std::string& path) {
     Streams streams;
-    streams.output = outputFile;
+    streams.output = path + "." + what + ".out";
     streams.error.clear();
-    const ProgramRun run = RunProgram({"/proc/self/exe", "--child", what, argument}, streams);
-    if (run.status != 0) Fail(what + " failed on " + argument);
-    std::string figures = FileText(outputFile);
-    std::remove(outputFile.c_str());
+    const ProgramRun run = RunProgram({"/proc/self/exe", "--child", what, path}, streams);
+    if (run.status != 0) Fail(what + " failed on " + path);
+    std::string figures = FileText(streams.output);
+    std::remove(streams.output.c_str());
     return figures;
 }
 

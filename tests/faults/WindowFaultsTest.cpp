@@ -59,7 +59,7 @@ std::string BoxTexts() {
 // Puts the caret of the main window's memo on the first letter of word in
 // its text and clicks, as the user would; the popup's text afterwards.
 std::string LookUpInMemo(app::TForm1& form, app::TForm2& popup, const QString& word) {
-    QTextCursor cursor = form.Memo1->textCursor();
+    auto cursor = form.Memo1->textCursor();
     cursor.setPosition(form.Memo1->toPlainText().indexOf(word) + 1);
     form.Memo1->setTextCursor(cursor);
     form.Memo1Click();
@@ -151,6 +151,13 @@ TEST(WindowFaults, DocumentSizeLimitIsExact) {
     EXPECT_NO_THROW(import::RequireOpenableDocument(app / "limit.txt"));
     EXPECT_THROW(import::RequireOpenableDocument(app / "over.txt"), ComponentError);
     EXPECT_NO_THROW(import::RequireOpenableDocument(app / "missing.txt"));  // its open reports it
+    // A plain text's own limit, read in pieces.
+    MakeSparseFile(app / "text-limit.txt", import::kMaxPlainTextBytes);
+    MakeSparseFile(app / "text-over.txt", import::kMaxPlainTextBytes + 1);
+    EXPECT_NO_THROW(
+        import::RequireOpenableDocument(app / "text-limit.txt", import::kMaxPlainTextBytes));
+    EXPECT_THROW(import::RequireOpenableDocument(app / "text-over.txt", import::kMaxPlainTextBytes),
+                 import::DocumentTooLarge);
 }
 
 // In a child with its own window over app showing "A cat." under the
@@ -178,33 +185,46 @@ ChildResult OpenThroughTheDialog(
     });
 }
 
-// A document of 1 GB is refused with a message that says why; the memo and
-// the caption stay, the hourglass goes, and the window goes on working.
-TEST(WindowFaults, DocumentOfOneGigabyteIsRefusedAndTheProgramGoesOn) {
-    TempFolder app;
-    MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
-    MakeSparseFile(app / "huge.txt", 1ull << 30);
-    const ChildResult child =
-        OpenThroughTheDialog(app, app / "huge.txt", [](app::TForm1& form, app::TForm2& popup) {
-            const QString fontBefore = form.Label1->text();
-            form.Button4->click();  // still answering: the font grows
-            return "|font:" + app::ToSystemText(fontBefore) + ">" +
-                   app::ToSystemText(form.Label1->text()) +
-                   "|lookup:" + LookUpInMemo(form, popup, QStringLiteral("cat"));
-        });
-    ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
-        << Describe(child.status) << " " << child.output;
-    const std::string out = child.output;
-    EXPECT_NE(out.find("boxes:1:"), std::string::npos) << out;
-    EXPECT_NE(out.find("文書が大きすぎるため開けません（256 MB まで）: huge.txt (1024 MB)"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("|memo:A cat.|caption:previous.txt|hourglass:0"), std::string::npos) << out;
-    EXPECT_NE(out.find("|font:12>13"), std::string::npos) << out;
-    EXPECT_NE(out.find("|lookup:cat\r\n猫"), std::string::npos) << out;
-    // INIDIR.txt records the program's folder as the dialog's start, not the
-    // refused document's.
-    EXPECT_EQ(app.Read("INIDIR.txt"), app.Path().substr(0, app.Path().size() - 1));
+// A document beyond its kind's limit is refused with a message that says
+// why: a plain text, read in pieces, up to 1024 MB; a document read whole
+// (here an HTML page) up to 256 MB. The memo and the caption stay, the
+// hourglass goes, and the window goes on working.
+TEST(WindowFaults, DocumentsBeyondTheirLimitAreRefusedAndTheProgramGoesOn) {
+    const struct {
+        const char* name;
+        unsigned long long size;
+        const char* message;
+    } kCases[] = {
+        {"huge.txt", 2ull << 30,
+         "文書が大きすぎるため開けません（1024 MB まで）: huge.txt (2048 MB)"},
+        {"huge.html", 1ull << 30,
+         "文書が大きすぎるため開けません（256 MB まで）: huge.html (1024 MB)"},
+    };
+    for (const auto& c : kCases) {
+        TempFolder app;
+        MakeDictionary(app / "qmtDICEJ", {{"cat", "猫"}});
+        MakeSparseFile(app / c.name, c.size);
+        const ChildResult child =
+            OpenThroughTheDialog(app, app / c.name, [](app::TForm1& form, app::TForm2& popup) {
+                const QString fontBefore = form.Label1->text();
+                form.Button4->click();  // still answering: the font grows
+                return "|font:" + app::ToSystemText(fontBefore) + ">" +
+                       app::ToSystemText(form.Label1->text()) +
+                       "|lookup:" + LookUpInMemo(form, popup, QStringLiteral("cat"));
+            });
+        ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+            << Describe(child.status) << " " << child.output;
+        const std::string out = child.output;
+        EXPECT_NE(out.find("boxes:1:"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_NE(out.find("|memo:A cat.|caption:previous.txt|hourglass:0"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("|font:12>13"), std::string::npos) << out;
+        EXPECT_NE(out.find("|lookup:cat\r\n猫"), std::string::npos) << out;
+        // INIDIR.txt records the program's folder as the dialog's start, not the
+        // refused document's.
+        EXPECT_EQ(app.Read("INIDIR.txt"), app.Path().substr(0, app.Path().size() - 1));
+    }
 }
 
 // A FIFO, /dev/zero and a link to it, picked in the open dialog: each is

@@ -58,6 +58,29 @@ TEST(CodePage, Utf8ValidityIsStrict) {
     for (const char* bytes : {"\xF4\x90\x80\x80", "\xF6\xBB\xBF\xB2", "\xF8\x88\x80\x80\x80",
                               "\xED\xA0\x80", "\xC0\xAF", "\xE6\x97"})
         EXPECT_FALSE(IsValidIn(bytes, "UTF-8")) << testing::PrintToString(std::string(bytes));
+    // Each length at the edges of its ranges, alone and after a run of
+    // ASCII long enough for the eight-byte step.
+    struct Case {
+        const char* bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\xC2\x80", true},          {"\xDF\xBF", true},
+        {"\xC1\xBF", false},         {"\xC2\x7F", false},
+        {"\xC2\xC0", false},         {"\xE0\xA0\x80", true},
+        {"\xE0\x9F\xBF", false},     {"\xED\x9F\xBF", true},
+        {"\xEE\x80\x80", true},      {"\xEF\xBF\xBF", true},
+        {"\xE1\x80\x7F", false},     {"\xF0\x90\x80\x80", true},
+        {"\xF0\x8F\xBF\xBF", false}, {"\xF1\x80\x80\xC0", false},
+        {"\xF5\x80\x80\x80", false}, {"\x80", false},
+        {"\xE6\x97\xA5\xE6", false}, {"", true},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.bytes;
+        EXPECT_EQ(IsValidUtf8(bytes), c.valid) << testing::PrintToString(bytes);
+        EXPECT_EQ(IsValidUtf8("0123456789abcdef" + bytes + "tail"), c.valid)
+            << testing::PrintToString(bytes);
+    }
 }
 
 TEST(CodePage, InvalidBytesAreReplacedNotFatal) {

@@ -26,9 +26,11 @@ inline void RecordMessageBoxes() {
         [](const yomitor::app::MessageBoxRequest& request) { Boxes().push_back(request); });
 }
 
-// Clicks the memo on the character at position, as a person clicks a word.
-inline void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
+// Clicks the memo (the reading memo or the popup's) on the character at
+// position, as a person clicks a word.
+template <class Memo>
+void ClickAt(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
                       memo->cursorRect(cursor).center() + QPoint(1, 0));

@@ -24,8 +24,9 @@ class CountingDialog : public TOpenDialog {
     std::string answer_;
 };
 
-void SetCaret(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor = memo->textCursor();
+template <class Memo>
+void SetCaret(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     memo->setTextCursor(cursor);
 }
@@ -129,7 +130,7 @@ void KeyboardTest::ctrlPlusAndMinusStepTheFontSize() {
 }
 
 void KeyboardTest::ctrlWheelStepsTheFontSize() {
-    QPlainTextEdit* memo = Form().Memo1;
+    ReadingMemo* memo = Form().Memo1;
     QString text;
     for (int i = 0; i < 500; ++i) text += QStringLiteral("line %1\n").arg(i);
     memo->setPlainText(text);

@@ -40,8 +40,9 @@ class MainWindowTest : public QObject {
     void wordAtCaretInAHugeDocumentOnlyLooksNearTheCaret();
 
   private:
-    static void SetCaret(QPlainTextEdit* memo, int position) {
-        QTextCursor cursor = memo->textCursor();
+    template <class Memo>
+    static void SetCaret(Memo* memo, int position) {
+        auto cursor = memo->textCursor();
         cursor.setPosition(position);
         memo->setTextCursor(cursor);
     }
@@ -287,11 +288,11 @@ void MainWindowTest::wrappingSwitchesTheScrollBarAndKeepsTheText() {
     form.CheckBox1->click();
     QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QVERIFY(form.Memo1->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY(form.Memo1->VisualLinesOfRow(0) > 1);
     QVERIFY(form.Edit0->hasFocus());
     form.CheckBox1->click();
     QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(form.Memo1->document()->firstBlock().layout()->lineCount(), 1);
+    QCOMPARE(form.Memo1->VisualLinesOfRow(0), 1);
     QCOMPARE(form.Memo1->toPlainText(), text);
 }
 
@@ -341,14 +342,14 @@ void MainWindowTest::memoMousePlacesTheCaretAndSelects() {
     gui::Program program;
     program.Start();
     program.ShowActive();
-    TMemo* memo = program.form1->Memo1;
+    ReadingMemo* memo = program.form1->Memo1;
     memo->setPlainText(QStringLiteral("alpha beta gamma\ndelta epsilon"));
     auto pointAt = [memo](int position) {
-        QTextCursor cursor(memo->document());
+        auto cursor = memo->textCursor();
         cursor.setPosition(position);
         return memo->cursorRect(cursor).center() + QPoint(1, 0);
     };
-    QSignalSpy clicks(memo, &TMemo::clicked);
+    QSignalSpy clicks(memo, &ReadingMemo::clicked);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, pointAt(7));
     QCOMPARE(memo->textCursor().position(), 7);
     QVERIFY(!memo->textCursor().hasSelection());
@@ -370,7 +371,7 @@ void MainWindowTest::memoMousePlacesTheCaretAndSelects() {
 void MainWindowTest::wordAtCaretCountsBytesWithCrLf() {
     gui::Program program;
     program.Start();
-    QPlainTextEdit* memo = program.form1->Memo1;
+    ReadingMemo* memo = program.form1->Memo1;
     const QString text =
         QStringLiteral("The cat sat\ninter-\nnational don't\n\nco-\nop is 日本 word");
     memo->setPlainText(text);
@@ -401,7 +402,7 @@ void MainWindowTest::wordAtCaretCountsBytesWithCrLf() {
 void MainWindowTest::wordAtCaretUnderShiftJis() {
     gui::Program program;
     program.Start();
-    QPlainTextEdit* memo = program.form1->Memo1;
+    ReadingMemo* memo = program.form1->Memo1;
     // ア is 0x83 0x41 in Shift_JIS: its trail byte is an 'A' that joins the word.
     memo->setPlainText(QStringLiteral("アbc 日本word"));
     {
@@ -419,7 +420,7 @@ void MainWindowTest::wordAtCaretUnderShiftJis() {
 void MainWindowTest::wordAtCaretInAHugeDocumentOnlyLooksNearTheCaret() {
     gui::Program program;
     program.Start();
-    QPlainTextEdit* memo = program.form1->Memo1;
+    ReadingMemo* memo = program.form1->Memo1;
     QString line = QStringLiteral("Readers click on words such as international trade.\n");
     QString text;
     text.reserve(line.size() * 100000);

@@ -29,8 +29,9 @@ struct CursorLog {
 };
 
 // Clicks the memo on the character at position, as a user would.
-void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
+template <class Memo>
+void ClickAt(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     const QRect rect = memo->cursorRect(cursor);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(1, 0));

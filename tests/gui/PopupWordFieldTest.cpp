@@ -47,7 +47,7 @@ class PopupWordFieldTest : public QObject {
         program->Start();
         program->ShowActive();
         program->form1->Memo1->setPlainText(QStringLiteral("A cat"));
-        QTextCursor cursor = program->form1->Memo1->textCursor();
+        auto cursor = program->form1->Memo1->textCursor();
         cursor.setPosition(3);
         program->form1->Memo1->setTextCursor(cursor);
         program->form1->Memo1Click();  // "cat" on view, stored

@@ -1,12 +1,11 @@
 // The reading place in a long text survives turning "右端折返し" on and off
 // and stepping the font size: the first visible line stays at the top.
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QtTest>
+#include <fstream>
 
 #include "GuiFixtures.h"
+#include "app/DocumentPlaces.h"
 
 using namespace yomitor::app;
 
@@ -24,32 +23,13 @@ QString LongText() {
     return text;
 }
 
-// The first character of the top visual line of the memo.
-int TopCharacter(TMemo* memo) {
-    const QTextBlock block = memo->FirstVisibleBlock();
-    const int lineInBlock = memo->verticalScrollBar()->value() - block.firstLineNumber();
-    QTextLayout* layout = block.layout();
-    if (lineInBlock <= 0 || lineInBlock >= layout->lineCount()) return block.position();
-    return block.position() + layout->lineAt(lineInBlock).textStart();
-}
-
 // The top of the memo shows the visual line holding that character.
-void ExpectTopLineHolds(TMemo* memo, int character, const char* when) {
-    const QTextBlock top = memo->FirstVisibleBlock();
-    const QTextBlock expected = memo->document()->findBlock(character);
-    QVERIFY2(top.blockNumber() == expected.blockNumber(),
-             qPrintable(QStringLiteral("%1: block %2 at the top, not %3")
-                            .arg(QLatin1String(when))
-                            .arg(top.blockNumber())
-                            .arg(expected.blockNumber())));
-    memo->document()->documentLayout()->blockBoundingRect(top);  // laid out, as painting would
-    const int topCharacter = TopCharacter(memo);
-    QTextLayout* layout = top.layout();
-    const QTextLine line = layout->lineForTextPosition(character - top.position());
-    QVERIFY2(line.isValid() && topCharacter == top.position() + line.textStart(),
+void ExpectTopLineHolds(ReadingMemo* memo, qint64 character, const char* when) {
+    const qint64 top = memo->TopPosition();
+    QVERIFY2(top == memo->VisualLineStart(character),
              qPrintable(QStringLiteral("%1: the top line starts at %2, not at the line of %3")
                             .arg(QLatin1String(when))
-                            .arg(topCharacter)
+                            .arg(top)
                             .arg(character)));
 }
 }  // namespace
@@ -69,6 +49,8 @@ class ReadingPlaceTest : public QObject {
 
     void turningWrapOnAndOffKeepsTheFirstVisibleLine();
     void aFontStepKeepsTheFirstVisibleLine();
+    void aDocumentReturnsToItsPlaceAcrossASecondDocumentAndARestart();
+    void aChangedDocumentStartsAtTheTop();
 
   private:
     TForm1& Form() { return *program->form1; }
@@ -76,26 +58,27 @@ class ReadingPlaceTest : public QObject {
 };
 
 void ReadingPlaceTest::turningWrapOnAndOffKeepsTheFirstVisibleLine() {
-    TMemo* memo = Form().Memo1;
+    ReadingMemo* memo = Form().Memo1;
     QVERIFY(!Form().CheckBox1->isChecked());
     memo->verticalScrollBar()->setValue(30'000);
-    const int top = TopCharacter(memo);
-    QCOMPARE(memo->document()->findBlock(top).blockNumber(), 30'000);
+    const qint64 top = memo->TopPosition();
+    QCOMPARE(memo->Buffer().RowOf(top), 30'000);
     Form().CheckBox1->click();  // on: lines wrap
-    QVERIFY(memo->FirstVisibleBlock().layout()->lineCount() > 1);
+    QVERIFY(memo->VisualLinesOfRow(30'000) > 1);
     ExpectTopLineHolds(memo, top, "wrap on");
     // The second visual line of a wrapped line at the top, then wrap off:
     // its line is at the top.
-    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->value() + 1);
-    const int second = TopCharacter(memo);
+    memo->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const qint64 second = memo->TopPosition();
     QVERIFY(second > top);
+    QCOMPARE(memo->Buffer().RowOf(second), 30'000);
     Form().CheckBox1->click();  // off
     ExpectTopLineHolds(memo, second, "wrap off");
-    QCOMPARE(memo->FirstVisibleBlock().blockNumber(), 30'000);
+    QCOMPARE(memo->Buffer().RowOf(memo->TopPosition()), 30'000);
     // Near the end, and at the very top, too.
-    for (int block : {49'990, 0}) {
-        memo->verticalScrollBar()->setValue(block);
-        const int place = TopCharacter(memo);
+    for (int row : {49'990, 0}) {
+        memo->verticalScrollBar()->setValue(row);
+        const qint64 place = memo->TopPosition();
         Form().CheckBox1->click();
         ExpectTopLineHolds(memo, place, "wrap switched");
         Form().CheckBox1->click();
@@ -104,18 +87,95 @@ void ReadingPlaceTest::turningWrapOnAndOffKeepsTheFirstVisibleLine() {
 }
 
 void ReadingPlaceTest::aFontStepKeepsTheFirstVisibleLine() {
-    TMemo* memo = Form().Memo1;
+    ReadingMemo* memo = Form().Memo1;
     for (bool wrapped : {false, true}) {
         if (Form().CheckBox1->isChecked() != wrapped) Form().CheckBox1->click();
         memo->verticalScrollBar()->setValue(20'001);
-        const int block = memo->FirstVisibleBlock().blockNumber();
+        if (wrapped) memo->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const qint64 row = memo->Buffer().RowOf(memo->TopPosition());
         for (QPushButton* step : {Form().Button4, Form().Button4, Form().Button3}) {
-            const int top = TopCharacter(memo);
+            const qint64 top = memo->TopPosition();
             step->click();
             ExpectTopLineHolds(memo, top, wrapped ? "font step, wrapped" : "font step");
-            QCOMPARE(memo->FirstVisibleBlock().blockNumber(), block);
+            QCOMPARE(memo->Buffer().RowOf(memo->TopPosition()), row);
         }
     }
+}
+
+namespace {
+// A program of its own with two documents of numbered lines.
+struct TwoDocuments {
+    gui::Program program;
+    std::string a, b;
+    TwoDocuments() {
+        program.dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n0\r\n");
+        for (const char* name : {"a.txt", "b.txt"}) {
+            std::string text;
+            for (int i = 0; i < 3000; ++i)
+                text += std::string(name) + " line " + std::to_string(i) + " of the book\r\n";
+            program.dir.Write(name, text);
+        }
+        a = program.dir / "a.txt";
+        b = program.dir / "b.txt";
+        program.Start();
+        program.ShowActive();
+    }
+    ReadingMemo* Memo() { return program.form1->Memo1; }
+    // Scrolls the document on view to a line at the top and puts the caret
+    // a few lines below it; the place it left.
+    ReadingMemo::Place GoTo(int row) {
+        Memo()->verticalScrollBar()->setValue(row);
+        auto cursor = Memo()->textCursor();
+        cursor.setPosition(static_cast<int>(Memo()->Buffer().RowAt(row + 3).start + 5));
+        Memo()->setTextCursor(cursor);
+        return Memo()->CurrentPlace();
+    }
+};
+
+void ExpectPlace(ReadingMemo* memo, const ReadingMemo::Place& place, const char* when) {
+    QVERIFY2(memo->TopPosition() == place.top && memo->textCursor().position() == place.caret &&
+                 memo->textCursor().anchor() == place.anchor,
+             qPrintable(QStringLiteral("%1: top %2, caret %3; not %4, %5")
+                            .arg(QLatin1String(when))
+                            .arg(memo->TopPosition())
+                            .arg(memo->textCursor().position())
+                            .arg(place.top)
+                            .arg(place.caret)));
+}
+}  // namespace
+
+void ReadingPlaceTest::aDocumentReturnsToItsPlaceAcrossASecondDocumentAndARestart() {
+    TwoDocuments documents;
+    TForm1* form = documents.program.form1.get();
+    form->OpenDocumentFile(documents.a);
+    const ReadingMemo::Place inA = documents.GoTo(1700);
+    QVERIFY(inA.top > 0);
+    form->OpenDocumentFile(documents.b);  // a second document starts at the top
+    ExpectPlace(documents.Memo(), {}, "b at first");
+    const ReadingMemo::Place inB = documents.GoTo(250);
+    form->OpenDocumentFile(documents.a);
+    ExpectPlace(documents.Memo(), inA, "a again");
+    // The program closes and starts again on each document.
+    form->close();
+    documents.program.Start();
+    documents.program.ShowActive();
+    form = documents.program.form1.get();
+    form->OpenDocumentFile(documents.b);
+    ExpectPlace(documents.Memo(), inB, "b after a restart");
+    form->OpenDocumentFile(documents.a);
+    ExpectPlace(documents.Memo(), inA, "a after a restart");
+    QVERIFY(documents.program.dir.Read(kReadingPlacesFileName).find("a.txt") != std::string::npos);
+}
+
+void ReadingPlaceTest::aChangedDocumentStartsAtTheTop() {
+    TwoDocuments documents;
+    TForm1* form = documents.program.form1.get();
+    form->OpenDocumentFile(documents.a);
+    documents.GoTo(1200);
+    form->OpenDocumentFile(documents.b);
+    std::ofstream(documents.a, std::ios::app) << "one line more\r\n";
+    form->OpenDocumentFile(documents.a);
+    ExpectPlace(documents.Memo(), {}, "a changed");
 }
 
 int RunReadingPlaceTest(int argc, char** argv) {

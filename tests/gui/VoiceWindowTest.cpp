@@ -68,7 +68,7 @@ void VoiceWindowTest::startReadsFromTheCaretAndStopEndsIt() {
     TForm1& form = *program->form1;
     form.CheckBox5->click();
     form.Memo1->setPlainText(QStringLiteral("Hello there\nreader  "));
-    QTextCursor cursor = form.Memo1->textCursor();
+    auto cursor = form.Memo1->textCursor();
     cursor.setPosition(6);
     form.Memo1->setTextCursor(cursor);
     form.Button8->click();
@@ -77,7 +77,7 @@ void VoiceWindowTest::startReadsFromTheCaretAndStopEndsIt() {
     QVERIFY(voice::TakeSinkTexts().empty());
     form.Button9->click();
     QVERIFY(form.Edit0->hasFocus());
-    cursor.setPosition(form.Memo1->document()->characterCount() - 1);
+    cursor.setPosition(form.Memo1->characterCount() - 1);
     form.Memo1->setTextCursor(cursor);
     form.Button8->click();  // after the last non-blank character: nothing to read
     QVERIFY(voice::TakeSinkTexts().empty());

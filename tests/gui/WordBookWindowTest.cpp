@@ -1,14 +1,17 @@
-// The word book in the real windows (offscreen): clicks keep the sentence
-// and the document with the lookup, and the popup's context menu saves the
-// export to the file chosen in the dialog.
+// The word book in the real windows (offscreen): clicks keep the sentence,
+// the clicked word's place in it and the document with the lookup, and the
+// popup's context menu saves the export to the file chosen in the dialog,
+// replacing an earlier one only when the new one is written whole.
 #include <QCheckBox>
 #include <QMenu>
 #include <QtTest>
+#include <filesystem>
 
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
 #include "history/WordBook.h"
 #include "tests/support/Dictionaries.h"
+#include "tests/support/SmallTmpfs.h"
 
 using namespace yomitor::app;
 namespace history = yomitor::history;
@@ -39,14 +42,16 @@ class SaveAnswer : public TSaveDialog {
     std::optional<std::string> path_;
 };
 
-void ClickAt(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
+template <class Memo>
+void ClickAt(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     const QRect rect = memo->cursorRect(cursor);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(1, 0));
 }
 
-int PositionOf(const QPlainTextEdit* memo, const QString& text) {
+template <class Memo>
+int PositionOf(Memo* memo, const QString& text) {
     return static_cast<int>(memo->toPlainText().indexOf(text));
 }
 
@@ -71,6 +76,8 @@ class WordBookWindowTest : public QObject {
     void aClickInThePopupKeepsThePopupsSentence();
     void turningTheHistoryOnKeepsTheShownWordsContext();
     void theContextMenuSavesTheWordBook();
+    void onlyTheClickedOccurrenceIsMarked();
+    void aSaveOntoAFullDiskKeepsTheEarlierFile();
 
   private:
     void OpenDocument(const std::string& name, const std::string& bytes) {
@@ -87,7 +94,7 @@ void WordBookWindowTest::aClickKeepsTheSentenceAndTheDocument() {
     program->ShowActive();
     OpenDocument("story.txt", "A first line.\r\nThe cat sat\r\non the mat. She took it.\r\n");
     QCOMPARE(program->form1->windowTitle(), QStringLiteral("story.txt"));
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);
     ClickAt(memo, PositionOf(memo, QStringLiteral("took")) + 1);
     QCOMPARE(program->form2->Edit1->text(), QStringLiteral("took"));
@@ -123,7 +130,7 @@ void WordBookWindowTest::turningTheHistoryOnKeepsTheShownWordsContext() {
     program->Start();
     program->ShowActive();
     OpenDocument("story.txt", "One. The cat sat. Two.");
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);  // history off: nothing stored
     QVERIFY(program->form2->isVisible());
     QVERIFY(history::ReadWordBook(program->dir.Path()).empty());
@@ -154,7 +161,7 @@ void WordBookWindowTest::theContextMenuSavesTheWordBook() {
     program->Start();
     program->ShowActive();
     OpenDocument("story.txt", "The cat sat.");
-    TMemo* memo = program->form1->Memo1;
+    ReadingMemo* memo = program->form1->Memo1;
     ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);
     TForm2& popup = *program->form2;
 
@@ -170,7 +177,7 @@ void WordBookWindowTest::theContextMenuSavesTheWordBook() {
         const char* firstLine;
     };
     for (const Case& c :
-         {Case{"book.txt", "#separator:tab"}, Case{"book.CSV", "Word,Base form,"}}) {
+         {Case{"book.txt", "#separator:tab"}, Case{"book.CSV", "#separator:comma"}}) {
         auto dialog = std::make_unique<SaveAnswer>(program->dir / c.name);
         SaveAnswer* answer = dialog.get();
         program->form1->SaveDialog1 = std::move(dialog);
@@ -194,6 +201,61 @@ void WordBookWindowTest::theContextMenuSavesTheWordBook() {
     popup.WordBookAction->trigger();
     QCOMPARE(gui::Boxes().size(), size_t(1));
     QVERIFY(!HourglassShown());
+}
+
+void WordBookWindowTest::onlyTheClickedOccurrenceIsMarked() {
+    program->dir.Write("APPST.txt", kHistoryOn);
+    std::filesystem::remove(program->dir / "qmtDICEJ");
+    yomitor::support::MakeDictionary(program->dir / "qmtDICEJ", {{"rights", "権利"}});
+    program->Start();
+    program->ShowActive();
+    OpenDocument("charter.txt",
+                 "Of rights and duties: the rights\r\nof men are rights of all.\r\n");
+    ReadingMemo* memo = program->form1->Memo1;
+    const int second = static_cast<int>(memo->toPlainText().indexOf(QStringLiteral("rights"), 10));
+    ClickAt(memo, second + 2);
+    QCOMPARE(program->form2->Edit1->text(), QStringLiteral("rights"));
+    const auto entries = history::ReadWordBook(program->dir.Path());
+    QCOMPARE(entries.size(), size_t(1));
+    const std::string& sentence = entries[0].sentence;
+    QCOMPARE(sentence, std::string("Of rights and duties: the rights of men are rights of all."));
+    QCOMPARE(entries[0].wordOffset, sentence.find("rights", 10));
+
+    program->form1->SaveDialog1 = std::make_unique<SaveAnswer>(program->dir / "book.txt");
+    program->form2->WordBookAction->trigger();
+    const std::string saved = program->dir.Read("book.txt");
+    QVERIFY2(saved.find("\tOf rights and duties: the <b>rights</b> of men are rights of all.\t") !=
+                 std::string::npos,
+             saved.c_str());
+    QVERIFY(gui::Boxes().empty());
+}
+
+void WordBookWindowTest::aSaveOntoAFullDiskKeepsTheEarlierFile() {
+    yomitor::support::SmallTmpfs disk(64 * 1024);
+    if (!disk.Mounted()) QSKIP(disk.Why().c_str());
+    program->dir.Write("APPST.txt", kHistoryOn);
+    program->Start();
+    program->ShowActive();
+    OpenDocument("story.txt", "The cat sat on the mat.");
+    ReadingMemo* memo = program->form1->Memo1;
+    ClickAt(memo, PositionOf(memo, QStringLiteral("cat")) + 1);
+    program->form1->SaveDialog1 = std::make_unique<SaveAnswer>(disk / "wordbook.txt");
+    program->form2->WordBookAction->trigger();
+    const std::string earlier = yomitor::support::ReadBytes(disk / "wordbook.txt");
+    QVERIFY(earlier.find("The <b>cat</b> sat") != std::string::npos);
+    QVERIFY(gui::Boxes().empty());
+
+    // The disk fills up; the next save cannot be written whole.
+    disk.Folder().Write("filler", std::string(64 * 1024 - 4096 - earlier.size(), 'f'));
+    ClickAt(memo, PositionOf(memo, QStringLiteral("mat")) + 1);
+    program->form1->SaveDialog1 = std::make_unique<SaveAnswer>(disk / "wordbook.txt");
+    program->form2->WordBookAction->trigger();
+    QCOMPARE(gui::Boxes().size(), size_t(1));  // the standard report
+    QVERIFY(!HourglassShown());
+    QCOMPARE(yomitor::support::ReadBytes(disk / "wordbook.txt"), earlier);
+    QStringList names = QDir(QString::fromStdString(disk.Path())).entryList(QDir::Files);
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("filler"), QStringLiteral("wordbook.txt")}));
 }
 
 int RunWordBookWindowTest(int argc, char** argv) {

@@ -15,6 +15,8 @@ int RunReadingPlaceTest(int argc, char** argv);
 int RunCaptionFitTest(int argc, char** argv);
 int RunStatesTest(int argc, char** argv);
 int RunContextClickTest(int argc, char** argv);
+int RunWordMarksWindowTest(int argc, char** argv);
+int RunReadingMemoTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
         RunMainWindowTest,      RunPopupTest,        RunDocumentAndHistoryTest, RunVoiceWindowTest,
         RunOpenFromOutsideTest, RunGuessMarkTest,    RunWordBookWindowTest,     RunPopupPlaceTest,
         RunPopupWordFieldTest,  RunKeyboardTest,     RunReadingPlaceTest,       RunCaptionFitTest,
-        RunStatesTest,          RunContextClickTest,
+        RunStatesTest,          RunContextClickTest, RunWordMarksWindowTest,    RunReadingMemoTest,
     };
     for (auto run : runs) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

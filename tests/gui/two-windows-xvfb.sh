@@ -82,9 +82,17 @@ closer() {
     sleep 0.2
     flock -u 9
     exec 9>&-
+    # Without a window manager the keyboard follows the pointer, and B lies
+    # over A: until B's window is gone, A's clicks and keys would go to B.
+    # So the click on 終了 and the wait for B's window to go are one turn.
     for _ in $(seq 50); do
-      flock "$lock" xdotool mousemove --window "$window_b" $((600 - 448 + 389 + 20)) 20 click 1 \
-        2>/dev/null || true
+      flock "$lock" bash -c "
+        xdotool mousemove --window $window_b $((600 - 448 + 389 + 20)) 20 click 1 2>/dev/null
+        for _ in \$(seq 100); do
+          kill -0 $b 2>/dev/null || break
+          xdotool search --onlyvisible --name '^Form1\$' 2>/dev/null | grep -qx $window_b || break
+          sleep 0.1
+        done" || true
       for _ in $(seq 20); do kill -0 "$b" 2>/dev/null || break; sleep 0.1; done
       kill -0 "$b" 2>/dev/null || break
     done
@@ -103,6 +111,9 @@ pids+=("$closer_pid")
 # replaces it.
 type_word() {
   xdotool mousemove --window "$window_a" 19 50 click 1
+  # A window of B that appeared on a loaded machine may have taken the
+  # keyboard focus after the lock was released: A's keys go to A.
+  xdotool windowfocus --sync "$window_a" 2>/dev/null || true
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 5 "$1"
 }

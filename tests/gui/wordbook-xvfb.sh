@@ -2,7 +2,8 @@
 # The word book in a real window under Xvfb, driven as a person would: type
 # a sentence into the reading memo, click its word, right-click the popup's
 # text, pick "単語帳を保存…" from the menu, accept the save dialog, and find
-# the word with its marked sentence in the saved file.
+# the word with its sentence in the saved file, only the clicked one of its
+# two occurrences marked.
 # usage: wordbook-xvfb.sh PATH-TO-yomitor-plain PATH-TO-yomitor-cli WORK-FOLDER [MENU-SCREENSHOT.png]
 set -euo pipefail
 program=$1
@@ -39,9 +40,9 @@ app=$!
 form1=$(wait_window '^Form1$') || fail "the main window did not appear"
 sleep 0.5
 # Type into the reading memo (at 10, 40), then click right of the text on
-# its first line: the caret lands right after "cat".
+# its first line: the caret lands right after the second "cat".
 xdotool mousemove --window "$form1" 60 60 click 1
-xdotool type --delay 20 "The cat"
+xdotool type --delay 20 "The cat and the cat"
 sleep 0.3
 form2=""
 for _ in $(seq 20); do
@@ -74,7 +75,8 @@ for _ in $(seq 100); do [ -s "$work/wordbook.txt" ] && break; sleep 0.1; done
 
 head -n1 "$work/wordbook.txt" | grep -qx '#separator:tab' || fail "not Anki's header: $(head -n1 "$work/wordbook.txt")"
 grep -q $'^cat\t\t' "$work/wordbook.txt" || fail "the word is not in the word book"
-grep -q 'The <b>cat</b>' "$work/wordbook.txt" || fail "the sentence is not in the word book"
+grep -q 'The cat and the <b>cat</b>' "$work/wordbook.txt" ||
+  fail "the sentence with the clicked cat marked is not in the word book: $(tail -n1 "$work/wordbook.txt")"
 # A try's stray keys may have made a folder in the dialog: take it away.
 stray=$(find "$work" -maxdepth 1 -name 'New Folder*' | wc -l)
 find "$work" -maxdepth 1 -name 'New Folder*' -exec rm -rf {} +

@@ -1,5 +1,5 @@
 // Reading a result text's first entry: the base form of a form row and the
-// lines a card shows as the meaning.
+// senses a card shows as the meaning.
 #include <gtest/gtest.h>
 
 #include "files/CodePage.h"
@@ -8,6 +8,13 @@
 
 namespace yomitor::history {
 namespace {
+
+// The meaning's lines as texts of their own.
+std::vector<std::string> Senses(const std::string& result, size_t maxLines) {
+    std::vector<std::string> lines;
+    for (std::string_view line : FirstSenseLines(result, maxLines)) lines.emplace_back(line);
+    return lines;
+}
 
 TEST(EntryParts, BaseFormComesOnlyFromAFormRowFirst) {
     struct Case {
@@ -39,17 +46,52 @@ TEST(EntryParts, BaseFormComesOnlyFromAFormRowFirst) {
     for (const Case& c : cases) EXPECT_EQ(BaseFormFromFormRow(c.result), c.base) << c.name;
 }
 
-TEST(EntryParts, MeaningIsTheFirstLinesOfTheFirstEntryWithoutTheFormRow) {
-    const std::string form =
-        "took\r\ntook → take（過去形）\r\n[v] /teɪk/\r\n1. 取る\r\n2. 持って行く\r\n3. 乗る\r\n\r\n"
-        "tool\r\n道具\r\n\r\n";
-    EXPECT_EQ(FirstEntryLines(form, 3),
-              (std::vector<std::string>{"[v] /teɪk/", "1. 取る", "2. 持って行く"}));
-    EXPECT_EQ(FirstEntryLines("cat\r\nねこ\r\n\r\ncat\r\nキャット\r\n\r\n", 3),
-              (std::vector<std::string>{"ねこ"}));
-    EXPECT_EQ(FirstEntryLines("cat\nねこ\n猫\n", 1), (std::vector<std::string>{"ねこ"}));
-    EXPECT_TRUE(FirstEntryLines("cat\r\n\r\n", 3).empty());
-    EXPECT_TRUE(FirstEntryLines("", 3).empty());
+TEST(EntryParts, MeaningIsTheFirstSensesOfTheFirstEntryWithoutItsLabels) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* result;
+        Lines meaning;
+    };
+    const Case cases[] = {
+        {"form row and heading with pronunciation left out",
+         "took\r\ntook → take（過去形）\r\n[v] /teɪk/\r\n1. 取る\r\n2. 持って行く\r\n3. 乗る\r\n"
+         "4. 撮る\r\n\r\ntool\r\n道具\r\n\r\n",
+         {"1. 取る", "2. 持って行く", "3. 乗る"}},
+        // The cards that ended in a bare label line.
+        {"EDICT heading between the senses",
+         "amendment\r\n[n] /əˈmend.mənt/\r\n修正案, 改正 (correction or addition to a law)\r\n"
+         "EDICT:\r\n修正 [しゅうせい]\r\n改正 [かいせい]\r\n変更 [へんこう]\r\n\r\n",
+         {"修正案, 改正 (correction or addition to a law)", "修正 [しゅうせい]",
+          "改正 [かいせい]"}},
+        {"bare part-of-speech headings",
+         "set\r\n[adj] /sɛt/\r\n準備, 用意 (ready, prepared)\r\n[n]\r\n1. セット (in tennis)\r\n"
+         "[v]\r\n1. 拵える\r\n\r\n",
+         {"準備, 用意 (ready, prepared)", "1. セット (in tennis)", "1. 拵える"}},
+        {"several names, a pronunciation alone",
+         "this\r\n[det, pron]\r\n/ðɪs/\r\nこれ\r\n\r\n",
+         {"これ"}},
+        {"a heading that opens its line of senses",
+         "the\r\n[art] その, あの (特定のもの)\r\n\r\n",
+         {"その, あの (特定のもの)"}},
+        {"the EDICT part first",
+         "handle\r\nEDICT:\r\n扱う [あつかう]\r\n[n] /ˈhændəl/\r\n取っ手\r\n\r\n",
+         {"扱う [あつかう]", "取っ手"}},
+        {"labels only", "x\r\n[n] /eks/\r\nEDICT:\r\n\r\nx\r\nエックス\r\n\r\n", {}},
+        // What only looks like a label stays.
+        {"brackets around words of a sense",
+         "tennis\r\n[in tennis] セット\r\n[N] 大文字\r\n[] 空\r\nEDICT: 辞書\r\n/a/b/\r\n\r\n",
+         {"[in tennis] セット", "[N] 大文字", "[] 空"}},
+        {"English-English senses as they are",
+         "hello\r\nint: a greeting\r\nn 1: an expression of greeting\r\n\r\n",
+         {"int: a greeting", "n 1: an expression of greeting"}},
+        {"a later entry's senses never", "cat\r\nねこ\r\n\r\ncat\r\nキャット\r\n\r\n", {"ねこ"}},
+        {"lone line feeds", "cat\n[n]\nねこ\n猫\n", {"ねこ", "猫"}},
+        {"headword only", "cat\r\n\r\n", {}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Senses(c.result, 3), c.meaning) << c.name;
+    EXPECT_EQ(Senses("cat\r\n[n]\r\nねこ\r\n猫\r\n", 1), (Lines{"ねこ"}));
 }
 
 TEST(EntryParts, FormRowsAreReadInAShiftJisSystem) {
@@ -57,8 +99,11 @@ TEST(EntryParts, FormRowsAreReadInAShiftJisSystem) {
     const std::string result =
         files::Utf8ToSystem("took\r\ntook → take（過去形）\r\n1. 取る\r\n\r\n");
     EXPECT_EQ(BaseFormFromFormRow(result), "take");
-    EXPECT_EQ(FirstEntryLines(result, 3),
-              (std::vector<std::string>{files::Utf8ToSystem("1. 取る")}));
+    EXPECT_EQ(Senses(result, 3), (std::vector<std::string>{files::Utf8ToSystem("1. 取る")}));
+    // The pronunciation cannot be written in Shift_JIS ("?" for each IPA
+    // letter), and is still left out with its heading.
+    const std::string withHeading = files::Utf8ToSystem("run\r\n[n] /ɹʌn/\r\n1. 走り\r\n\r\n");
+    EXPECT_EQ(Senses(withHeading, 3), (std::vector<std::string>{files::Utf8ToSystem("1. 走り")}));
 }
 
 }  // namespace

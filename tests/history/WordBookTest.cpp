@@ -7,6 +7,7 @@
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/WordBook.h"
+#include "history/WordBookExport.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::history {
@@ -213,6 +214,73 @@ TEST(WordBook, AnOlderProgramStillReadsAndStoresIntoANewFile) {
     EXPECT_EQ(entries[1].result, "newer result");
     EXPECT_EQ(entries[1].sentence, "");
     EXPECT_EQ(entries[1].baseForm, "");
+}
+
+// The table as the previous version made it: without the clicked word's offset.
+void MakeWordBookWithoutOffsets(const std::string& appDir) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    connection.Execute(
+        "CREATE TABLE wordbook(word String, baseform String, sentence Memo, document Memo, "
+        "stored Date)");
+    connection.Execute("ALTER TABLE wordbook ADD PRIMARY KEY(word)");
+    connection.Close();
+}
+
+// What a program of that version writes for a lookup: the columns it knows.
+void StoreAsThePreviousVersion(const std::string& appDir, const std::string& word,
+                               const std::string& sentence, const std::string& time) {
+    storage::Connection connection;
+    connection.Open(storage::ConnectionString(HistoryPath(appDir)));
+    connection.Execute("DELETE FROM tbl00 WHERE fld0 = ?", {word});
+    connection.Execute("INSERT INTO tbl00(fld0, fld1, fld2) VALUES (?, ?, ?)",
+                       {word, word + "\r\nr\r\n\r\n", time});
+    connection.Execute("DELETE FROM wordbook WHERE word = ?", {word});
+    connection.Execute(
+        "INSERT INTO wordbook(word, baseform, sentence, document, stored) VALUES (?, ?, ?, ?, ?)",
+        {word, std::string(), sentence, std::string("old.txt"), time});
+    connection.Close();
+}
+
+TEST(WordBook, TheClickedWordsPlaceIsKeptInAColumnAddedToAnEarlierTable) {
+    TempFolder dir;
+    MakeOlderHistory(dir.Path(), {});
+    MakeWordBookWithoutOffsets(dir.Path());
+    StoreAsThePreviousVersion(dir.Path(), "alpha", "An alpha, then alpha.",
+                              "2026-01-01 10:00:00.000");
+    auto entries = ReadWordBook(dir.Path());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].sentence, "An alpha, then alpha.");
+    EXPECT_EQ(entries[0].wordOffset, std::string::npos);
+
+    // The first store of this version adds the column; earlier rows keep Null.
+    FakeWindow window;
+    AddToHistory(window, dir.Path(), "beta", "beta\r\nr\r\n\r\n",
+                 {"The beta and the beta.", "b.txt", 17});
+    AddToHistory(window, dir.Path(), "gamma", "gamma\r\nr\r\n\r\n", {"A gamma.", "g.txt", 40});
+    ASSERT_TRUE(window.messages.empty() && window.errors.empty());
+    // The previous version still writes its rows into the table as it is.
+    StoreAsThePreviousVersion(dir.Path(), "delta", "One delta, two delta.",
+                              "2999-01-01 10:00:00.000");
+    entries = ReadWordBook(dir.Path());
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].word, "alpha");
+    EXPECT_EQ(entries[0].wordOffset, std::string::npos);
+    EXPECT_EQ(entries[1].word, "beta");
+    EXPECT_EQ(entries[1].wordOffset, 17u);
+    EXPECT_EQ(entries[2].word, "gamma");
+    EXPECT_EQ(entries[2].wordOffset, std::string::npos);  // past the sentence's end: not kept
+    EXPECT_EQ(entries[3].word, "delta");
+    EXPECT_EQ(entries[3].sentence, "One delta, two delta.");
+    EXPECT_EQ(entries[3].wordOffset, std::string::npos);
+    const auto contexts = ReadContextRows(dir.Path());
+    ASSERT_EQ(contexts.size(), 4u);  // and the columns the previous version reads are all there
+
+    // Marked where the click was; rows without the place as before.
+    const std::string tsv = ExportWordBook(dir.Path(), WordBookFormat::Tsv);
+    EXPECT_NE(tsv.find("\tAn <b>alpha</b>, then <b>alpha</b>.\t"), std::string::npos) << tsv;
+    EXPECT_NE(tsv.find("\tThe beta and the <b>beta</b>.\t"), std::string::npos) << tsv;
+    EXPECT_NE(tsv.find("\tOne <b>delta</b>, two <b>delta</b>.\t"), std::string::npos) << tsv;
 }
 
 TEST(WordBook, CompactionKeepsTheWordBook) {

@@ -29,10 +29,10 @@ struct DoublingTimes {
     double Ratio() const { return large / std::max(small, 1e-9); }
 };
 
-inline DoublingTimes TimeDoubling(const std::function<std::string(std::size_t)>& make,
-                                  const std::function<void(const std::string&)>& run,
-                                  std::size_t size, int rounds = 5,
-                                  std::chrono::milliseconds minimum = std::chrono::milliseconds(10)) {
+inline DoublingTimes TimeDoubling(
+    const std::function<std::string(std::size_t)>& make,
+    const std::function<void(const std::string&)>& run, std::size_t size, int rounds = 5,
+    std::chrono::milliseconds minimum = std::chrono::milliseconds(10)) {
     // glibc maps a large block afresh each time and gives freed memory back
     // at the top of the heap, so a routine that copies its input pays page
     // faults at one size and less at the other; kept memory makes both alike.

@@ -34,8 +34,9 @@ std::string Headword(int number) {
 std::string EntryText(int number) { return "利用者の辞書 " + std::to_string(number); }
 
 // The reading memo clicked on the character at position, as a user would.
-void ClickMemo(QPlainTextEdit* memo, int position) {
-    QTextCursor cursor(memo->document());
+template <class Memo>
+void ClickMemo(Memo* memo, int position) {
+    auto cursor = memo->textCursor();
     cursor.setPosition(position);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
                       memo->cursorRect(cursor).center() + QPoint(1, 0));

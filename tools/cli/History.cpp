@@ -1,9 +1,12 @@
 // yomitor-cli history: the stored search history, oldest first, one
 // "time<TAB>word" line an entry.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "files/Output.h"
 #include "history/HistoryListing.h"
 #include "tools/cli/Command.h"
 
@@ -22,9 +25,17 @@ int RunHistory(const std::vector<std::string>& args) {
         return 2;
     }
     RequireReadableFolder(dir);
-    const std::string listing = history::FormatHistoryListing(history::ReadHistoryListing(dir));
-    std::fwrite(listing.data(), 1, listing.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // Entry by entry as it is read, through one reused line; a write that
+    // fails ends the run with its message and status 1.
+    files::DescriptorOutput output(STDOUT_FILENO, "standard output");
+    std::string line;
+    history::ForEachHistoryEntry(dir, [&](const history::HistoryEntry& entry) {
+        line.clear();
+        history::AppendHistoryLine(entry, line);
+        output.Write(line);
+    });
+    output.Flush();
+    return 0;
 }
 
 const Registration kHistory(

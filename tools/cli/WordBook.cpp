@@ -1,9 +1,12 @@
 // yomitor-cli wordbook: the word book on standard output, one stored lookup
 // a line, oldest first, as Anki's tab-separated text or as CSV.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "files/Output.h"
 #include "history/WordBookExport.h"
 #include "tools/cli/Command.h"
 
@@ -48,9 +51,12 @@ int RunWordBook(const std::vector<std::string>& args) {
         ++i;
     }
     RequireReadableFolder(dir);
-    const std::string text = history::ExportWordBook(dir, format, since);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // Entry by entry as it is read; a write that fails (a full disk) ends
+    // the run with its message and status 1 (main reports what is raised).
+    files::DescriptorOutput output(STDOUT_FILENO, "standard output");
+    history::WriteWordBook(dir, format, since, output);
+    output.Flush();
+    return 0;
 }
 
 const Registration kWordBook(

@@ -86,16 +86,22 @@ inline std::vector<int> LetterWordPlaces(const QString& text, int count, int min
     return places;
 }
 
-// The distinct lines of a shown text, sorted: the sense step moves lines and
-// shows an entry shown twice once, so every line of LookUpWord's result is
-// among the lines it shows.
-inline std::vector<std::string> ShownLines(const std::string& shown) {
+// The distinct lines of a shown text, sorted; without the headword lines
+// (the first line of each entry, entries standing a blank line apart) when
+// asked. The sense step moves lines and shows an entry shown twice once (a
+// base form's entry that a form row's block already holds loses its
+// headword line), so every line of LookUpWord's result but such a heading
+// is among the lines it shows.
+inline std::vector<std::string> ShownLines(const std::string& shown, bool headwords = true) {
     std::vector<std::string> lines;
+    bool entryStart = true;
     size_t start = 0;
     while (start < shown.size()) {
         size_t end = shown.find('\n', start);
         if (end == std::string::npos) end = shown.size();
-        lines.push_back(shown.substr(start, end - start));
+        const std::string line = shown.substr(start, end - start);
+        if (headwords || !entryStart) lines.push_back(line);
+        entryStart = line.empty();
         start = end + 1;
     }
     std::sort(lines.begin(), lines.end());

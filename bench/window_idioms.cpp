@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             }
             if (windows.messageBoxes != boxes) continue;  // "NoData" both times
             const std::vector<std::string> kept = ShownLines(on);
-            for (const std::string& line : ShownLines(off))
+            for (const std::string& line : ShownLines(off, false))
                 if (!std::binary_search(kept.begin(), kept.end(), line)) ++lost;
             longer += on.size() > off.size();
         }

@@ -5,8 +5,8 @@
 // of real English text: Memo1Click and the events that paint the popup, at
 // the same places in turn. The first click, which reads the tagger's model,
 // is measured on its own. Every result with the step must hold the same
-// lines as the one without it (some moved, a phrase or base form added),
-// or the run fails.
+// lines as the one without it (some moved, a phrase or base form added, the
+// headword line of an entry shown twice once), or the run fails.
 //
 // usage: bench_window_sense [--clicks N]
 #include <QApplication>
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
             }
             if (windows.messageBoxes != boxes) continue;  // "NoData" both times
             const std::vector<std::string> kept = ShownLines(on);
-            for (const std::string& line : ShownLines(off)) {
+            for (const std::string& line : ShownLines(off, false)) {
                 if (!std::binary_search(kept.begin(), kept.end(), line)) ++lost;
             }
         }

@@ -6,19 +6,17 @@
 // chapter. The texts are made by LibreOffice from the licence texts Debian
 // ships. Exits 1 when a reader's words differ from its baseline's.
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BenchLine.h"
 #include "LibreOfficeMaker.h"
+#include "Timing.h"
 #include "files/CodePage.h"
 #include "files/TextFiles.h"
 #include "import/ChildProcess.h"
@@ -30,48 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using yomitor::bench::BestSecondsOf;
+using yomitor::bench::BestTimingOf;
+using yomitor::bench::Timing;
 using yomitor::support::TempFolder;
-
-double BestSeconds(int rounds, const std::function<std::string()>& work, std::string& result) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        result = work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best) best = took.count();
-    }
-    return best;
-}
-
-// Processor time so far of this process and of its children waited for.
-double CpuSeconds() {
-    double total = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        ::getrusage(who, &usage);
-        total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    return total;
-}
-
-// The best wall time of rounds, and the processor time of that round.
-struct Timing {
-    double wall = 1e30;
-    double cpu = 0;
-};
-
-Timing BestTiming(int rounds, const std::function<std::string()>& work, std::string& result) {
-    Timing best;
-    for (int i = 0; i < rounds; ++i) {
-        const double cpuBefore = CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        result = work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best.wall) best = {took.count(), CpuSeconds() - cpuBefore};
-    }
-    return best;
-}
 
 // Runs work with this process (and so the children it starts) held to one
 // processor, as on a machine of one.
@@ -154,9 +114,9 @@ int main() {
         Run("pdftotext", {"-enc", "UTF-8", pdf, plainPath}, folder);
         return yomitor::files::ReadTextFile(plainPath);
     };
-    const Timing pdfOurs = BestTiming(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, ours);
-    const Timing pdfPlain = BestTiming(5, runPlain, plain);
+    const Timing pdfOurs =
+        BestTimingOf(5, [&] { ours = yomitor::import::DocumentToText(pdf, appDir); });
+    const Timing pdfPlain = BestTimingOf(5, [&] { plain = runPlain(); });
     const std::size_t pages = std::count(plain.begin(), plain.end(), '\f');
     const std::string name = "PDF open, " + std::to_string(pages) + " pages";
     std::printf(
@@ -167,7 +127,7 @@ int main() {
     yomitor::bench::PrintBenchLine(name, pdfOurs.wall, "s", "pdftotext alone", pdfPlain.wall,
                                    "<= 1.3");
     yomitor::bench::PrintBenchLine(name + ", CPU time", pdfOurs.cpu, "s",
-                                   "pdftotext alone, CPU time", pdfPlain.cpu, "-");
+                                   "pdftotext alone, CPU time", pdfPlain.cpu, "<= 3");
     if (Words(ours, true) != Words(plain, true)) {
         std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
         ++failures;
@@ -177,12 +137,12 @@ int main() {
     yomitor::import::DocumentOptions oneChild;
     oneChild.pdf.childLimit = 1;
     std::string single;
-    const double pdfSingle = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(pdf, appDir, oneChild); }, single);
+    const double pdfSingle =
+        BestSecondsOf(5, [&] { single = yomitor::import::DocumentToText(pdf, appDir, oneChild); });
     std::printf("PDF with one pdftotext child %.3f s, ratio %.2f\n", pdfSingle,
                 pdfSingle / pdfPlain.wall);
     yomitor::bench::PrintBenchLine(name + ", one child", pdfSingle, "s", "pdftotext alone",
-                                   pdfPlain.wall, "-");
+                                   pdfPlain.wall, "<= 1.3");
     if (single != ours) {
         std::fprintf(stderr, "formats_bench: one child and several give different texts\n");
         ++failures;
@@ -191,9 +151,9 @@ int main() {
     // children): the reader then starts one child.
     OnOneProcessor([&] {
         std::string oneText, onePlain;
-        const Timing oursOne = BestTiming(
-            5, [&] { return yomitor::import::DocumentToText(pdf, appDir); }, oneText);
-        const Timing plainOne = BestTiming(5, runPlain, onePlain);
+        const Timing oursOne =
+            BestTimingOf(5, [&] { oneText = yomitor::import::DocumentToText(pdf, appDir); });
+        const Timing plainOne = BestTimingOf(5, [&] { onePlain = runPlain(); });
         std::printf(
             "PDF on one processor: ours %.3f s (CPU %.3f s), pdftotext alone %.3f s (CPU %.3f s), "
             "ratio %.2f\n",
@@ -202,19 +162,18 @@ int main() {
                                        "pdftotext alone, one processor", plainOne.wall, "<= 1.3");
         yomitor::bench::PrintBenchLine(name + ", one processor, CPU time", oursOne.cpu, "s",
                                        "pdftotext alone, one processor, CPU time", plainOne.cpu,
-                                       "-");
+                                       "<= 1.3");
         if (oneText != ours) {
             std::fprintf(stderr, "formats_bench: one processor gives another text\n");
             ++failures;
         }
     });
 
-    const double epubOurs = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(epub, appDir); }, ours);
+    const double epubOurs =
+        BestSecondsOf(5, [&] { ours = yomitor::import::DocumentToText(epub, appDir); });
     const std::string unpacked = folder.Path() + "unpacked";
-    const double epubPlain = BestSeconds(
-        5,
-        [&] {
+    const double epubPlain = BestSecondsOf(5, [&] {
+        plain = [&] {
             fs::remove_all(unpacked);
             Run("unzip", {"-q", "-o", epub, "-d", unpacked}, folder);
             std::vector<std::string> chapters;
@@ -226,8 +185,8 @@ int main() {
             for (const std::string& chapter : chapters)
                 text += yomitor::import::HtmlToText(chapter) + "\r\n\r\n";
             return text;
-        },
-        plain);
+        }();
+    });
     std::printf("EPUB, %zu bytes of text: ours %.3f s, unzip + HtmlToText %.3f s, ratio %.2f\n",
                 ours.size(), epubOurs, epubPlain, epubOurs / epubPlain);
     yomitor::bench::PrintBenchLine("EPUB open, novel length", epubOurs, "s",

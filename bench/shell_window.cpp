@@ -1,6 +1,7 @@
 // A child of the start-up benchmark: shows either the real main window with
-// its popup ("yomitor") or a bare Qt window ("bare"), and exits as soon as
-// the window is shown.
+// its popup over a program folder ("yomitor FOLDER") or a bare Qt window
+// ("bare", a folder after it unused), and exits as soon as the window is
+// shown.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>

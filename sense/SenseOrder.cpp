@@ -33,13 +33,21 @@ struct OrderingUse {
     ClassSet classes = 0;
     std::string xpos;                // empty when the use comes from a form row
     std::vector<std::string> bases;  // the word's base forms under the tag
+    // Only the bases are the word's base forms: a form row of a fitting
+    // kind naming another is not ("better → good" for the adverb "better").
+    bool onlyTheseBases = false;
 };
 
 std::optional<OrderingUse> UseToOrderBy(const std::vector<Entry>& entries, const std::string& word,
                                         const std::optional<WordUse>& use) {
     if (use && use->confidence >= kSureUse) {
-        OrderingUse ordering{ClassBit(use->cls), use->xpos, {}};
-        if (IsInflectedTag(use->xpos)) {
+        OrderingUse ordering{ClassBit(use->cls), use->xpos, {}, false};
+        const std::string_view adverbBase =
+            use->xpos == "RBR" || use->xpos == "RBS" ? IrregularAdverbBase(word) : "";
+        if (!adverbBase.empty()) {
+            ordering.bases.emplace_back(adverbBase);
+            ordering.onlyTheseBases = true;
+        } else if (IsInflectedTag(use->xpos)) {
             ordering.bases = RegularBaseForms(word, use->xpos);
             for (const Entry& entry : entries) {
                 if (IsWordsFormRow(entry, word) && KindFitsTag(entry.formOf->kind, use->xpos)) {
@@ -61,7 +69,7 @@ std::optional<OrderingUse> UseToOrderBy(const std::vector<Entry>& entries, const
     if (!entries.empty() && IsWordsFormRow(entries.front(), word)) {
         const ClassSet classes = ClassesOfKind(entries.front().formOf->kind);
         if (classes != 0)
-            return OrderingUse{classes, {}, {AsciiLower(entries.front().formOf->base)}};
+            return OrderingUse{classes, {}, {AsciiLower(entries.front().formOf->base)}, false};
     }
     return std::nullopt;
 }
@@ -80,8 +88,8 @@ int Rank(const Entry& entry, const std::string& word, const OrderingUse& use) {
     if (entry.formOf) {
         if (headword == word) {
             const std::string formBase = AsciiLower(entry.formOf->base);
-            base = Contains(use.bases, formBase) ||
-                   (!use.xpos.empty() && KindFitsTag(entry.formOf->kind, use.xpos));
+            base = Contains(use.bases, formBase) || (!use.xpos.empty() && !use.onlyTheseBases &&
+                                                     KindFitsTag(entry.formOf->kind, use.xpos));
             classes |= ClassesOfKind(entry.formOf->kind);
         }
         // A form row reached through a rule's candidate is no form of the
@@ -219,6 +227,15 @@ std::vector<std::string> MissingBaseForms(const std::vector<Entry>& entries,
     return ordering->bases;
 }
 
+bool HoldsBaseForm(const std::vector<Entry>& entries, const std::string& word,
+                   const std::optional<WordUse>& use) {
+    if (!use || use->confidence < kSureUse || !IsInflectedTag(use->xpos)) return false;
+    const std::optional<OrderingUse> ordering = UseToOrderBy(entries, word, use);
+    assert(ordering);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& entry) { return Rank(entry, word, *ordering) <= 1; });
+}
+
 std::vector<std::string> FormRowBases(const std::vector<Entry>& entries, const std::string& word) {
     std::vector<std::string> bases;
     for (const Entry& entry : entries) {
@@ -251,7 +268,7 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
         entries = std::move(sorted);
     }
     for (Entry& phrase : phrases)
-        OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}});
+        OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}, false});
     for (Entry& entry : entries) OrderBlocks(entry, ordering);
     ordered.phraseFirst = !phrases.empty();
     entries.insert(entries.begin(), std::make_move_iterator(phrases.begin()),

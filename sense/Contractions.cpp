@@ -26,8 +26,8 @@ std::string Plain(std::string_view token) {
 
 }  // namespace
 
-std::string WordOfContraction(std::string_view token, std::string_view word,
-                              std::string_view xpos, std::string_view next) {
+std::string WordOfContraction(std::string_view token, std::string_view word, std::string_view xpos,
+                              std::string_view next) {
     const std::string piece = Plain(token);
     if (piece == "'s") {
         if (xpos == "POS") return {};

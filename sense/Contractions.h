@@ -16,7 +16,7 @@ namespace yomitor::sense {
 // what the click takes (lower-case a to z), `xpos` the token's Penn tag,
 // `next` the token after it (empty at the end). Empty for any other token
 // and where the piece does not say which word it is (the possessive "'s").
-std::string WordOfContraction(std::string_view token, std::string_view word,
-                              std::string_view xpos, std::string_view next);
+std::string WordOfContraction(std::string_view token, std::string_view word, std::string_view xpos,
+                              std::string_view next);
 
 }  // namespace yomitor::sense

@@ -201,8 +201,7 @@ void ShowEachOnce(std::vector<Entry>& entries) {
                 shown = true;
             } else if (kept[k].formOf &&
                        EqualsIgnoringAsciiCase(kept[k].formOf->base, entry.headword) &&
-                       !body.empty() &&
-                       HoldsWholeLines(FormRowBaseText(bodies[k]), body)) {
+                       !body.empty() && HoldsWholeLines(FormRowBaseText(bodies[k]), body)) {
                 shown = true;
             }
         }

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,16 @@ std::string TargetAndMet(const std::string& table, const std::string& figure) {
     const size_t at = table.find("\n" + figure + "  ");
     if (at == std::string::npos) return "no row " + figure;
     const std::string line = table.substr(at + 1, table.find('\n', at + 1) - at - 1);
-    static const std::regex kGap(" {2,}");
+    // Cut at every run of two spaces or more; a single space stays inside.
     std::vector<std::string> columns;
-    for (std::sregex_token_iterator it(line.begin(), line.end(), kGap, -1), end; it != end; ++it)
-        columns.push_back(*it);
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t gap = line.find("  ", start);
+        if (gap == std::string::npos) gap = line.size();
+        columns.push_back(line.substr(start, gap - start));
+        start = line.find_first_not_of(' ', gap);
+        if (start == std::string::npos) break;
+    }
     if (columns.size() != 8) return "columns: " + line;
     return columns[5] + " | " + columns[6];
 }

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cassert>
 
 #include "app/ReadingMemo.h"
 #include "files/CodePage.h"
@@ -20,13 +21,6 @@ QString WithCrLf(QString text) {
     return text;
 }
 
-std::string SelectionBytes(const QTextDocument& document, int from, int to) {
-    if (from >= to) return {};
-    QTextCursor cursor(const_cast<QTextDocument*>(&document));
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    return files::Utf8ToSystem(WithCrLf(cursor.selectedText()).toStdString());
-}
 }  // namespace
 
 namespace {
@@ -107,6 +101,7 @@ CaretText TextAroundCaret(const QPlainTextEdit& memo, int characters) {
     result.text = files::Utf8ToSystem(WithCrLf(left).toStdString());
     result.caret = static_cast<int>(result.text.size());
     result.text += files::Utf8ToSystem(WithCrLf(right).toStdString());
+    assert(result.caret >= 0 && static_cast<size_t>(result.caret) <= result.text.size());
     return result;
 }
 
@@ -138,13 +133,6 @@ std::string TextFromCaret(ReadingMemo& memo) {
 std::string WordAtCaret(const QPlainTextEdit& memo) {
     const CaretText around = TextAroundCaret(memo);
     return lookup::ExtractWordAt(around.text, around.caret);
-}
-
-std::string TextFromCaret(const QPlainTextEdit& memo) {
-    const QTextDocument& document = *memo.document();
-    const int end = document.characterCount() - 1;
-    const int caret = std::clamp(memo.textCursor().selectionStart(), 0, end);
-    return SelectionBytes(document, caret, end);
 }
 
 }  // namespace yomitor::app

@@ -43,7 +43,6 @@ std::string WordAtCaret(const ReadingMemo& memo);
 
 // The memo's text from the caret (selection start) to its end, the whole
 // text when the caret is at 0. A document still arriving is taken whole first.
-std::string TextFromCaret(const QPlainTextEdit& memo);
 std::string TextFromCaret(ReadingMemo& memo);
 
 }  // namespace yomitor::app

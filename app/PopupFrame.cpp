@@ -8,10 +8,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "files/ComponentError.h"
-#include "files/FileSystemObject.h"
-#include "files/TextFiles.h"
-
 namespace yomitor::app {
 namespace {
 
@@ -32,15 +28,11 @@ QRect ClampedPopupPlace(const QRect& rect) {
 }
 
 QRect ReadPopupPlace(const std::string& path) {
-    return ClampedPopupPlace(ToRect(ParsePopupPlace(files::ReadTextFile(path))));
+    return ClampedPopupPlace(ToRect(ReadPopupPlaceFile(path)));
 }
 
 void WritePopupPlace(const std::string& path, const QRect& place) {
-    try {
-        files::FileSystemObject fso;
-        files::WriteTextFile(fso, FormatPopupPlace(ToPlace(place)), path);
-    } catch (const ComponentError&) {
-    }
+    WritePopupPlaceFile(path, ToPlace(place));
 }
 
 PopupFrame::PopupFrame(QWidget& popup, QWidget& memo, std::string placePath)

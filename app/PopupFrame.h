@@ -28,8 +28,7 @@ QRect ClampedPopupPlace(const QRect& rect);
 // file is missing or unreadable.
 QRect ReadPopupPlace(const std::string& path);
 
-// Writes the place. A failure (a read-only folder, a full disk) is ignored:
-// the popup then starts at its old place next time, and nothing else is lost.
+// Writes the place (WritePopupPlaceFile: a failure is ignored).
 void WritePopupPlace(const std::string& path, const QRect& place);
 
 class PopupFrame : public QObject {

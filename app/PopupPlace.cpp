@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/ComponentError.h"
+#include "files/FileSystemObject.h"
+#include "files/TextFiles.h"
+
 namespace yomitor::app {
 namespace {
 
@@ -49,6 +53,11 @@ int SizeWithin(int size, int minimum, int room) {
     return std::max(0, std::min(std::max(size, minimum), room));
 }
 
+// The largest size along one side of a work area of `room` pixels.
+int LargestSize(int room, int minimum) {
+    return std::max(std::min(room, minimum), room - kPopupScreenMargin);
+}
+
 }  // namespace
 
 PlaceRect ParsePopupPlace(const std::string& text) {
@@ -56,6 +65,18 @@ PlaceRect ParsePopupPlace(const std::string& text) {
     const PlaceRect d = kDesignedPopupPlace;
     return {IntegerOr(lines, 0, d.left), IntegerOr(lines, 1, d.top), IntegerOr(lines, 2, d.width),
             IntegerOr(lines, 3, d.height)};
+}
+
+PlaceRect ReadPopupPlaceFile(const std::string& path) {
+    return ParsePopupPlace(files::ReadTextFile(path));
+}
+
+void WritePopupPlaceFile(const std::string& path, const PlaceRect& place) {
+    try {
+        files::FileSystemObject fso;
+        files::WriteTextFile(fso, FormatPopupPlace(place), path);
+    } catch (const ComponentError&) {
+    }
 }
 
 std::string FormatPopupPlace(const PlaceRect& place) {
@@ -68,8 +89,10 @@ std::string FormatPopupPlace(const PlaceRect& place) {
 PlaceRect ClampToWorkArea(const PlaceRect& place, const PlaceRect& workArea, int minimumWidth,
                           int minimumHeight) {
     PlaceRect clamped;
-    clamped.width = SizeWithin(place.width, minimumWidth, workArea.width);
-    clamped.height = SizeWithin(place.height, minimumHeight, workArea.height);
+    clamped.width =
+        SizeWithin(place.width, minimumWidth, LargestSize(workArea.width, minimumWidth));
+    clamped.height =
+        SizeWithin(place.height, minimumHeight, LargestSize(workArea.height, minimumHeight));
     clamped.left = MoveInto(place.left, clamped.width, workArea.left, workArea.width);
     clamped.top = MoveInto(place.top, clamped.height, workArea.top, workArea.height);
     return clamped;
@@ -91,8 +114,10 @@ PlaceRect DraggedPlace(FrameGesture gesture, const PlaceRect& start, int dx, int
     PlaceRect sized = start;
     const int roomRight = workArea.left + workArea.width - start.left;
     const int roomBelow = workArea.top + workArea.height - start.top;
-    sized.width = SizeWithin(start.width + dx, minimumWidth, roomRight);
-    sized.height = SizeWithin(start.height + dy, minimumHeight, roomBelow);
+    sized.width = SizeWithin(start.width + dx, minimumWidth,
+                             std::min(roomRight, LargestSize(workArea.width, minimumWidth)));
+    sized.height = SizeWithin(start.height + dy, minimumHeight,
+                              std::min(roomBelow, LargestSize(workArea.height, minimumHeight)));
     return sized;
 }
 

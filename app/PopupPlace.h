@@ -35,9 +35,23 @@ inline constexpr const char* kPopupPlaceFileName = "POPUPST.txt";
 PlaceRect ParsePopupPlace(const std::string& text);
 std::string FormatPopupPlace(const PlaceRect& place);
 
+// The place kept in the file at path, parsed as above (not clamped); the
+// designed place when the file is missing or cannot be read.
+PlaceRect ReadPopupPlaceFile(const std::string& path);
+// Writes the place. A failure (a read-only folder, a full disk) is ignored:
+// the popup then starts at its old place next time, and nothing else is lost.
+void WritePopupPlaceFile(const std::string& path, const PlaceRect& place);
+
+// A popup that stays on top must never cover the whole screen: however large
+// a kept size, it is at most the work area less this margin in each
+// direction (but never less than its minimum for that), so a strip of the
+// screen with the main window behind stays in reach.
+inline constexpr int kPopupScreenMargin = 64;
+
 // The place inside the work area: the size between the minimum and the work
-// area's size (the work area wins when it is the smaller), then the place
-// moved in so that the whole popup is on the work area.
+// area's size less the margin (the work area wins when it is smaller than
+// the minimum), then the place moved in so that the whole popup is on the
+// work area.
 PlaceRect ClampToWorkArea(const PlaceRect& place, const PlaceRect& workArea, int minimumWidth,
                           int minimumHeight);
 
@@ -50,7 +64,8 @@ FrameGesture GestureAt(int x, int y, int width, int height);
 // The popup's place after the pointer moved by dx, dy since the press, from
 // the place it had then. Moving keeps the size and stays on the work area;
 // sizing keeps the upper-left corner, stays at least the minimum and ends at
-// the work area's right and lower edges.
+// the work area's right and lower edges, and at the largest size of
+// ClampToWorkArea.
 PlaceRect DraggedPlace(FrameGesture gesture, const PlaceRect& start, int dx, int dy,
                        const PlaceRect& workArea, int minimumWidth, int minimumHeight);
 

@@ -21,6 +21,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "files/AsciiText.h"
+
 namespace yomitor::app {
 namespace {
 
@@ -50,7 +52,7 @@ qreal HeightOf(const QTextLayout& layout) {
     return last.y() + last.height();
 }
 
-bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using files::IsAsciiLetter;
 
 bool IsWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QChar('_') || c == QChar('\'');
@@ -207,8 +209,6 @@ QTextLayout& ReadingMemo::LayoutOf(RowNumber row) const {
     if (!wrap) widest_ = std::max(widest_, layout->maximumWidth());
     return *layouts_.emplace(row, std::move(layout)).first->second;
 }
-
-qreal ReadingMemo::RowHeight(RowNumber row) const { return HeightOf(LayoutOf(row)); }
 
 int ReadingMemo::VisualLinesOfRow(RowNumber row) const { return LayoutOf(row).lineCount(); }
 
@@ -564,12 +564,6 @@ ReadingMemo::Position ReadingMemo::PositionAt(const QPoint& point) const {
     const Line beyond = above || !last ? Moved(top_, -1) : Moved(*last, 1);
     const QTextLine line = LayoutOf(beyond.row).lineAt(beyond.line);
     return buffer_.RowAt(beyond.row).start + line.xToCursor(x);
-}
-
-MemoCursor ReadingMemo::cursorForPosition(const QPoint& viewportPoint) const {
-    MemoCursor cursor(&buffer_);
-    cursor.anchor_ = cursor.position_ = PositionAt(viewportPoint);
-    return cursor;
 }
 
 QRect ReadingMemo::cursorRect(const MemoCursor& cursor) const {

@@ -98,7 +98,6 @@ class ReadingMemo : public QAbstractScrollArea {
     MemoCursor textCursor() const;
     // Also scrolls the caret into view.
     void setTextCursor(const MemoCursor& cursor);
-    MemoCursor cursorForPosition(const QPoint& viewportPoint) const;
     QRect cursorRect(const MemoCursor& cursor) const;
     QRect cursorRect() const { return cursorRect(textCursor()); }
     void ensureCursorVisible();
@@ -201,7 +200,6 @@ class ReadingMemo : public QAbstractScrollArea {
     };
 
     QTextLayout& LayoutOf(RowNumber row) const;
-    qreal RowHeight(RowNumber row) const;
     void Relayout();  // every row laid out anew (font, width, wrap)
     void TextChangedFrom(RowNumber row);
     Line Moved(Line from, int lines) const;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "files/DictionaryNames.h"
 #include "history/HistoryStore.h"
 #include "lookup/LookupDriver.h"
 #include "lookup/WordAtCaret.h"
@@ -16,9 +17,10 @@ ShownResult ShowAsLookedUp(const std::string& result, const std::string&,
 }
 
 ReadingSession::ReadingSession(std::string appDir, history::HistoryWindow& boxes,
-                               ContextStep contextStep)
+                               files::BusyCursor& cursor, ContextStep contextStep)
     : appDir_(std::move(appDir)),
       boxes_(boxes),
+      cursor_(cursor),
       contextStep_(std::move(contextStep)),
       facts_(std::make_shared<wordfacts::WordFactsSource>(appDir_)) {
     assert(contextStep_);
@@ -49,7 +51,8 @@ std::string ReadingSession::WordAtTyped(const std::string& typed, size_t caret) 
 std::optional<PopupEntry> ReadingSession::LookUp(const std::string& word,
                                                  const history::WordContext& context,
                                                  const LookupChoices& choices) {
-    const std::string result = lookup::LookUpWord(word, appDir_ + "qmtDICEJ", appDir_ + "qmtDICEE",
+    const std::string result = lookup::LookUpWord(word, appDir_ + files::kEnglishJapaneseDictionary,
+                                                  appDir_ + files::kEnglishEnglishDictionary,
                                                   choices.useEnglishEnglish, choices.withIdioms);
     if (result.empty()) return std::nullopt;
     ShownResult shown = contextStep_(result, word, context, choices);
@@ -89,7 +92,7 @@ std::optional<HistoryStep> ReadingSession::WalkHistory(history::HistoryMove move
     const std::string position =
         move == history::HistoryMove::RemoveEntry ? entryOnView_.word : wordField;
     std::optional<history::HistoryEntryShown> shown =
-        history::NavigateHistory(appDir_, position, move);
+        history::NavigateHistory(appDir_, position, move, cursor_);
     if (!shown) return std::nullopt;
     if (move == history::HistoryMove::RemoveEntry && historyListener_)
         historyListener_(position, false);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Hourglass.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryWindow.h"
 #include "history/SentenceAtCaret.h"
@@ -89,10 +90,14 @@ struct HistoryStep {
 class ReadingSession {
   public:
     // appDir: the program folder, with its trailing delimiter. boxes: where
-    // the history store's message box and error report go; it outlives the
-    // session.
-    ReadingSession(std::string appDir, history::HistoryWindow& boxes,
+    // the history store's message box and error report go; cursor: what the
+    // history walk shows its hourglass with. Both outlive the session.
+    ReadingSession(std::string appDir, history::HistoryWindow& boxes, files::BusyCursor& cursor,
                    ContextStep contextStep = ShowAsLookedUp);
+    // The same for a caller without a display: no hourglass.
+    ReadingSession(std::string appDir, history::HistoryWindow& boxes,
+                   ContextStep contextStep = ShowAsLookedUp)
+        : ReadingSession(std::move(appDir), boxes, files::NoBusyCursor(), std::move(contextStep)) {}
 
     const std::string& AppDir() const { return appDir_; }
     // Replaces the step between the lookup and the popup.
@@ -154,6 +159,7 @@ class ReadingSession {
   private:
     std::string appDir_;
     history::HistoryWindow& boxes_;
+    files::BusyCursor& cursor_;
     ContextStep contextStep_;
     std::shared_ptr<wordfacts::WordFactsSource> facts_;
     HistoryListener historyListener_;

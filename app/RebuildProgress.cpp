@@ -49,7 +49,7 @@ void RebuildProgress::RowsLoaded(const std::string& name, long long rows, long l
                                  long long sourceBytes) {
     if (!dialog_) return;
     step_->setText(QString::fromStdString(DictionaryTitle(name) + " (" + name +
-                                          "): " + GroupedNumber(rows) + " rows"));
+                                          "): " + GroupedNumber(rows) + " 件"));
     const long long share = sourceBytes > 0 ? bytesRead * kBarSteps / sourceBytes : kBarSteps;
     bar_->setValue(static_cast<int>(std::clamp<long long>(share, 0, kBarSteps)));
     Repaint();

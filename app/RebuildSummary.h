@@ -8,17 +8,18 @@
 
 namespace yomitor::app {
 
-// "English-Japanese" for qmtDICEJ, "English-English" for qmtDICEE, else the
-// file name itself.
+// "英和辞典" for qmtDICEJ, "英英辞典" for qmtDICEE (the words of the
+// captions "英英辞典使用"), else the file name itself.
 std::string DictionaryTitle(const std::string& name);
 
 // A count with a comma between each three digits: 196600 -> "196,600".
 std::string GroupedNumber(long long value);
 
-// "English-Japanese 196,600 rows, English-English 147,306 rows"; a
-// dictionary that is not as it should be says so in its place ("0 rows (no
-// source qmtDICDATA/qmtDICEJ.txt)", "not created (...)", ...), and a rebuild
-// stopped before it created anything says that and why.
+// "英和辞典 196,600 件、英英辞典 147,306 件"; a dictionary that is not as it
+// should be says so in its place ("0 件 (元データ qmtDICDATA/qmtDICEJ.txt が
+// ありません)", "...を作れませんでした (...)", a dictionary kept as it was
+// "196,600 件、元のまま (...)"), and a rebuild stopped
+// before it created anything says that and why. UTF-8.
 std::string RebuildSummary(const storage::RebuildReport& report);
 
 }  // namespace yomitor::app

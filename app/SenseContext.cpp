@@ -2,6 +2,7 @@
 #include "app/SenseContext.h"
 
 #include "files/CodePage.h"
+#include "files/DictionaryNames.h"
 #include "sense/ContextStep.h"
 #include "sense/TaggedAnalysis.h"
 
@@ -15,7 +16,8 @@ ContextStep MakeSenseContextStep(std::string appDir,
         std::optional<sense::ClickedSentence> sentence;
         if (!context.sentence.empty() && context.wordOffset != std::string::npos)
             sentence = sense::ClickedSentence{context.sentence, context.wordOffset};
-        const sense::DictionaryChoice dictionary{appDir + "qmtDICEJ", appDir + "qmtDICEE",
+        const sense::DictionaryChoice dictionary{appDir + files::kEnglishJapaneseDictionary,
+                                                 appDir + files::kEnglishEnglishDictionary,
                                                  choices.useEnglishEnglish};
         sense::ContextResult ordered =
             sense::ContextStep(*analysis).Order(result, word, sentence, dictionary);

@@ -53,13 +53,6 @@ int DefaultSize(int bound) {
 
 }  // namespace
 
-bool IsDigitsOnly(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 WindowSettings ParseSettings(const std::string& text, const SettingsBounds& bounds) {
     const auto lines = FirstLines(text);
     std::array<int64_t, kLineCount> v{};

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "files/AsciiText.h"
+
 namespace yomitor::app {
 
 struct WindowSettings {
@@ -26,7 +28,7 @@ struct SettingsBounds {
 };
 
 // True when the text is not empty and every byte is an ASCII digit.
-bool IsDigitsOnly(const std::string& text);
+using files::IsDigitsOnly;
 
 // Reads the file's text line by line (CR LF, LF or CR; a last line without an
 // end counts) and validates each of the first nine values by itself. A line

@@ -17,19 +17,20 @@
 namespace yomitor::app {
 namespace {
 
-// Enter and Return, on the main keys or the keypad, with no other modifier.
-bool IsEnter(const QKeyEvent& key) {
+// Ctrl+Enter and Ctrl+Return, on the main keys or the keypad.
+bool IsLookupKey(const QKeyEvent& key) {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-// Enter on a word in a memo looks the word up instead of breaking the line;
-// elsewhere in the memo Enter still breaks it. (The page keys need nothing
-// here: the memo does not claim them, so the window's shortcuts get them.)
+// Ctrl+Enter in a memo looks up the word at the caret, as a click on it
+// would, and edits nothing, on a word or not: the memo is an editor, and
+// Enter stays its line break. (The page keys need nothing here: the memo
+// does not claim them, so the window's shortcuts get them.)
 template <class Memo>
-class EnterLooksUp : public QObject {
+class CtrlEnterLooksUp : public QObject {
   public:
-    EnterLooksUp(Memo& memo, std::function<void()> lookUp)
+    CtrlEnterLooksUp(Memo& memo, std::function<void()> lookUp)
         : QObject(&memo), memo_(memo), lookUp_(std::move(lookUp)) {
         memo.installEventFilter(this);
     }
@@ -37,8 +38,8 @@ class EnterLooksUp : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &memo_ || event->type() != QEvent::KeyPress) return false;
-        if (!IsEnter(*static_cast<QKeyEvent*>(event)) || WordAtCaret(memo_).empty()) return false;
-        RunHandler(lookUp_);
+        if (!IsLookupKey(*static_cast<QKeyEvent*>(event))) return false;
+        if (!WordAtCaret(memo_).empty()) RunHandler(lookUp_);
         return true;
     }
 
@@ -112,7 +113,7 @@ void InstallMainWindowKeys(TForm1& form) {
     QObject::connect(escape, &QShortcut::activated, &form, [&form] {
         if (PopupView* popup = form.Popup(); popup && popup->IsShowing()) popup->Close();
     });
-    new EnterLooksUp<ReadingMemo>(*form.Memo1, [&form] { form.Memo1Click(); });
+    new CtrlEnterLooksUp<ReadingMemo>(*form.Memo1, [&form] { form.Memo1Click(); });
     new CtrlWheelStepsFont(*form.Memo1, form.Button4, form.Button3);
 
     Explain(form.Button1, QStringLiteral("文書を開く"), open);
@@ -125,9 +126,14 @@ void InstallMainWindowKeys(TForm1& form) {
 void InstallPopupKeys(TForm2& popup) {
     const QKeySequence escape(Qt::Key_Escape);
     PressOn(popup, popup.Button1, {escape});
-    new EnterLooksUp<TMemo>(*popup.Memo1, [&popup] { popup.Memo1Click(); });
+    new CtrlEnterLooksUp<TMemo>(*popup.Memo1, [&popup] { popup.Memo1Click(); });
     Explain(popup.Button1, QStringLiteral("閉じる"), escape);
-    Explain(popup.Edit1, QStringLiteral("入れた語を引く"), QKeySequence(Qt::Key_Enter));
+    // The word field's tip names both keys of the keyboard's lookup.
+    const QKeySequence lookUp(Qt::CTRL | Qt::Key_Return);
+    popup.Edit1->setToolTip(
+        QStringLiteral("入れた語を引く (%1)\n本文ではカーソルのある語を引く (%2)")
+            .arg(QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText),
+                 lookUp.toString(QKeySequence::NativeText)));
 }
 
 }  // namespace yomitor::app

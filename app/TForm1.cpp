@@ -192,6 +192,7 @@ class MainWindowDocuments : public import::DocumentWindow {
         documentName = caption;
     }
     void FocusEdit0() override { form_.Edit0->setFocus(); }
+    files::BusyCursor& Cursor() override { return form_.Cursor(); }
 
     // The open document's file name for the word book; empty when none is open.
     std::string documentName;
@@ -251,10 +252,11 @@ struct TForm1::Services {
 #endif
 };
 
-TForm1::TForm1(const std::string& appDir)
+TForm1::TForm1(const std::string& appDir, files::BusyCursor& cursor)
     : OpenDialog1(std::make_unique<TOpenDialog>()),
       SaveDialog1(std::make_unique<TSaveDialog>()),
       appDir_(appDir),
+      cursor_(cursor),
       services_(std::make_unique<Services>(*this)) {
     CreateControls();
     FitMainWindowCaptions(*this);
@@ -408,7 +410,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     if (appDir_.empty()) appDir_ = files::ProgramFolder(ExecutableFolder(), kEdition);
     services_->instance.emplace(appDir_);  // another instance's close must not compact under us
-    services_->session.emplace(appDir_, services_->boxes,
+    services_->session.emplace(appDir_, services_->boxes, cursor_,
                                MakeSenseContextStep(appDir_, ShippedAnalysis(appDir_)));
     services_->session->SetHistoryListener([this](const std::string& word, bool stored) {
         if (stored) {
@@ -444,7 +446,7 @@ void TForm1::FormClose() {
 #endif
     services_->documents.KeepPlace();
     SaveSettings();
-    history::CompactHistory(appDir_);
+    history::CompactHistory(appDir_, cursor_);
 }
 
 void TForm1::Button2Click() { close(); }
@@ -564,7 +566,7 @@ void TForm1::Memo1Click() {
                                            services_->documents.documentName);
     const std::string word = ReadingSession::WordAt(click);
     if (word.empty()) return;
-    files::Hourglass busy;  // kept while a "NoData" box is open
+    files::Hourglass busy(cursor_);  // kept while a "NoData" box is open
     const LookupChoices choices = Choices();
     const std::optional<PopupEntry> entry =
         Session().LookUp(word, ReadingSession::ContextOf(click), choices);
@@ -625,7 +627,7 @@ void TForm1::SaveWordBook() {
     QWidget* parent = popup_ ? &popup_->Window() : this;
     const std::optional<std::string> path = SaveDialog1->Execute(parent, suggested);
     if (!path) return;
-    files::Hourglass busy;
+    files::Hourglass busy(cursor_);
     history::SaveWordBook(appDir_, *path, history::WordBookFormatForFile(*path),
                           MakeWordBookFacts(Session().WordFacts(), ShippedAnalysis(appDir_)));
 }
@@ -666,7 +668,7 @@ void TForm1::OpenDocumentFile(const std::string& path) {
 
 void TForm1::Button7Click() {
     Edit0->setFocus();
-    files::Hourglass busy;
+    files::Hourglass busy(cursor_);
     RebuildProgress progress(this);  // closed again if an error ends the rebuild
     progress.Finish(storage::RebuildDictionaries(appDir_, &progress));
 }

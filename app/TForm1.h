@@ -14,6 +14,7 @@
 #include "app/OpenDialog.h"
 #include "app/ReadingMemo.h"
 #include "app/SaveDialog.h"
+#include "app/Ui.h"
 #include "app/WindowLinks.h"
 
 namespace yomitor::app {
@@ -23,7 +24,9 @@ class TForm1 : public QWidget, public PopupHost {
   public:
     // appDir: the folder every file of the program lies in, with a trailing
     // '/'; empty means the running executable's folder (tests pass their own).
-    explicit TForm1(const std::string& appDir = {});
+    // cursor: what both windows and the plain code they call show the
+    // hourglass with.
+    explicit TForm1(const std::string& appDir = {}, files::BusyCursor& cursor = ScreenCursor());
     ~TForm1() override;
 
     // Controls, in declaration order.
@@ -126,6 +129,7 @@ class TForm1 : public QWidget, public PopupHost {
 
     // PopupHost
     ReadingSession& Session() override;
+    files::BusyCursor& Cursor() override { return cursor_; }
     QWidget& MainWindow() override { return *this; }
     void AttachPopup(PopupView* popup) override;
 #ifdef YOMITOR_VOICE
@@ -150,6 +154,7 @@ class TForm1 : public QWidget, public PopupHost {
     void SaveSettings();
 
     std::string appDir_;
+    files::BusyCursor& cursor_;
     QSize workArea_;
     struct Services;
     std::unique_ptr<Services> services_;  // the plain-code interfaces this window implements

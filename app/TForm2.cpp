@@ -27,6 +27,9 @@ TForm2::TForm2(PopupHost& host)
       host_(host),
       hostWindow_(&host.MainWindow()),
       session_(host.Session()) {
+    // Shown, it leaves the keyboard with the reader (Page Down, Ctrl+Plus go
+    // on working in the main window); a click into it still activates it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     CreateControls();
     ConnectHandlers();
     new PopupFrame(*this, *Memo1, session_.AppDir() + kPopupPlaceFileName);
@@ -162,8 +165,7 @@ void TForm2::WalkHistory(history::HistoryMove move) {
 }
 
 void TForm2::Memo1Click() {
-    files::DefaultCursorOnExit restoreOnExit;
-    files::ShowHourglass();
+    files::Hourglass busy(host_.Cursor());
     const ClickedText click = ClickAtCaret(*Memo1, history::LineBreaks::EndSentences);
     const std::string word = ReadingSession::WordAt(click);
     if (word.empty()) return;
@@ -171,16 +173,14 @@ void TForm2::Memo1Click() {
 }
 
 // Enter in the word field looks up the word at its caret, as a click on
-// that word in the popup's memo would.
+// that word in the popup's memo would. A typed word was met in no sentence.
 void TForm2::Edit1ReturnPressed() {
-    files::DefaultCursorOnExit restoreOnExit;
-    files::ShowHourglass();
+    files::Hourglass busy(host_.Cursor());
     const std::string typed = ToSystemText(Edit1->text());
     const std::string beforeCaret = ToSystemText(Edit1->text().left(Edit1->cursorPosition()));
     const std::string word = ReadingSession::WordAtTyped(typed, beforeCaret.size());
     if (word.empty()) return;
-    LookUpInPopup(
-        word, ReadingSession::ContextOf(ClickAtCaret(*Memo1, history::LineBreaks::EndSentences)));
+    LookUpInPopup(word, history::WordContext{});
 }
 
 // The lookup from the popup once the hourglass shows: the "NoData" box
@@ -188,7 +188,7 @@ void TForm2::Edit1ReturnPressed() {
 void TForm2::LookUpInPopup(const std::string& word, const history::WordContext& context) {
     const std::optional<PopupEntry> entry = session_.LookUp(word, context, choices_);
     if (!entry) {
-        files::RestoreDefaultCursor();
+        host_.Cursor().RestoreDefault();  // the popup's way: the box after the default cursor
         ShowMessageBox(this, QStringLiteral("NoData"), FromSystemText(word));
         return;
     }

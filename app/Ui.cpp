@@ -1,4 +1,4 @@
-// Message boxes, the unhandled-error report and the cursor hooks.
+// Message boxes, the unhandled-error report and the screen's cursor.
 #include "app/Ui.h"
 
 #include <QApplication>
@@ -38,16 +38,19 @@ void ReportUnhandledError(const QString& what) {
                    QMessageBox::Critical);
 }
 
-void InstallCursorHooks() {
-    files::SetCursorHooks({
-        [] {
+files::BusyCursor& ScreenCursor() {
+    class Screen : public files::BusyCursor {
+      public:
+        void ShowHourglass() override {
             if (QGuiApplication::overrideCursor())
                 QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
             else
                 QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        },
-        [] { SetDefaultCursor(); },
-    });
+        }
+        void RestoreDefault() override { SetDefaultCursor(); }
+    };
+    static Screen screen;
+    return screen;
 }
 
 bool HourglassShown() {

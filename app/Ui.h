@@ -1,5 +1,5 @@
 // The window layer's shared seams: message boxes, the standard report of
-// unhandled errors, the handler wrapper and the cursor hooks. Tests replace
+// unhandled errors, the handler wrapper and the screen's busy cursor. Tests replace
 // the message box so that a modal box does not stop them.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <QString>
 #include <exception>
 #include <functional>
+
+#include "files/Hourglass.h"
 
 namespace yomitor::app {
 
@@ -41,10 +43,10 @@ void RunHandler(Handler&& handler) {
     }
 }
 
-// Installs the hourglass calls that plain code uses (files/Hourglass.h).
-// The screen cursor is one value, as the program expects: showing the
-// hourglass twice and restoring once gives the default cursor.
-void InstallCursorHooks();
+// The screen's cursor, as the windows pass it to plain code. The screen
+// cursor is one value, as the program expects: showing the hourglass twice
+// and restoring once gives the default cursor.
+files::BusyCursor& ScreenCursor();
 bool HourglassShown();
 
 }  // namespace yomitor::app

@@ -32,7 +32,9 @@ void ExplainVoiceUnavailable(QCheckBox& box, const std::string& reason) {
         box.setToolTip({});
         return;
     }
-    box.setToolTip(QStringLiteral("音声で読み上げられません (no speech output): %1")
+    // The engine's own words stay beside the Japanese, as the voice controls'
+    // captions mix the two.
+    box.setToolTip(QStringLiteral("音声で読み上げられません。音声エンジンの報告: %1")
                        .arg(QString::fromLocal8Bit(reason.c_str())));
 }
 

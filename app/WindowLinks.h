@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ReadingSession.h"
+#include "files/Hourglass.h"
 #include "history/HistoryNavigation.h"
 
 class QWidget;
@@ -40,6 +41,8 @@ class PopupHost {
   public:
     virtual ~PopupHost() = default;
     virtual ReadingSession& Session() = 0;
+    // The cursor both windows show their hourglass with.
+    virtual files::BusyCursor& Cursor() = 0;
     // The window the popup follows when it is minimised and restored.
     virtual QWidget& MainWindow() = 0;
     // The popup comes (a pointer) or goes (nullptr).

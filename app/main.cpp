@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
     QApplication application(toolkitArgc, toolkitArgv.data());
-    yomitor::app::InstallCursorHooks();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/yomitor.png")));  // every window's
     auto* form1 = new yomitor::app::TForm1();
     auto* form2 = new yomitor::app::TForm2(*form1);

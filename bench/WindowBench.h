@@ -1,13 +1,10 @@
 // What the window benchmarks share: a program folder of their own with a
 // small generated English-Japanese dictionary, documents made of known words
 // with the caret places of those words, an open dialog that answers with a
-// path, message boxes counted instead of shown, and the process's memory.
+// path, and message boxes counted instead of shown. The median, the
+// process's memory and Fail come from the shared support, for the window
+// benchmarks that name them through this header.
 #pragma once
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <QString>
@@ -25,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "Fail.h"
+#include "Memory.h"
+#include "Statistics.h"
+#include "TempFolder.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Ui.h"
 #include "storage/DictionaryRebuild.h"
-
-extern char** environ;
 
 namespace yomitor::bench {
 
@@ -38,11 +37,6 @@ namespace yomitor::bench {
 // generated dictionary.
 inline constexpr const char* kDocumentLine =
     "The reader clicks on international words such as running and looked.";
-
-[[noreturn]] inline void Fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::exit(1);
-}
 
 // Writes a document of about `bytes` bytes: kDocumentLine with CR LF, repeated.
 inline void WriteDocument(const std::string& path, size_t bytes) {
@@ -75,12 +69,6 @@ inline std::vector<int> WordPlaces(int lines, int count, unsigned seed) {
     return places;
 }
 
-// The median of the figures.
-inline double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Caret places in the middle of a text's words of minLength letters (a to
 // z) or more, at most count of them in a random order.
 inline std::vector<int> LetterWordPlaces(const QString& text, int count, int minLength,
@@ -98,16 +86,35 @@ inline std::vector<int> LetterWordPlaces(const QString& text, int count, int min
     return places;
 }
 
+// The distinct lines of a shown text, sorted; without the headword lines
+// (the first line of each entry, entries standing a blank line apart) when
+// asked. The sense step moves lines and shows an entry shown twice once (a
+// base form's entry that a form row's block already holds loses its
+// headword line), so every line of LookUpWord's result but such a heading
+// is among the lines it shows.
+inline std::vector<std::string> ShownLines(const std::string& shown, bool headwords = true) {
+    std::vector<std::string> lines;
+    bool entryStart = true;
+    size_t start = 0;
+    while (start < shown.size()) {
+        size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        const std::string line = shown.substr(start, end - start);
+        if (headwords || !entryStart) lines.push_back(line);
+        entryStart = line.empty();
+        start = end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
 // A program folder in the temporary folder with qmtDICEJ built from a
 // generated source: every word of kDocumentLine and a few thousand made-up
 // words, each with a short entry.
 class ProgramFolder {
   public:
-    ProgramFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "yomitor-bench-window-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
-        path_ = pattern + "/";
+    ProgramFolder() : folder_("window"), path_(folder_.Path()) {
         std::filesystem::create_directories(path_ + "qmtDICDATA");
         WriteSource(path_ + "qmtDICDATA/qmtDICEJ.txt");
         const auto report = storage::RebuildDictionaries(path_);
@@ -115,10 +122,6 @@ class ProgramFolder {
         for (const auto& d : report.dictionaries)
             filled = filled || (d.name == "qmtDICEJ" && d.filled && d.rowCount > 0);
         if (report.stoppedEarly || !filled) Fail("the dictionary rebuild failed");
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
     const std::string& Path() const { return path_; }
 
@@ -141,6 +144,7 @@ class ProgramFolder {
                 << "/\r\n1. \xe8\xaa\xad\xe3\x82\x80, \xe8\xa8\x80\xe8\x91\x89 (the sense of " << w
                 << ")\r\n2. \xe6\x84\x8f\xe5\x91\xb3 (another sense)\"\r\n";
     }
+    TempFolder folder_;
     std::string path_;
 };
 
@@ -155,7 +159,6 @@ class AnsweringDialog : public app::TOpenDialog {
 // boxes counted; what the program's main does, minus the message loop.
 struct Windows {
     explicit Windows(const std::string& appDir) {
-        app::InstallCursorHooks();
         app::SetMessageBoxHandler([this](const app::MessageBoxRequest&) { ++messageBoxes; });
         form1 = std::make_unique<app::TForm1>(appDir);
         form2 = std::make_unique<app::TForm2>(*form1);
@@ -187,40 +190,5 @@ struct Windows {
     AnsweringDialog* dialog = nullptr;
     int messageBoxes = 0;
 };
-
-// Runs this program again as `PROGRAM --child WHAT PATH`, which does one
-// measurement in a process of its own and prints its figures; their text.
-inline std::string RunMeasurementChild(const std::string& what, const std::string& path) {
-    const std::string output = path + "." + what + ".out";
-    std::vector<std::string> args = {"/proc/self/exe", "--child", what, path};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) Fail("cannot start a child");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(what + " failed on " + path);
-    std::ifstream in(output);
-    std::string figures((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(output);
-    return figures;
-}
-
-// A line of /proc/self/status in kB ("VmHWM:", "VmRSS:"); -1 when absent.
-inline long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string head = key;
-    while (std::getline(status, line))
-        if (line.rfind(head, 0) == 0) return std::atol(line.c_str() + head.size());
-    return -1;
-}
 
 }  // namespace yomitor::bench

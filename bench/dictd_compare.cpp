@@ -4,19 +4,22 @@
 // whole processes on this machine, in one run. The dictd server is started
 // here on loopback, on a port free at run time, and stopped before the
 // program ends; the StarDict dictionary is converted here from the dictd
-// files (bench/StarDictWriter.h).
+// files twice: by bench/StarDictWriter.h (a plain .dict) and by
+// stardict-tools' tabfile (a dictzipped .dict.dz, the form users have).
 //
 // The dictionary: qmtDICEJ built from FreeDict alone (yomitor-dictbuild with
 // an empty EDICT file), filled by "yomitor-cli rebuild".
 //
 // Figures, each per word over the same words:
 //  - yomitor-cli lookup --batch against "sdcv -e" given the words on
-//    standard input;
+//    standard input, on each of the two StarDict dictionaries;
 //  - yomitor-cli lookup --batch against dictd at its best: one persistent
 //    connection speaking the DICT protocol (bench/DictClient.h);
 //  - one process a word on both sides (yomitor-cli lookup WORD against
 //    dict WORD), word by word in turn so that load on the machine falls on
 //    both alike, and --batch against that dict figure;
+// The batch runs, sdcv's runs and the persistent connection's passes are
+// repeated in turn (--rounds) and their medians compared.
 // dict runs with its defaults (spelling suggestions for a word it cannot
 // find), as a reader would run it; yomitor-cli does its inflection search,
 // the others look words up exactly.
@@ -27,12 +30,10 @@
 // yomitor-cli every word they find (it finds more, through the
 // inflections). A difference fails the benchmark.
 //
-// usage: bench_dictd [--words N] [--dict-words N]
+// usage: bench_dictd [--words N] [--dict-words N] [--rounds N]
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,25 +52,32 @@
 #include "BenchLine.h"
 #include "DictClient.h"
 #include "LicenceWords.h"
+#include "Options.h"
+#include "Programs.h"
 #include "StarDictWriter.h"
+#include "Statistics.h"
+#include "TempFolder.h"
 #include "dictionaries/DictdReader.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using yomitor::bench::Clock;
 using yomitor::bench::DictClient;
+using yomitor::bench::Fail;
+using yomitor::bench::Median;
 using yomitor::bench::PrintBenchLine;
+using yomitor::bench::ProgramRun;
 using yomitor::bench::StarDictEntry;
+using yomitor::bench::Streams;
 using yomitor::bench::WriteStarDict;
 
 constexpr const char* kFreedict = "/usr/share/dictd/freedict-eng-jpn";
 constexpr const char* kDatabaseName = "fdej";
+// stardict-tools' converter of a tab-separated text to a dictzipped StarDict.
+constexpr const char* kTabfile = "/usr/lib/stardict-tools/tabfile";
 
-std::string folder;  // removed on every way out
-pid_t server = -1;   // the dictd started here, stopped on every way out
+pid_t server = -1;  // the dictd started here, stopped on every way out
 
 void StopServer() {
     if (server <= 0) return;
@@ -84,44 +92,14 @@ void StopServer() {
     server = -1;
 }
 
-[[noreturn]] void Die(const std::string& message) {
-    std::fprintf(stderr, "bench_dictd: %s\n", message.c_str());
-    StopServer();
-    if (!folder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    std::exit(1);
-}
-
-struct Outcome {
-    int status = -1;  // exit status, -1 when killed by a signal
-    double seconds = 0;
-};
-
-// Runs a program (no shell) with its standard streams sent to files or
-// /dev/null, and waits for it.
-Outcome Run(const std::vector<std::string>& args, const std::string& in = "/dev/null",
-            const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) Die("cannot start " + args[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome outcome;
-    outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+// Runs a program to its end with its standard streams from and to files.
+ProgramRun Run(const std::vector<std::string>& args, const std::string& in = "/dev/null",
+               const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
+    Streams streams;
+    streams.input = in;
+    streams.output = out;
+    streams.error = err;
+    return yomitor::bench::RunProgram(args, streams);
 }
 
 void WriteWords(const std::string& path, const std::vector<std::string>& words, size_t count) {
@@ -148,7 +126,7 @@ int FreePort() {
     socklen_t size = sizeof address;
     if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        Die("no free port on 127.0.0.1");
+        Fail("no free port on 127.0.0.1");
     }
     ::close(probe);
     return ntohs(address.sin_port);
@@ -177,33 +155,24 @@ void StartServer(const std::string& serverDir, int port) {
             << "database " << kDatabaseName << " {\n  data \"" << kFreedict
             << ".dict.dz\"\n  index \"" << kFreedict << ".index\"\n}\n";
     }
-    std::vector<std::string> args = {
-        "dictd", "-c", config, "--pid-file", serverDir + "/dictd.pid", "-d", "nodetach"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = folder + "/dictd.out";
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int spawned = posix_spawnp(&server, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        server = -1;
-        Die("cannot start dictd (package dictd)");
-    }
+    Streams streams;
+    streams.output = serverDir + "/dictd.out";
+    streams.errorToOutput = true;
+    server = yomitor::bench::StartProgram(
+        {"dictd", "-c", config, "--pid-file", serverDir + "/dictd.pid", "-d", "nodetach"}, streams);
+    static const bool stopped = std::atexit(StopServer) == 0;  // also when the run fails
+    if (!stopped) Fail("cannot register the server's stop");
+    const std::string log = streams.output;
     for (int i = 0; i < 500; ++i) {  // at most 5 s
         if (Accepts(port)) return;
         int status = 0;
         if (::waitpid(server, &status, WNOHANG) == server) {
             server = -1;
-            Die("dictd ended at start; see its output in " + log);
+            Fail("dictd ended at start; see its output in " + log);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    Die("dictd does not answer on port " + std::to_string(port));
+    Fail("dictd does not answer on port " + std::to_string(port));
 }
 
 // The number of entries sdcv -j printed for each word: its answers follow
@@ -225,61 +194,84 @@ std::vector<int> SdcvCounts(const std::string& path, size_t words) {
         at = next;
     }
     if (counts.size() != words)
-        Die("sdcv answered " + std::to_string(counts.size()) + " of " + std::to_string(words) +
-            " words");
+        Fail("sdcv answered " + std::to_string(counts.size()) + " of " + std::to_string(words) +
+             " words");
     return counts;
 }
 
-struct Options {
+struct Settings {
     size_t words = 10000;
     size_t dictWords = 2000;
+    int rounds = 5;
 };
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        const size_t value = std::stoul(argv[i + 1]);
-        if (flag == "--words")
-            options.words = value;
-        else if (flag == "--dict-words")
-            options.dictWords = value;
-        else
-            Die("unknown option " + flag);
+Settings ParseSettings(int argc, char** argv) {
+    const yomitor::bench::Options options(
+        argc, argv, "usage: bench_dictd [--words N] [--dict-words N] [--rounds N]");
+    Settings settings;
+    settings.words = static_cast<size_t>(options.Number("--words", 10000));
+    settings.dictWords = static_cast<size_t>(options.Number("--dict-words", 2000));
+    settings.rounds = std::max(1, static_cast<int>(options.Number("--rounds", 5)));
+    return settings;
+}
+
+// Writes the entries as stardict-tools' tab-separated text (headword, TAB,
+// the text with its line breaks as "\n" and its backslashes doubled) and
+// converts it with tabfile into base.ifo, .idx and .dict.dz.
+void WriteZippedStarDict(const std::string& base,
+                         const std::vector<yomitor::bench::StarDictEntry>& entries,
+                         const std::string& log) {
+    {
+        std::ofstream tab(base + ".tab", std::ios::binary);
+        for (const auto& entry : entries) {
+            std::string text;
+            for (const char c : entry.text) {
+                if (c == '\\')
+                    text += "\\\\";
+                else if (c == '\n')
+                    text += "\\n";
+                else if (c != '\r' && c != '\t')
+                    text += c;
+            }
+            tab << entry.headword << '\t' << text << '\n';
+        }
+        if (!tab) Fail("cannot write " + base + ".tab");
     }
-    if (argc % 2 == 0) Die(std::string("missing value for ") + argv[argc - 1]);
-    return options;
+    if (!fs::exists(kTabfile)) Fail(std::string(kTabfile) + " is missing (package stardict-tools)");
+    if (Run({kTabfile, base + ".tab"}, "/dev/null", log, log).status != 0 ||
+        !fs::exists(base + ".dict.dz"))
+        Fail("stardict-tools' tabfile made no dictionary; see " + log);
+    fs::remove(base + ".tab");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options = ParseOptions(argc, argv);
+    Settings options = ParseSettings(argc, argv);
     const std::vector<std::string> words = yomitor::bench::LicenceWords(options.words, 3);
-    if (words.size() < 10) Die("no text in /usr/share/common-licenses");
+    if (words.size() < 10) Fail("no text in /usr/share/common-licenses");
     options.dictWords = std::min(options.dictWords, words.size());
 
-    std::string pattern = (fs::temp_directory_path() / "yomitor-bench-dictd-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) Die("cannot make a temporary folder");
-    folder = pattern;
+    const yomitor::bench::TempFolder scratch("dictd");
+    const std::string folder = scratch.Path();
     ::chmod(folder.c_str(), 0755);
-    const std::string dir = folder + "/program/";
-    const std::string serverDir = folder + "/server";
+    const std::string dir = folder + "program/";
+    const std::string serverDir = folder + "server";
     fs::create_directories(dir);
     fs::create_directories(serverDir);
     ::chmod(serverDir.c_str(), 0755);
 
     // The dictionary: FreeDict only, and no English-English source at all.
-    const std::string emptyEdict = folder + "/empty.edict";
+    const std::string emptyEdict = folder + "empty.edict";
     { std::ofstream touch(emptyEdict); }
     if (Run({DICTBUILD_PROGRAM, "--out", dir, "--freedict", kFreedict, "--edict", emptyEdict},
-            "/dev/null", folder + "/dictbuild.out", folder + "/dictbuild.err")
+            "/dev/null", folder + "dictbuild.out", folder + "dictbuild.err")
             .status != 0) {
-        Die("yomitor-dictbuild failed; see " + folder + "/dictbuild.err");
+        Fail("yomitor-dictbuild failed; see " + folder + "dictbuild.err");
     }
     fs::remove(dir + "qmtDICDATA/qmtDICEE.txt");
-    if (Run({CLI_PROGRAM, "rebuild", dir}, "/dev/null", folder + "/rebuild.out").status != 0)
-        Die("yomitor-cli rebuild failed");
+    if (Run({CLI_PROGRAM, "rebuild", dir}, "/dev/null", folder + "rebuild.out").status != 0)
+        Fail("yomitor-cli rebuild failed");
 
     const int port = FreePort();
     StartServer(serverDir, port);
@@ -294,73 +286,90 @@ int main(int argc, char** argv) {
 
     // Warm both sides: the page cache, the server's index, the programs.
     for (size_t i = 0; i < 20 && i < words.size(); ++i) {
-        if (isDictFailure(Run(dictArgs(i, i + 1)).status)) Die("dict failed (package dict)");
+        if (isDictFailure(Run(dictArgs(i, i + 1)).status)) Fail("dict failed (package dict)");
         if (Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]}).status > 1)
-            Die("yomitor-cli lookup failed");
+            Fail("yomitor-cli lookup failed");
     }
 
     // One process a word on both sides, in turn.
     double oursEach = 0, dictEach = 0;
     std::vector<int> oursFound(words.size(), -1), dictFound(words.size(), -1);
     for (size_t i = 0; i < options.dictWords; ++i) {
-        const Outcome dict = Run(dictArgs(i, i + 1));
-        const Outcome ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]});
-        if (isDictFailure(dict.status)) Die("dict failed on " + words[i]);
-        if (ours.status > 1) Die("yomitor-cli lookup failed on " + words[i]);
+        const ProgramRun dict = Run(dictArgs(i, i + 1));
+        const ProgramRun ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, words[i]});
+        if (isDictFailure(dict.status)) Fail("dict failed on " + words[i]);
+        if (ours.status > 1) Fail("yomitor-cli lookup failed on " + words[i]);
         dictEach += dict.seconds;
         oursEach += ours.seconds;
         dictFound[i] = dict.status == 0;
         oursFound[i] = ours.status == 0;
     }
 
-    // dictd at its best: one connection, one DEFINE after another.
+    // dictd at its best: one connection, one DEFINE after another, the
+    // whole list a pass.
     std::vector<int> dictdCounts(words.size(), -1);
-    double dictdSeconds = 0;
+    std::vector<double> dictdPasses;
     {
         DictClient client;
-        if (!client.Connect(port)) Die("cannot connect to dictd");
+        if (!client.Connect(port)) Fail("cannot connect to dictd");
         for (size_t i = 0; i < 20 && i < words.size(); ++i) client.Define(kDatabaseName, words[i]);
-        const auto start = Clock::now();
-        for (size_t i = 0; i < words.size(); ++i) {
-            const auto definitions = client.Define(kDatabaseName, words[i]);
-            if (!definitions) Die("dictd refused DEFINE " + words[i]);
-            dictdCounts[i] = static_cast<int>(definitions->size());
+        for (int round = 0; round < options.rounds; ++round) {
+            dictdPasses.push_back(yomitor::bench::SecondsOf([&] {
+                for (size_t i = 0; i < words.size(); ++i) {
+                    const auto definitions = client.Define(kDatabaseName, words[i]);
+                    if (!definitions) Fail("dictd refused DEFINE " + words[i]);
+                    dictdCounts[i] = static_cast<int>(definitions->size());
+                }
+            }));
         }
-        dictdSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
     StopServer();
 
-    // The same data for sdcv, converted from the dictd files.
-    const std::string stardict = folder + "/stardict";
+    // The same data for sdcv, converted from the dictd files: by our writer
+    // (plain .dict) and by stardict-tools (.dict.dz).
+    const std::string stardict = folder + "stardict";
+    const std::string zipped = folder + "stardict-dz";
     fs::create_directories(stardict);
+    fs::create_directories(zipped);
     {
         std::vector<StarDictEntry> entries;
         for (auto& entry : yomitor::dictionaries::ReadDictdDatabase(kFreedict))
             entries.push_back({std::move(entry.indexHeadword), std::move(entry.text)});
+        WriteZippedStarDict(zipped + "/" + kDatabaseName, entries, folder + "tabfile.log");
         if (!WriteStarDict(stardict + "/" + kDatabaseName, kDatabaseName, std::move(entries)))
-            Die("cannot write the StarDict dictionary");
+            Fail("cannot write the StarDict dictionary");
     }
-    const std::string list = folder + "/words.txt";
+    const std::string list = folder + "words.txt";
     WriteWords(list, words, words.size());
-    const std::vector<std::string> sdcv = {"sdcv", "-e", "-x", "-2", stardict};
-    std::vector<std::string> sdcvJson = sdcv;
-    sdcvJson.insert(sdcvJson.begin() + 1, "-j");
-    if (Run(sdcvJson, list, folder + "/sdcv.json").status != 0) Die("sdcv failed (package sdcv)");
-    const Outcome sdcvRun = Run(sdcv, list, folder + "/sdcv.out", folder + "/sdcv.err");
-    if (sdcvRun.status != 0) Die("sdcv failed");
-    const std::vector<int> sdcvCounts = SdcvCounts(folder + "/sdcv.json", words.size());
-
-    // yomitor-cli --batch: all the words.
-    auto batch = [&](size_t count, size_t& found) {
-        WriteWords(list, words, count);
-        const Outcome ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, "--batch"}, list,
-                                 folder + "/batch.out", folder + "/batch.err");
-        if (ours.status > 1) Die("yomitor-cli lookup --batch failed");
-        found = count - CountLinesStarting(folder + "/batch.err", "NoData");
-        return ours.seconds;
+    auto sdcvOn = [](const std::string& data) {
+        return std::vector<std::string>{"sdcv", "-e", "-x", "-2", data};
     };
+    auto sdcvCountsOn = [&](const std::string& data, const std::string& name) {
+        std::vector<std::string> json = sdcvOn(data);
+        json.insert(json.begin() + 1, "-j");
+        if (Run(json, list, folder + name + ".json").status != 0)
+            Fail("sdcv failed (package sdcv)");
+        return SdcvCounts(folder + name + ".json", words.size());
+    };
+    const std::vector<int> sdcvCounts = sdcvCountsOn(stardict, "sdcv");
+    const std::vector<int> zippedCounts = sdcvCountsOn(zipped, "sdcv-dz");
+
+    // yomitor-cli --batch over all the words, and sdcv on each dictionary,
+    // in turn, a round at a time.
     size_t allFound = 0;
-    const double oursAll = batch(words.size(), allFound);
+    std::vector<double> batchRuns, sdcvRuns, zippedRuns;
+    for (int round = 0; round < options.rounds; ++round) {
+        const ProgramRun ours = Run({CLI_PROGRAM, "lookup", "--dir", dir, "--batch"}, list,
+                                    folder + "batch.out", folder + "batch.err");
+        if (ours.status > 1) Fail("yomitor-cli lookup --batch failed");
+        allFound = words.size() - CountLinesStarting(folder + "batch.err", "NoData");
+        const ProgramRun plain = Run(sdcvOn(stardict), list, folder + "sdcv.out");
+        const ProgramRun dz = Run(sdcvOn(zipped), list, folder + "sdcv-dz.out");
+        if (plain.status != 0 || dz.status != 0) Fail("sdcv failed");
+        batchRuns.push_back(ours.seconds);
+        sdcvRuns.push_back(plain.seconds);
+        zippedRuns.push_back(dz.seconds);
+    }
 
     // The results, where they are comparable.
     size_t differences = 0;
@@ -374,6 +383,9 @@ int main(int argc, char** argv) {
         if ((sdcvCounts[i] > 0) != (dictdCounts[i] > 0))
             differ(i, "sdcv finds " + std::to_string(sdcvCounts[i]) + " entries, dictd " +
                           std::to_string(dictdCounts[i]));
+        if ((zippedCounts[i] > 0) != (dictdCounts[i] > 0))
+            differ(i, "sdcv on the .dict.dz finds " + std::to_string(zippedCounts[i]) +
+                          " entries, dictd " + std::to_string(dictdCounts[i]));
         if (i >= options.dictWords) continue;
         if (dictFound[i] != (dictdCounts[i] > 0))
             differ(i, "dict and the DICT connection disagree");
@@ -382,6 +394,10 @@ int main(int argc, char** argv) {
 
     const double n = static_cast<double>(options.dictWords);
     const double all = static_cast<double>(words.size());
+    const double oursAll = Median(batchRuns) * 1000 / all;
+    const double sdcvAll = Median(sdcvRuns) * 1000 / all;
+    const double zippedAll = Median(zippedRuns) * 1000 / all;
+    const double dictdAll = Median(dictdPasses) * 1000 / all;
     std::printf(
         "dictionary: FreeDict English-Japanese only; words of the licence texts, 3+ letters\n");
     std::printf(
@@ -389,28 +405,26 @@ int main(int argc, char** argv) {
         "ratio %.2f\n",
         options.dictWords, oursEach * 1000 / n, dictEach * 1000 / n, oursEach / dictEach);
     std::printf(
-        "%zu words: yomitor-cli --batch %.4f ms a word (%zu found), sdcv -e %.4f ms a word, "
-        "dictd persistent connection %.4f ms a word (%zu found exactly by both)\n",
-        words.size(), oursAll * 1000 / all, allFound, sdcvRun.seconds * 1000 / all,
-        dictdSeconds * 1000 / all, exactFound);
+        "%zu words, medians of %d runs: yomitor-cli --batch %.4f ms a word (%zu found), sdcv -e "
+        "%.4f ms a word (.dict), %.4f ms a word (.dict.dz of stardict-tools), dictd persistent "
+        "connection %.4f ms a word (%zu found exactly by both)\n",
+        words.size(), options.rounds, oursAll, allFound, sdcvAll, zippedAll, dictdAll, exactFound);
 
-    const std::string batchFigure = "lookup --batch (" + std::to_string(words.size()) + " words)";
-    PrintBenchLine(batchFigure, oursAll * 1000 / all, "ms/word", "sdcv -e, words on standard input",
-                   sdcvRun.seconds * 1000 / all, "<= 1");
-    PrintBenchLine(batchFigure, oursAll * 1000 / all, "ms/word",
-                   "dictd persistent connection (DICT, TCP_NODELAY, TCP_QUICKACK)",
-                   dictdSeconds * 1000 / all, "<= 0.5");
-    PrintBenchLine(batchFigure, oursAll * 1000 / all, "ms/word", "dict + dictd, one process a word",
+    const std::string batchFigure = "lookup --batch (" + std::to_string(words.size()) +
+                                    " words, median of " + std::to_string(options.rounds) + ")";
+    PrintBenchLine(batchFigure, oursAll, "ms/word", "sdcv -e, words on standard input (.dict)",
+                   sdcvAll, "<= 1");
+    PrintBenchLine(batchFigure, oursAll, "ms/word", "sdcv -e on a .dict.dz made by stardict-tools",
+                   zippedAll, "<= 1");
+    PrintBenchLine(batchFigure, oursAll, "ms/word",
+                   "dictd persistent connection (DICT, TCP_NODELAY, TCP_QUICKACK)", dictdAll,
+                   "<= 0.5");
+    PrintBenchLine(batchFigure, oursAll, "ms/word", "dict + dictd, one process a word",
                    dictEach * 1000 / n, "< 1");
     PrintBenchLine("lookup, one process a word (" + std::to_string(options.dictWords) + " words)",
                    oursEach * 1000 / n, "ms/word", "dict + dictd, one process a word",
                    dictEach * 1000 / n, "< 1");
 
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    if (differences) {
-        std::fprintf(stderr, "bench_dictd: %zu results differ\n", differences);
-        return 1;
-    }
+    if (differences) Fail(std::to_string(differences) + " results differ");
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "BenchLine.h"
 #include "PdfMaker.h"
+#include "Timing.h"
 #include "ZipWriter.h"
 #include "files/CodePage.h"
 #include "files/TextFiles.h"
@@ -122,11 +123,11 @@ void PdfFlowFigures(const TempFolder& folder) {
         WholeParagraphs(ours, paragraphs), paragraphs.size(), WholeParagraphs(plain, paragraphs));
     yomitor::bench::PrintBenchLine("PDF flow, " + size + ": page-number and header lines",
                                    RunningLines(ours, header), "lines", "pdftotext plain text",
-                                   RunningLines(plain, header), "0");
+                                   RunningLines(plain, header), "value = 0");
     yomitor::bench::PrintBenchLine(
         "PDF flow, " + size + ": paragraphs whole (of " + std::to_string(paragraphs.size()) + ")",
         WholeParagraphs(ours, paragraphs), "paragraphs", "pdftotext plain text",
-        WholeParagraphs(plain, paragraphs), "all");
+        WholeParagraphs(plain, paragraphs), "value = " + std::to_string(paragraphs.size()));
 
     // Two columns under a title; pdftotext may start with the right one.
     PdfPageLines page = {{72, 60, "Two Columns Under One Title", 14}};
@@ -153,7 +154,7 @@ void PdfFlowFigures(const TempFolder& folder) {
     yomitor::bench::PrintBenchLine("PDF flow, two columns: paragraphs in column order (of " +
                                        std::to_string(columns.size()) + ")",
                                    oursInOrder, "paragraphs", "pdftotext plain text", plainInOrder,
-                                   "all");
+                                   "value = " + std::to_string(columns.size()));
 }
 
 // Of a text's lines: those of white space only, and of them those beyond
@@ -224,25 +225,14 @@ void EpubWhiteSpaceFigure(const TempFolder& folder) {
     const std::string baseline = "HTML extraction of its chapters";
     yomitor::bench::PrintBenchLine("EPUB of indented chapters: lines of white space only, %",
                                    oursCounts.Share(oursCounts.blank), "%", baseline,
-                                   designedCounts.Share(designedCounts.blank), "-");
+                                   designedCounts.Share(designedCounts.blank), "value <= 50");
     yomitor::bench::PrintBenchLine(
         "EPUB of indented chapters: white-space lines beyond one between paragraphs, %",
         oursCounts.Share(oursCounts.surplus), "%", baseline,
-        designedCounts.Share(designedCounts.surplus), "0");
+        designedCounts.Share(designedCounts.surplus), "value = 0");
     yomitor::bench::PrintBenchLine("EPUB of indented chapters: indented lines, %",
                                    oursCounts.Share(oursCounts.indented), "%", baseline,
-                                   designedCounts.Share(designedCounts.indented), "0");
-}
-
-double Seconds(const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+                                   designedCounts.Share(designedCounts.indented), "value = 0");
 }
 
 std::string Repeated(const std::string& piece, std::size_t size) {
@@ -282,8 +272,8 @@ void OpenerFigures(const TempFolder& folder) {
     for (const Reader& reader : kReaders) {
         const std::string half = Repeated(reader.opener, kSize);
         const std::string whole = Repeated(reader.opener, 2 * kSize);
-        const double small = Seconds([&] { reader.read(half); });
-        const double large = Seconds([&] { reader.read(whole); });
+        const double small = yomitor::bench::BestSecondsOf(3, [&] { reader.read(half); });
+        const double large = yomitor::bench::BestSecondsOf(3, [&] { reader.read(whole); });
         std::printf("%s on \"%s\" without a closer: 4 MB %.3f s, 8 MB %.3f s, ratio %.2f\n",
                     reader.name, reader.opener, small, large, large / small);
         yomitor::bench::PrintBenchLine(

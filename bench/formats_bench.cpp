@@ -9,10 +9,8 @@
 // the licence texts Debian ships. Exits 1 when a reader's words differ from
 // its baseline's, or the helper's text from pdftotext's boxes'.
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -21,7 +19,9 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Statistics.h"
 #include "LibreOfficeMaker.h"
+#include "Timing.h"
 #include "files/CodePage.h"
 #include "files/TextFiles.h"
 #include "import/ChildProcess.h"
@@ -33,40 +33,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using yomitor::bench::BestSecondsOf;
+using yomitor::bench::Timing;
 using yomitor::support::TempFolder;
-
-double BestSeconds(int rounds, const std::function<std::string()>& work, std::string& result) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        result = work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best) best = took.count();
-    }
-    return best;
-}
-
-// Processor time so far of this process and of its children waited for.
-double CpuSeconds() {
-    double total = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        ::getrusage(who, &usage);
-        total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    return total;
-}
-
-// The best wall time of rounds, and the processor time of that round.
-struct Timing {
-    double wall = 1e30;
-    double cpu = 0;
-};
 
 // The median wall time and the median processor time of rounds of each
 // work, the works taking turns so that a busy moment of the machine falls
-// on both.
+// on each of them alike.
 std::vector<Timing> MedianTimings(int rounds,
                                   const std::vector<std::function<std::string()>>& works,
                                   std::vector<std::string>& results) {
@@ -74,21 +47,13 @@ std::vector<Timing> MedianTimings(int rounds,
     results.assign(works.size(), {});
     for (int i = 0; i < rounds; ++i)
         for (std::size_t w = 0; w < works.size(); ++w) {
-            const double cpuBefore = CpuSeconds();
-            const auto start = std::chrono::steady_clock::now();
-            results[w] = works[w]();
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            walls[w].push_back(took.count());
-            cpus[w].push_back(CpuSeconds() - cpuBefore);
+            const double cpuBefore = yomitor::bench::CpuSeconds();
+            walls[w].push_back(yomitor::bench::SecondsOf([&] { results[w] = works[w](); }));
+            cpus[w].push_back(yomitor::bench::CpuSeconds() - cpuBefore);
         }
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const std::size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    };
     std::vector<Timing> timings;
     for (std::size_t w = 0; w < works.size(); ++w)
-        timings.push_back({median(walls[w]), median(cpus[w])});
+        timings.push_back({yomitor::bench::Median(walls[w]), yomitor::bench::Median(cpus[w])});
     return timings;
 }
 
@@ -175,11 +140,11 @@ int BenchPdf(const std::string& pdf, const std::string& label, const std::string
     yomitor::bench::PrintBenchLine(name, all[0].wall, "s", "pdftotext alone", all[2].wall,
                                    "<= 1.3");
     yomitor::bench::PrintBenchLine(name + ", CPU time", all[0].cpu, "s",
-                                   "pdftotext alone, CPU time", all[2].cpu, "-");
+                                   "pdftotext alone, CPU time", all[2].cpu, "<= 3");
     // One child, as on a machine of one processor: what the split into page
     // ranges saves.
     yomitor::bench::PrintBenchLine(name + ", one child", all[1].wall, "s", "pdftotext alone",
-                                   all[2].wall, "-");
+                                   all[2].wall, "<= 1.3");
     if (Words(ours, true) != Words(plain, true)) {
         std::fprintf(stderr, "formats_bench: the PDF's words differ from pdftotext's\n");
         ++failures;
@@ -250,12 +215,11 @@ int main() {
         failures += BenchPdf(document, label, appDir, folder);
 
     std::string ours, plain;
-    const double epubOurs = BestSeconds(
-        5, [&] { return yomitor::import::DocumentToText(epub, appDir); }, ours);
+    const double epubOurs =
+        BestSecondsOf(5, [&] { ours = yomitor::import::DocumentToText(epub, appDir); });
     const std::string unpacked = folder.Path() + "unpacked";
-    const double epubPlain = BestSeconds(
-        5,
-        [&] {
+    const double epubPlain = BestSecondsOf(5, [&] {
+        plain = [&] {
             fs::remove_all(unpacked);
             Run("unzip", {"-q", "-o", epub, "-d", unpacked}, folder);
             std::vector<std::string> chapters;
@@ -267,8 +231,8 @@ int main() {
             for (const std::string& chapter : chapters)
                 text += yomitor::import::HtmlToText(chapter) + "\r\n\r\n";
             return text;
-        },
-        plain);
+        }();
+    });
     std::printf("EPUB, %zu bytes of text: ours %.3f s, unzip + HtmlToText %.3f s, ratio %.2f\n",
                 ours.size(), epubOurs, epubPlain, epubOurs / epubPlain);
     yomitor::bench::PrintBenchLine("EPUB open, novel length", epubOurs, "s",

@@ -1,17 +1,20 @@
 // Benchmark of the search history at 100,000 and 1,000,000 entries. Each
-// routine is timed against the raw SQLite statements of the designed work,
-// in the same run on the same file: AddToHistory against DELETE + INSERT in
-// a transaction, NavigateHistory("←") against the ordered query over every
-// row stepped to the word (the entries shown must be the same, or the run
-// fails), NavigateHistory("X") against "←", one indexed DELETE and the
-// designed record walk (which must show the same neighbour), and against
-// "←" on a memory file system where the commit's flush costs nothing, the
-// close against VACUUM INTO and a rename (what the close did at
-// every close), and against the budgets (2 ms a step, 50 ms a close that
-// needs no compaction). Also the peak memory of one "←", the one-time index
-// of an older history at its first store, and the history's file size over
-// sessions of stores and removals with the compaction at a quarter of free
-// pages against a compaction at every close.
+// routine is timed in the same run on the same file against its floor, the
+// least SQLite work that gives the same result on a connection kept open
+// (AddToHistory against DELETE + INSERT in a transaction, "←" against one
+// indexed statement for the neighbour in time, "X" against one indexed
+// DELETE, the close against reading the file's free pages), and against
+// the designed work it replaced, kept as history: "←" against the ordered
+// query over every row stepped to the word (the entries shown must be the
+// same, or the run fails), "X" against the designed record walk (which
+// must show the same neighbour) and against "←", also on a memory file
+// system where the commit's flush costs nothing, the close against VACUUM
+// INTO and a rename (what the close did at every close), and against the
+// budgets (2 ms a step, 50 ms a close that needs no compaction). Also the
+// peak memory of one "←", the one-time index of an older history at its
+// first store, and the history's file size over sessions of stores and
+// removals with the compaction at a quarter of free pages against a
+// compaction at every close.
 //
 // Usage: history_bench [RESULT_BYTES] [ENTRIES...]
 //        (default 600 bytes a result text; 100000 and 1000000 entries)
@@ -20,11 +23,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -33,6 +33,10 @@
 
 #include "BenchLine.h"
 #include "HistoryBenchSupport.h"
+#include "Memory.h"
+#include "Statistics.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "history/HistoryNavigation.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
@@ -44,8 +48,9 @@ namespace {
 using namespace yomitor;
 using bench::BenchWindow;
 using bench::Check;
+using bench::Median;
+using bench::MillisOf;
 using bench::WordOf;
-using Clock = std::chrono::steady_clock;
 
 int resultBytes = 600;  // the size of one result text; the first argument overrides it
 
@@ -59,32 +64,6 @@ sqlite3* OpenRaw(const std::string& path) {
 
 void Exec(sqlite3* db, const char* sql) {
     Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
-}
-
-long MemoryKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
-    return -1;
-}
-
-// Resets the peak resident size, so that VmHWM afterwards is this step's.
-bool ResetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear.flush());
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double MillisOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The history: one entry made by the program, so the table and its indexes
@@ -192,13 +171,99 @@ void RawCompact(const std::string& path, const std::string& scratch) {
     std::filesystem::rename(scratch, path);
 }
 
+// The floor of the history's steps: the least SQLite work that gives the
+// same result, on one connection kept open with its statements prepared.
+// A store is the old row out and the new one in, one transaction; "←" is
+// one indexed statement for the row before the word's in time (the newest
+// when the word's is the oldest).
+class OpenHistory {
+  public:
+    explicit OpenHistory(const std::string& path) : db_(OpenRaw(path)) {
+        Check(sqlite3_prepare_v2(db_, "DELETE FROM tbl00 WHERE fld0 = ?", -1, &remove_, nullptr),
+              db_, "delete");
+        Check(sqlite3_prepare_v2(db_, "INSERT INTO tbl00(fld0, fld1, fld2) VALUES(?, ?, ?)", -1,
+                                 &insert_, nullptr),
+              db_, "insert");
+        Check(sqlite3_prepare_v2(db_,
+                                 "SELECT fld0, fld1 FROM tbl00 WHERE fld2 < (SELECT fld2 FROM "
+                                 "tbl00 WHERE fld0 = ?1 COLLATE NOCASE) ORDER BY fld2 DESC LIMIT 1",
+                                 -1, &older_, nullptr),
+              db_, "older");
+        Check(sqlite3_prepare_v2(db_, "SELECT fld0, fld1 FROM tbl00 ORDER BY fld2 DESC LIMIT 1", -1,
+                                 &newest_, nullptr),
+              db_, "newest");
+    }
+    ~OpenHistory() {
+        for (sqlite3_stmt* statement : {remove_, insert_, older_, newest_})
+            sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+    OpenHistory(const OpenHistory&) = delete;
+    OpenHistory& operator=(const OpenHistory&) = delete;
+
+    void Add(const std::string& word, const std::string& result) {
+        Exec(db_, "BEGIN");
+        sqlite3_bind_text(remove_, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(remove_), db_, "delete");
+        sqlite3_reset(remove_);
+        const std::string stamp = storage::DateTime::Now().ToText();
+        sqlite3_bind_text(insert_, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 2, result.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 3, stamp.c_str(), -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(insert_), db_, "insert");
+        sqlite3_reset(insert_);
+        Exec(db_, "COMMIT");
+    }
+
+    void Older(const std::string& word, std::string& shownWord, std::string& shownText) {
+        sqlite3_bind_text(older_, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        if (!Read(older_, shownWord, shownText)) Read(newest_, shownWord, shownText);
+    }
+
+  private:
+    static bool Read(sqlite3_stmt* statement, std::string& word, std::string& text) {
+        const bool found = sqlite3_step(statement) == SQLITE_ROW;
+        if (found) {
+            word = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        }
+        sqlite3_reset(statement);
+        return found;
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* older_ = nullptr;
+    sqlite3_stmt* newest_ = nullptr;
+};
+
+// The least a close must do to learn that no compaction is needed: open the
+// file and read its page count and free pages.
+void FreeShareRead(const std::string& path) {
+    sqlite3* db = OpenRaw(path);
+    for (const char* pragma : {"PRAGMA page_count", "PRAGMA freelist_count"}) {
+        sqlite3_stmt* statement = nullptr;
+        Check(sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr), db, pragma);
+        Check(sqlite3_step(statement), db, pragma);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+}
+
+// A step's figures: against its floor (target), against the designed work
+// it replaced (kept as history), and against its budget.
 void Report(const std::string& name, const std::vector<double>& ours,
-            const std::vector<double>& raw, const std::string& budgetName = "", double budget = 0) {
-    const double a = Median(ours), b = Median(raw);
-    std::printf("%-44s median %8.2f ms   raw SQLite %8.2f ms   ratio %6.3f\n", name.c_str(), a, b,
-                a / b);
+            const std::vector<double>& floor, const std::string& floorTarget,
+            const std::vector<double>& raw, const std::string& rawTarget,
+            const std::string& budgetName = "", double budget = 0) {
+    const double a = Median(ours), f = Median(floor), b = Median(raw);
+    std::printf("%-44s median %8.2f ms   floor %8.3f ms   designed work %8.2f ms   ratio %6.3f\n",
+                name.c_str(), a, f, b, a / b);
     yomitor::bench::PrintBenchLine("history: " + name, a, "ms",
-                                   "raw statements of the designed work", b);
+                                   "the same on an open connection (floor)", f, floorTarget);
+    yomitor::bench::PrintBenchLine("history: " + name, a, "ms",
+                                   "raw statements of the designed work", b, rawTarget);
     if (budget > 0)
         yomitor::bench::PrintBenchLine("history: " + name, a, "ms", budgetName, budget, "<= 1");
 }
@@ -287,11 +352,11 @@ void MeasureRemoval(const std::string& appDir, int entries, int runs, double old
     const std::string figure = "history: NavigateHistory (mode 0, \"X\"), " + at;
     // A removal reaches the disk before it returns (the commit's flush), a
     // walk only reads: against "←" the disk's flush is most of the figure.
-    yomitor::bench::PrintBenchLine(figure, x, "ms", "\"<-\" of the same run", older);
+    yomitor::bench::PrintBenchLine(figure, x, "ms", "\"<-\" of the same run", older, "<= 1.5");
     yomitor::bench::PrintBenchLine(figure, x, "ms", "one indexed DELETE, open connection (floor)",
                                    Median(floor), "<= 1.5");
     yomitor::bench::PrintBenchLine(figure, x, "ms", "designed record walk (before)",
-                                   Median(designed));
+                                   Median(designed), "< 1");
 }
 
 // "X" and "←" alternating on a copy of the history in a memory file system
@@ -306,9 +371,8 @@ void MeasureRemovalInMemory(const std::string& appDir, int entries, int runs,
         std::printf("no room in /dev/shm: \"X\" in memory not measured\n");
         return;
     }
-    std::string folder = "/dev/shm/yomitor-history-bench-XXXXXX";
-    if (::mkdtemp(folder.data()) == nullptr) return;
-    const std::string memoryDir = folder + "/";
+    const bench::TempFolder folder("history", "/dev/shm");
+    const std::string& memoryDir = folder.Path();
     Copy(path, history::HistoryPath(memoryDir));
     std::uniform_int_distribution<int> pick(0, entries - 1);
     std::vector<double> removals, walks;
@@ -324,7 +388,6 @@ void MeasureRemovalInMemory(const std::string& appDir, int entries, int runs,
         if (older && !older->word.empty() && (!removed || removed->word.empty()))
             throw std::runtime_error("\"X\" in memory did not remove " + word);
     }
-    std::filesystem::remove_all(folder);
     const std::string at = Entries(entries) + " entries";
     std::printf("%-44s median %8.2f ms   \"<-\" %8.2f ms\n",
                 ("\"X\" in memory (no flush), " + at).c_str(), Median(removals), Median(walks));
@@ -335,7 +398,7 @@ void MeasureRemovalInMemory(const std::string& appDir, int entries, int runs,
 
 // One history size: AddToHistory, "←", "X" and the close.
 void MeasureSize(const std::string& folder, int entries) {
-    const std::string appDir = folder + "/" + std::to_string(entries) + "/";
+    const std::string appDir = folder + std::to_string(entries) + "/";
     std::filesystem::create_directories(appDir);
     const std::string path = history::HistoryPath(appDir);
     BuildHistory(appDir, entries);
@@ -348,43 +411,55 @@ void MeasureSize(const std::string& folder, int entries) {
     BenchWindow window;
 
     // AddToHistory of a word already stored (its row is replaced), then
-    // the same work raw, alternating so both see the same file.
-    std::vector<double> ours, raw;
-    for (int run = 0; run < runs; ++run) {
-        const int a = pick(random), b = pick(random);
-        ours.push_back(
-            MillisOf([&] { history::AddToHistory(window, appDir, WordOf(a), ResultOf(a)); }));
-        raw.push_back(MillisOf([&] { RawAdd(path, WordOf(b), ResultOf(b)); }));
+    // the same work raw and on the open connection, in turn so that all
+    // see the same file.
+    std::vector<double> ours, floor, raw;
+    {
+        OpenHistory open(path);
+        for (int run = 0; run < runs; ++run) {
+            const int a = pick(random), b = pick(random), c = pick(random);
+            ours.push_back(
+                MillisOf([&] { history::AddToHistory(window, appDir, WordOf(a), ResultOf(a)); }));
+            raw.push_back(MillisOf([&] { RawAdd(path, WordOf(b), ResultOf(b)); }));
+            floor.push_back(MillisOf([&] { open.Add(WordOf(c), ResultOf(c)); }));
+        }
     }
     if (window.messages) throw std::runtime_error("AddToHistory failed");
-    Report("AddToHistory (replace a word), " + at, ours, raw);
+    Report("AddToHistory (replace a word), " + at, ours, floor, "<= 2", raw, "<= 1.5");
 
     // "←" from a word at a random place of the history.
     ours.clear();
+    floor.clear();
     raw.clear();
     std::vector<double> peaks;
-    const long baseline = MemoryKb("VmRSS:");
-    for (int run = 0; run < runs; ++run) {
-        const std::string word = WordOf(pick(random));
-        window.word = word;
-        const bool peakKnown = ResetPeak();
-        const long before = MemoryKb("VmRSS:");
-        ours.push_back(MillisOf([&] {
-            const auto shown =
-                history::NavigateHistory(appDir, window.word, history::HistoryMove::ShowOlder);
-            if (shown) {
-                window.word = shown->word;
-                window.text = shown->result;
-            }
-        }));
-        if (peakKnown) peaks.push_back(MemoryKb("VmHWM:") - before);
-        if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
-        std::string rawWord, rawText;
-        raw.push_back(MillisOf([&] { RawOlder(path, word, rawWord, rawText); }));
-        if (rawWord != window.word || rawText != window.text)
-            throw std::runtime_error("raw and ours disagree on " + word);
+    const long baseline = bench::ResidentKb();
+    {
+        OpenHistory open(path);
+        for (int run = 0; run < runs; ++run) {
+            const std::string word = WordOf(pick(random));
+            window.word = word;
+            const bool peakKnown = bench::ResetPeakResident();
+            const long before = bench::ResidentKb();
+            ours.push_back(MillisOf([&] {
+                const auto shown =
+                    history::NavigateHistory(appDir, window.word, history::HistoryMove::ShowOlder);
+                if (shown) {
+                    window.word = shown->word;
+                    window.text = shown->result;
+                }
+            }));
+            if (peakKnown) peaks.push_back(bench::PeakResidentKb() - before);
+            if (window.word.empty()) throw std::runtime_error("NavigateHistory lost " + word);
+            std::string rawWord, rawText, floorWord, floorText;
+            raw.push_back(MillisOf([&] { RawOlder(path, word, rawWord, rawText); }));
+            floor.push_back(MillisOf([&] { open.Older(word, floorWord, floorText); }));
+            if (rawWord != window.word || rawText != window.text)
+                throw std::runtime_error("raw and ours disagree on " + word);
+            if (floorWord != window.word || floorText != window.text)
+                throw std::runtime_error("the floor and ours disagree on " + word);
+        }
     }
-    Report("NavigateHistory (mode 2, \"<-\"), " + at, ours, raw,
+    Report("NavigateHistory (mode 2, \"<-\"), " + at, ours, floor, "<= 2", raw, "< 1",
            "budget 2 ms (fixed, not measured)", 2);
     const double older = Median(ours);
     if (!peaks.empty())
@@ -397,15 +472,24 @@ void MeasureSize(const std::string& folder, int entries) {
     MeasureRemovalInMemory(appDir, entries, runs, random);
 
     // The close of a history without free pages: the share is read, no copy.
-    const double check = MillisOf([&] {
-        if (history::CompactHistory(appDir)) throw std::runtime_error("compacted a full history");
-    });
+    std::vector<double> checks, reads;
+    for (int run = 0; run < runs; ++run) {
+        checks.push_back(MillisOf([&] {
+            if (history::CompactHistory(appDir))
+                throw std::runtime_error("compacted a full history");
+        }));
+        reads.push_back(MillisOf([&] { FreeShareRead(path); }));
+    }
+    const double check = Median(checks), read = Median(reads);
     const double copy = MillisOf([&] { RawCompact(path, history::HistoryScratchPath(appDir)); });
-    std::printf("%-44s        %8.2f ms   raw SQLite %8.2f ms   ratio %6.4f\n",
-                ("CompactHistory, no compaction needed, " + at).c_str(), check, copy, check / copy);
+    std::printf(
+        "%-44s median %8.2f ms   free pages read %8.3f ms   VACUUM INTO %8.2f ms   ratio %6.4f\n",
+        ("CompactHistory, no compaction needed, " + at).c_str(), check, read, copy, check / copy);
     const std::string close = "history: close, no compaction needed, " + at;
+    yomitor::bench::PrintBenchLine(close, check, "ms", "open the file, read its free pages (floor)",
+                                   read, "<= 2");
     yomitor::bench::PrintBenchLine(close, check, "ms", "VACUUM INTO + rename (every close before)",
-                                   copy);
+                                   copy, "< 1");
     yomitor::bench::PrintBenchLine(close, check, "ms", "budget 50 ms (fixed, not measured)", 50,
                                    "<= 1");
 
@@ -431,14 +515,14 @@ void MeasureSize(const std::string& folder, int entries) {
 // close, on two copies of the same history given the same work.
 void MeasureSizeOverTime(const std::string& folder) {
     constexpr int kStart = 20000, kSessions = 40, kStores = 400, kRemovals = 60;
-    const std::string a = folder + "/threshold/", b = folder + "/every/";
+    const std::string a = folder + "threshold/", b = folder + "every/";
     std::filesystem::create_directories(a);
     std::filesystem::create_directories(b);
     BuildHistory(a, kStart);
     Copy(history::HistoryPath(a), history::HistoryPath(b));
     std::mt19937 random(11);
     int nextWord = kStart, compactions = 0;
-    double thresholdMs = 0, everyMs = 0;
+    double thresholdMs = 0, everyMs = 0, floorMs = 0;
     BenchWindow window;
     for (int session = 0; session < kSessions; ++session) {
         std::vector<std::pair<std::string, std::string>> stores;
@@ -459,6 +543,7 @@ void MeasureSizeOverTime(const std::string& folder) {
                 Exec(db, ("DELETE FROM tbl00 WHERE fld0 = '" + word + "'").c_str());
             sqlite3_close(db);
         }
+        floorMs += MillisOf([&] { FreeShareRead(history::HistoryPath(a)); });
         thresholdMs += MillisOf([&] { compactions += history::CompactHistory(a); });
         everyMs += MillisOf([&] {
             storage::CompactJetFile(history::HistoryPath(b), history::HistoryScratchPath(b));
@@ -475,7 +560,11 @@ void MeasureSizeOverTime(const std::string& folder) {
     yomitor::bench::PrintBenchLine("history file after 40 sessions, compaction at 1/4 free", sizeA,
                                    "MB", "compaction at every close", sizeB, "<= 1.35");
     yomitor::bench::PrintBenchLine("history closes over 40 sessions, compaction at 1/4 free",
-                                   thresholdMs, "ms", "compaction at every close", everyMs);
+                                   thresholdMs, "ms", "the free pages read at each close (floor)",
+                                   floorMs, "<= 2");
+    yomitor::bench::PrintBenchLine("history closes over 40 sessions, compaction at 1/4 free",
+                                   thresholdMs, "ms", "compaction at every close (before)", everyMs,
+                                   "< 1");
     std::filesystem::remove_all(a);
     std::filesystem::remove_all(b);
 }
@@ -487,16 +576,12 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
-    std::string folder = (std::filesystem::temp_directory_path() / "yomitor-history-bench-XXXXXX");
-    if (::mkdtemp(folder.data()) == nullptr) return 1;
+    const bench::TempFolder folder("history");
     try {
-        for (int entries : sizes) MeasureSize(folder, entries);
-        MeasureSizeOverTime(folder);
+        for (int entries : sizes) MeasureSize(folder.Path(), entries);
+        MeasureSizeOverTime(folder.Path());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "history_bench: %s\n", error.what());
-        std::filesystem::remove_all(folder);
-        return 1;
+        bench::Fail(error.what());
     }
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -2,19 +2,17 @@
 // plain scan of the same rule, and opening a 50 MB plain text file through
 // Button1Click's steps against reading its bytes, each pair timed in the
 // same run (best of several rounds).
-#include <stdlib.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 
 #include "BenchLine.h"
 #include "FakeWindow.h"
 #include "SimpleHtmlScan.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "files/CodePage.h"
 #include "files/TextFiles.h"
 #include "import/DocumentOpening.h"
@@ -22,18 +20,8 @@
 
 namespace {
 
+using yomitor::bench::BestSecondsOf;
 using yomitor::import::testing::FakeWindow;
-
-double BestSeconds(int rounds, const std::function<std::size_t()>& work, std::size_t& sink) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        sink += work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best) best = took.count();
-    }
-    return best;
-}
 
 std::string MakePage(std::size_t size) {
     std::mt19937 random(7);
@@ -52,23 +40,17 @@ std::string MakePage(std::size_t size) {
 
 int main() {
     yomitor::files::SetSystemCodePage("UTF-8");
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/yomitor-import-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) return 1;
+    const yomitor::bench::TempFolder folder("import");
     std::size_t sink = 0;
 
-    const std::string pagePath = folder + "/page.html";
+    const std::string pagePath = folder / "page.html";
     { std::ofstream(pagePath, std::ios::binary) << MakePage(20u << 20); }
-    const double html = BestSeconds(
-        5, [&] { return yomitor::import::HtmlToText(pagePath).size(); }, sink);
-    const double scan = BestSeconds(
-        5,
-        [&] {
-            return yomitor::import::testing::SimpleHtmlToText(
-                       yomitor::files::ReadTextFile(pagePath))
-                .size();
-        },
-        sink);
+    const double html =
+        BestSecondsOf(5, [&] { sink += yomitor::import::HtmlToText(pagePath).size(); });
+    const double scan = BestSecondsOf(5, [&] {
+        sink += yomitor::import::testing::SimpleHtmlToText(yomitor::files::ReadTextFile(pagePath))
+                    .size();
+    });
     std::printf(
         "HtmlToText, 20 MB page: %.3f s; plain scan (baseline): %.3f s; ratio %.2f (target <= "
         "1.5)\n",
@@ -76,32 +58,27 @@ int main() {
     yomitor::bench::PrintBenchLine("HtmlToText, 20 MB page", html, "s", "plain scan of the rule",
                                    scan, "<= 1.5");
 
-    const std::string textPath = folder + "/book.txt";
+    const std::string textPath = folder / "book.txt";
     {
         std::ofstream out(textPath, std::ios::binary);
         std::string line = "The quick brown fox jumps over the lazy dog. 日本語の行。\r\n";
         for (std::size_t written = 0; written < (50u << 20); written += line.size()) out << line;
     }
-    const std::string appDir = folder + "/program/";
+    const std::string appDir = folder / "program/";
     std::filesystem::create_directories(appDir);
-    const double open = BestSeconds(
-        5,
-        [&] {
-            FakeWindow window;
-            window.answer = textPath;
-            yomitor::import::OpenDocument(window, appDir);
-            return window.memo.size();
-        },
-        sink);
-    const double read = BestSeconds(
-        5, [&] { return yomitor::files::ReadTextFile(textPath).size(); }, sink);
+    const double open = BestSecondsOf(5, [&] {
+        FakeWindow window;
+        window.answer = textPath;
+        yomitor::import::OpenDocument(window, appDir);
+        sink += window.memo.size();
+    });
+    const double read =
+        BestSecondsOf(5, [&] { sink += yomitor::files::ReadTextFile(textPath).size(); });
     std::printf(
         "Open 50 MB plain text to memo text: %.3f s; bare read (baseline): %.3f s; ratio %.2f\n",
         open, read, open / read);
     yomitor::bench::PrintBenchLine("open 50 MB plain text to memo text", open, "s", "bare read",
-                                   read);
+                                   read, "<= 4.5");
 
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
     return sink == 0 ? 1 : 0;
 }

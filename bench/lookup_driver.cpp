@@ -1,27 +1,28 @@
 // Benchmark of the word lookup: LookUpWord on a generated dictionary of a
 // million rows (with the rebuild's word index), over words of real English
-// text, against two baselines that send the same statements through the
-// SQLite C API directly, the rows walked by hand:
-//  - "raw statements, connection per lookup": a connection opened for each
-//    lookup, each statement prepared as it comes;
+// text, against baselines that send the same statements through the SQLite
+// C API directly, the rows walked by hand:
 //  - "open connection": one connection kept open, each statement prepared
 //    once and bound, one read transaction a lookup: the floor of what a
-//    lookup through SQLite costs.
+//    lookup through SQLite costs;
+//  - "raw statements, connection per lookup": a connection opened for each
+//    lookup, each statement prepared as it comes (the design before the
+//    connection pool, kept as history).
 // The words are split into what a lookup does with them: found (the word is
 // a headword), by rules (found through its inflections or shorter forms),
 // prefix retry (nothing found, the word searched again without its prefix)
 // and not found. With idioms, the words whose lookup sends the idiom
-// statement, against that statement as it stands (Like over every row).
-// Every result is compared with every baseline's: a difference fails the
-// benchmark.
+// statement, against the open connection with the idiom rows found through
+// an FTS5 index of the headwords (in a copy of the dictionary; the floor of
+// one indexed statement), and against that statement as it stands (Like
+// over every row, kept as history). Every result is compared with every
+// baseline's: a difference fails the benchmark.
 //
 // usage: bench_lookup [--rows N] [--words N] [--idiom-words N] [--keep 1]
 // (--keep 1 leaves the generated dictionary in place and prints its path)
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,11 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "LicenceWords.h"
+#include "Options.h"
+#include "Statistics.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "lookup/EntryQueries.h"
 #include "lookup/Inflections.h"
 #include "lookup/LookupDriver.h"
@@ -41,14 +47,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace lookup = yomitor::lookup;
 namespace storage = yomitor::storage;
-
-[[noreturn]] void Die(const std::string& message) {
-    std::fprintf(stderr, "bench_lookup: %s\n", message.c_str());
-    std::exit(1);
-}
+using yomitor::bench::Clock;
+using yomitor::bench::Fail;
+using yomitor::bench::MicrosOf;
 
 // ---- inputs -------------------------------------------------------------
 
@@ -70,32 +73,6 @@ std::vector<std::string> RealHeadwords() {
         }
     }
     return {headwords.begin(), headwords.end()};
-}
-
-// The runs of letters of the licence texts, lower-cased, in reading order.
-std::vector<std::string> TextWords(size_t count) {
-    std::vector<std::string> words;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/common-licenses")) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::string word;
-        char c;
-        while (in.get(c) && words.size() < count) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-            if (c >= 'a' && c <= 'z') {
-                word += c;
-            } else if (!word.empty()) {
-                words.push_back(word);
-                word.clear();
-            }
-        }
-        if (words.size() >= count) break;
-    }
-    return words;
 }
 
 std::string EntryText(std::mt19937& random, const std::string& headword) {
@@ -156,28 +133,28 @@ void MakeDictionary(const std::string& path, size_t rows, std::vector<std::strin
     std::shuffle(headwords.begin(), headwords.end(), random);
 
     sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) Die("cannot open " + path);
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) Fail("cannot open " + path);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO tbl00(fld1, fld2) VALUES(?1, ?2)", -1, &insert,
                            nullptr) != SQLITE_OK) {
-        Die(std::string("cannot prepare the insert: ") + sqlite3_errmsg(db));
+        Fail(std::string("cannot prepare the insert: ") + sqlite3_errmsg(db));
     }
     for (const auto& headword : headwords) {
         const std::string text = EntryText(random, headword);
         sqlite3_bind_text(insert, 1, headword.data(), static_cast<int>(headword.size()),
                           SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(insert) != SQLITE_DONE) Die(std::string("insert: ") + sqlite3_errmsg(db));
+        if (sqlite3_step(insert) != SQLITE_DONE) Fail(std::string("insert: ") + sqlite3_errmsg(db));
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Die("commit failed");
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("commit failed");
     sqlite3_close(db);
     // The word index, as the rebuild writes it.
     storage::Connection connection;
     connection.Open(storage::ConnectionString(path));
-    if (!storage::BuildIdiomIndex(connection)) Die("cannot build the word index");
+    if (!storage::BuildIdiomIndex(connection)) Fail("cannot build the word index");
 }
 
 // ---- the baselines ---------------------------------------------------------
@@ -222,7 +199,7 @@ std::vector<Query> RecordQueries(const std::string& path, const std::string& wor
                 {Kind::Idiom,
                  s.substr(idiomHead.size(), s.find('"', idiomHead.size()) - idiomHead.size())});
         } else {
-            Die("unexpected statement: " + s);
+            Fail("unexpected statement: " + s);
         }
     }
     return queries;
@@ -231,14 +208,14 @@ std::vector<Query> RecordQueries(const std::string& path, const std::string& wor
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        Die(std::string("baseline prepare: ") + sqlite3_errmsg(db));
+        Fail(std::string("baseline prepare: ") + sqlite3_errmsg(db));
     }
     return statement;
 }
 
 std::string Column(sqlite3_stmt* statement, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    if (!text) Die("Null in the baseline's rows");
+    if (!text) Fail("Null in the baseline's rows");
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, index)));
 }
 
@@ -267,7 +244,7 @@ void Walk(sqlite3_stmt* statement, int limit, std::string& text) {
 std::string BaselineLookUp(const std::string& path, const std::vector<Query>& queries) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        Die("baseline open failed");
+        Fail("baseline open failed");
     }
     sqlite3_stmt* check = Prepare(db, "SELECT fld1, fld2 FROM tbl00");
     sqlite3_step(check);
@@ -314,18 +291,26 @@ std::string BaselineLookUp(const std::string& path, const std::vector<Query>& qu
 
 // The same statements on one connection kept open: each prepared once with
 // its word bound (the prefix query as the index range SQLite itself reads
-// for Like "stem%"), one read transaction a lookup.
+// for Like "stem%"), one read transaction a lookup. With an FTS5 index of
+// the headwords in the file (MakeFtsCopy), the idiom rows are found through
+// it: the rows holding the word as a token, narrowed by the statement's
+// Like patterns to those where spaces stand around it.
 class OpenConnection {
   public:
-    explicit OpenConnection(const std::string& path) {
+    explicit OpenConnection(const std::string& path, bool ftsIdioms = false)
+        : ftsIdioms_(ftsIdioms) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Die("open connection: cannot open");
+            Fail("open connection: cannot open");
         exact_ = Prepare(db_, "SELECT fld1, fld2 FROM tbl00 WHERE fld1 = ?1 ORDER BY fld1");
         prefix_ = Prepare(
             db_, "SELECT fld1, fld2 FROM tbl00 WHERE fld1 >= ?1 AND fld1 < ?2 ORDER BY fld1");
-        idiom_ = Prepare(db_,
-                         "SELECT fld1, fld2 FROM tbl00 WHERE (fld1 LIKE ?1 OR fld1 LIKE ?2 OR "
-                         "fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY fld1");
+        idiom_ =
+            Prepare(db_, ftsIdioms ? "SELECT fld1, fld2 FROM tbl00 WHERE rowid IN (SELECT rowid "
+                                     "FROM headwords WHERE headwords MATCH ?5) AND (fld1 LIKE ?1 "
+                                     "OR fld1 LIKE ?2 OR fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY "
+                                     "fld1, rowid"
+                                   : "SELECT fld1, fld2 FROM tbl00 WHERE (fld1 LIKE ?1 OR fld1 "
+                                     "LIKE ?2 OR fld1 LIKE ?3) AND fld1 <> ?4 ORDER BY fld1");
     }
     ~OpenConnection() {
         for (sqlite3_stmt* s : {exact_, prefix_, idiom_}) sqlite3_finalize(s);
@@ -350,7 +335,10 @@ class OpenConnection {
                     break;
                 }
                 case Kind::Idiom:
-                    Bind(idiom_, {w + " %", "% " + w + " %", "% " + w, w});
+                    if (ftsIdioms_)
+                        Bind(idiom_, {w + " %", "% " + w + " %", "% " + w, w, "\"" + w + "\""});
+                    else
+                        Bind(idiom_, {w + " %", "% " + w + " %", "% " + w, w});
                     WalkRows(idiom_, 10, text);
                     break;
             }
@@ -365,35 +353,43 @@ class OpenConnection {
             sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].data(),
                               static_cast<int>(values[i].size()), SQLITE_TRANSIENT);
     }
+    bool ftsIdioms_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* exact_ = nullptr;
     sqlite3_stmt* prefix_ = nullptr;
     sqlite3_stmt* idiom_ = nullptr;
 };
 
+// A copy of the dictionary with an FTS5 index of its headwords, whose
+// tokens are the runs between spaces and punctuation (hyphens and
+// apostrophes kept in a word), so that the floor's idiom rows come from one
+// indexed statement. A copy, because a changed schema makes the rebuild's
+// word index count as out of date.
+std::string MakeFtsCopy(const std::string& path) {
+    const std::string copy = path + "-fts";
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        Fail("cannot open " + copy);
+    for (const char* sql :
+         {"CREATE VIRTUAL TABLE headwords USING fts5(fld1, content='tbl00', "
+          "content_rowid='rowid', tokenize=\"unicode61 remove_diacritics 0 tokenchars '-'''\")",
+          "INSERT INTO headwords(headwords) VALUES('rebuild')"}) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail(std::string("FTS5 index: ") + sqlite3_errmsg(db));
+    }
+    sqlite3_close(db);
+    return copy;
+}
+
 // ---- measuring --------------------------------------------------------------
 
 struct Figures {
-    double total = 0, median = 0, p99 = 0;  // microseconds
+    double median = 0, p99 = 0;  // microseconds
 };
 
-Figures Summarise(std::vector<double> times) {
-    Figures f;
-    if (times.empty()) return f;
-    for (double t : times) f.total += t;
-    std::sort(times.begin(), times.end());
-    f.median = times[times.size() / 2];
-    f.p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    return f;
-}
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-template <typename Work>
-double Timed(Work work) {
-    const auto start = Clock::now();
-    work();
-    return Micros(Clock::now() - start);
+Figures Summarise(const std::vector<double>& times) {
+    return {yomitor::bench::Median(times), yomitor::bench::Percentile(times, 0.99)};
 }
 
 // What a lookup does with a word, from the statements it sends.
@@ -456,12 +452,12 @@ void CompareRoad(Road road, const std::string& path, const std::vector<std::stri
         const std::vector<Query>& queries = plans[w].queries;
         std::string a, b, c;
         auto runOurs = [&] {
-            ours.push_back(
-                Timed([&] { a = lookup::LookUpWord(w, path, path + ".missing", false, false); }));
+            ours.push_back(MicrosOf(
+                [&] { a = lookup::LookUpWord(w, path, path + ".missing", false, false); }));
         };
-        auto runOpen = [&] { floor.push_back(Timed([&] { b = open.LookUp(queries); })); };
+        auto runOpen = [&] { floor.push_back(MicrosOf([&] { b = open.LookUp(queries); })); };
         auto runRaw = [&] {
-            perLookup.push_back(Timed([&] { c = BaselineLookUp(path, queries); }));
+            perLookup.push_back(MicrosOf([&] { c = BaselineLookUp(path, queries); }));
         };
         switch (i % 3) {
             case 0:
@@ -491,86 +487,91 @@ void CompareRoad(Road road, const std::string& path, const std::vector<std::stri
     const std::string figure = std::string("LookUpWord, ") + NameOf(road) + ", median";
     yomitor::bench::PrintBenchLine(figure, o.median, "us", "open connection, same statements",
                                    f.median, "<= 2");
-    yomitor::bench::PrintBenchLine(figure, o.median, "us", "raw statements, connection per lookup",
-                                   r.median);
+    yomitor::bench::PrintBenchLine(
+        figure, o.median, "us", "raw statements, connection per lookup (before)", r.median, "< 1");
 }
 
 // The words whose lookup sends the idiom statement: LookUpWord with idioms
-// against the statement as it stands (connection per lookup), and the
-// budgets of 2 ms median and 10 ms p99.
+// against the open connection with the FTS5 index (the floor), against the
+// statement as it stands (connection per lookup), and the budgets of 2 ms
+// median and 10 ms p99.
 void CompareIdioms(const std::string& path, size_t rows, const std::vector<std::string>& words) {
-    std::vector<double> ours, asItStands;
+    if (words.empty()) return;
+    OpenConnection indexed(MakeFtsCopy(path), true);
+    std::vector<double> ours, floor, asItStands;
     size_t withIdioms = 0;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         const std::vector<Query> queries = RecordQueries(path, w, true);
-        std::string a, b;
+        std::string a, b, c;
         auto runOurs = [&] {
             ours.push_back(
-                Timed([&] { a = lookup::LookUpWord(w, path, path + ".missing", false, true); }));
+                MicrosOf([&] { a = lookup::LookUpWord(w, path, path + ".missing", false, true); }));
         };
+        auto runFloor = [&] { floor.push_back(MicrosOf([&] { c = indexed.LookUp(queries); })); };
         auto runBaseline = [&] {
-            asItStands.push_back(Timed([&] { b = BaselineLookUp(path, queries); }));
+            asItStands.push_back(MicrosOf([&] { b = BaselineLookUp(path, queries); }));
         };
-        if (i % 2 == 0)
-            runOurs(), runBaseline();
-        else
-            runBaseline(), runOurs();
+        switch (i % 3) {
+            case 0:
+                runOurs(), runFloor(), runBaseline();
+                break;
+            case 1:
+                runFloor(), runBaseline(), runOurs();
+                break;
+            default:
+                runBaseline(), runOurs(), runFloor();
+        }
         Check(w, a, b, "idiom statement as it stands");
+        Check(w, a, c, "FTS5 index");
         withIdioms +=
             a.size() > lookup::LookUpWord(w, path, path + ".missing", false, false).size();
     }
-    if (words.empty()) return;
-    const Figures o = Summarise(ours), s = Summarise(asItStands);
+    const Figures o = Summarise(ours), f = Summarise(floor), s = Summarise(asItStands);
     std::printf("idioms: %zu lookups that send the idiom statement (%zu list idioms), %zu rows\n",
                 words.size(), withIdioms, rows);
     std::printf("  LookUpWord with idioms                 median %8.1f us  p99 %8.1f us\n",
                 o.median, o.p99);
+    std::printf("  open connection, FTS5 index            median %8.1f us  p99 %8.1f us\n",
+                f.median, f.p99);
     std::printf("  idiom statement as it stands (Like)    median %8.1f us  p99 %8.1f us\n",
                 s.median, s.p99);
     const std::string at = std::to_string(rows) + " rows";
-    yomitor::bench::PrintBenchLine("LookUpWord with idioms, " + at + ", median", o.median / 1000,
-                                   "ms", "budget 2 ms (fixed, not measured)", 2, "<= 1");
+    const std::string figure = "LookUpWord with idioms, " + at + ", median";
+    yomitor::bench::PrintBenchLine(figure, o.median / 1000, "ms",
+                                   "open connection, idiom rows from an FTS5 index",
+                                   f.median / 1000, "<= 1");
+    yomitor::bench::PrintBenchLine(figure, o.median / 1000, "ms",
+                                   "budget 2 ms (fixed, not measured)", 2, "<= 1");
     yomitor::bench::PrintBenchLine("LookUpWord with idioms, " + at + ", p99", o.p99 / 1000, "ms",
                                    "budget 10 ms (fixed, not measured)", 10, "<= 1");
-    yomitor::bench::PrintBenchLine("LookUpWord with idioms, " + at + ", median", o.median / 1000,
-                                   "ms", "idiom statement as it stands (Like, every row)",
-                                   s.median / 1000);
+    yomitor::bench::PrintBenchLine(figure, o.median / 1000, "ms",
+                                   "idiom statement as it stands (Like, every row; before)",
+                                   s.median / 1000, "< 1");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    size_t rows = 1000000, wordCount = 10000, idiomWords = 1000, keep = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i];
-        const size_t value = std::stoul(argv[i + 1]);
-        if (arg == "--rows")
-            rows = value;
-        else if (arg == "--words")
-            wordCount = value;
-        else if (arg == "--idiom-words")
-            idiomWords = value;
-        else if (arg == "--keep")
-            keep = value;
-        else
-            Die("unknown option " + arg);
-    }
+    const yomitor::bench::Options options(
+        argc, argv, "usage: bench_lookup [--rows N] [--words N] [--idiom-words N] [--keep 1]");
+    const auto rows = static_cast<size_t>(options.Number("--rows", 1000000));
+    const auto wordCount = static_cast<size_t>(options.Number("--words", 10000));
+    const auto idiomWords = static_cast<size_t>(options.Number("--idiom-words", 1000));
+    const bool keep = options.Number("--keep", 0) != 0;
 
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-lookup-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Die("cannot make a temporary folder");
-    const std::string path = folder + "/qmtDICEJ";
+    yomitor::bench::TempFolder folder("lookup");
+    const std::string path = folder / "qmtDICEJ";
 
     const std::vector<std::string> real = RealHeadwords();
-    if (real.size() < 1000) Die("no dictd index with enough headwords in /usr/share/dictd");
-    const std::vector<std::string> words = TextWords(wordCount);
-    if (words.empty()) Die("no text in /usr/share/common-licenses");
+    if (real.size() < 1000) Fail("no dictd index with enough headwords in /usr/share/dictd");
+    const std::vector<std::string> words = yomitor::bench::LicenceWords(wordCount);
+    if (words.empty()) Fail("no text in /usr/share/common-licenses");
 
     const auto start = Clock::now();
     MakeDictionary(path, rows, real);
     std::printf("dictionary: %zu rows (%zu real headwords) made in %.1f s\n", rows, real.size(),
-                Micros(Clock::now() - start) / 1e6);
+                yomitor::bench::SecondsSince(start));
 
     // Warm the file cache for every side alike.
     for (size_t i = 0; i < std::min<size_t>(200, words.size()); ++i)
@@ -614,9 +615,8 @@ int main(int argc, char** argv) {
     CompareIdioms(path, rows, idiomSample);
 
     if (keep) {
+        folder.Keep();
         std::printf("dictionary kept: %s\n", path.c_str());
-    } else {
-        std::filesystem::remove_all(folder);
     }
     if (mismatches) {
         std::fprintf(stderr, "bench_lookup: %zu results differ from a baseline's\n", mismatches);

@@ -6,33 +6,25 @@
 // the rows are for), so they are not compared; the figure is the time.
 //
 // usage: bench_lookup_forms [--words N]
-#include <stdlib.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchLine.h"
 #include "LicenceWords.h"
+#include "Options.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "dictionaries/SourceBuilder.h"
 #include "lookup/LookupDriver.h"
 #include "storage/DictionaryRebuild.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 namespace lookup = yomitor::lookup;
-
-[[noreturn]] void Die(const std::string& message) {
-    std::fprintf(stderr, "bench_lookup_forms: %s\n", message.c_str());
-    std::exit(1);
-}
+using yomitor::bench::Fail;
 
 // Builds the sources into folder and rebuilds its two dictionaries.
 void MakeDictionaries(const std::string& folder, bool withForms) {
@@ -44,22 +36,21 @@ void MakeDictionaries(const std::string& folder, bool withForms) {
     }
     const auto built = yomitor::dictionaries::BuildDictionarySources(options);
     const auto report = yomitor::storage::RebuildDictionaries(folder + "/");
-    if (report.stoppedEarly) Die("rebuild stopped: " + report.stopReason);
+    if (report.stoppedEarly) Fail("rebuild stopped: " + report.stopReason);
     std::printf("%s: %zu English-Japanese rows (%zu form rows), %zu English-English rows (%zu)\n",
                 withForms ? "with form rows" : "without form rows", built.englishJapaneseRows,
                 built.englishJapaneseFormRows, built.englishEnglishRows,
                 built.englishEnglishFormRows);
 }
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
 void Compare(const char* title, const std::string& without, const std::string& with,
              const std::vector<std::string>& words, bool englishEnglish) {
     double timeWithout = 0, timeWith = 0;
     auto run = [&](const std::string& folder, double& total, const std::string& word) {
-        const auto start = Clock::now();
-        lookup::LookUpWord(word, folder + "/qmtDICEJ", folder + "/qmtDICEE", englishEnglish, false);
-        total += Micros(Clock::now() - start);
+        total += yomitor::bench::MicrosOf([&] {
+            lookup::LookUpWord(word, folder + "/qmtDICEJ", folder + "/qmtDICEE", englishEnglish,
+                               false);
+        });
     };
     for (size_t i = 0; i < words.size(); ++i) {
         if (i % 2 == 0) {
@@ -81,20 +72,17 @@ void Compare(const char* title, const std::string& without, const std::string& w
 }  // namespace
 
 int main(int argc, char** argv) {
-    size_t wordCount = 20000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) != "--words") Die(std::string("unknown option ") + argv[i]);
-        wordCount = std::stoul(argv[i + 1]);
-    }
-    std::string folder = (fs::temp_directory_path() / "yomitor-bench-forms-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Die("cannot make a temporary folder");
+    const yomitor::bench::Options options(argc, argv, "usage: bench_lookup_forms [--words N]");
+    const auto wordCount = static_cast<size_t>(options.Number("--words", 20000));
+    const yomitor::bench::TempFolder scratch("forms");
+    const std::string folder = scratch / "dictionaries";
     const std::vector<std::string> words = yomitor::bench::LicenceWords(wordCount);
-    if (words.empty()) Die("no text in /usr/share/common-licenses");
+    if (words.empty()) Fail("no text in /usr/share/common-licenses");
     try {
         MakeDictionaries(folder + "/without", false);
         MakeDictionaries(folder + "/with", true);
     } catch (const std::exception& error) {
-        Die(error.what());
+        Fail(error.what());
     }
     // Warm the file cache for both alike.
     for (size_t i = 0; i < std::min<size_t>(500, words.size()); ++i) {
@@ -105,7 +93,5 @@ int main(int argc, char** argv) {
             words, false);
     Compare("English-English, words of the licence texts", folder + "/without", folder + "/with",
             words, true);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     return 0;
 }

@@ -9,27 +9,23 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
+#include "Timing.h"
 #include "sense/FileBytes.h"
 #include "sense/Tagger.h"
 #include "sense/Tokenizer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace yomitor::sense;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+using yomitor::bench::BestSecondsOf;
 
 // Sentences of the licence text with 20 to 40 tokens, line breaks joined.
 std::vector<std::string> Sentences() {
@@ -51,19 +47,6 @@ std::vector<std::string> Sentences() {
     return sentences;
 }
 
-// The best of `rounds` timings of `work`, in seconds: other load on the
-// machine only ever adds time.
-template <typename Work>
-double Best(int rounds, Work work) {
-    double best = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, Seconds(start));
-    }
-    return best;
-}
-
 long FileSize(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
@@ -72,13 +55,10 @@ long FileSize(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string modelPath = YOMITOR_TAGGER_MODEL_FILE;
-    int rounds = 20;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--model") modelPath = argv[i + 1];
-        if (a == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-    }
+    const yomitor::bench::Options options(argc, argv,
+                                          "usage: bench_sense_tagger [--model PATH] [--rounds N]");
+    const std::string modelPath = options.Text("--model", YOMITOR_TAGGER_MODEL_FILE);
+    const int rounds = std::max(1, static_cast<int>(options.Number("--rounds", 20)));
     const std::vector<std::string> sentences = Sentences();
     size_t tokenCount = 0;
     for (const std::string& s : sentences) tokenCount += Tokenize(s).size();
@@ -87,15 +67,15 @@ int main(int argc, char** argv) {
     // The model's load: the bytes read, then checked and indexed.
     ReadFileBytes(modelPath);  // warm the page cache for both
     size_t sink = 0;
-    const double read = Best(rounds, [&] { sink += ReadFileBytes(modelPath).size(); });
+    const double read = BestSecondsOf(rounds, [&] { sink += ReadFileBytes(modelPath).size(); });
     const double load =
-        Best(rounds, [&] { sink += Tagger::Load(modelPath).Model().labels.size(); });
+        BestSecondsOf(rounds, [&] { sink += Tagger::Load(modelPath).Model().labels.size(); });
 
     const Tagger tagger = Tagger::Load(modelPath);
-    const double tokenize = Best(rounds, [&] {
+    const double tokenize = BestSecondsOf(rounds, [&] {
         for (const std::string& s : sentences) sink += Tokenize(s).size();
     });
-    const double tag = Best(rounds, [&] {
+    const double tag = BestSecondsOf(rounds, [&] {
         for (const std::string& s : sentences) {
             std::vector<std::string_view> words;
             for (const Token& t : Tokenize(s))
@@ -118,11 +98,11 @@ int main(int argc, char** argv) {
                 "the tagger's model", modelBytes / 1e3, programBytes / 1e3,
                 programBytes ? static_cast<double>(modelBytes) / programBytes : 0.0);
     yomitor::bench::PrintBenchLine("tokenize and tag a sentence of ~30 words", tagUs, "us",
-                                   "tokenizing it", tokenizeUs);
+                                   "tokenizing it", tokenizeUs, "<= 30");
     yomitor::bench::PrintBenchLine("load the tagger's model", load * 1e3, "ms", "reading its bytes",
-                                   read * 1e3);
+                                   read * 1e3, "<= 60");
     yomitor::bench::PrintBenchLine("the tagger's model", static_cast<double>(modelBytes) / 1e3,
                                    "kB", "the voice edition's program",
-                                   static_cast<double>(programBytes) / 1e3);
+                                   static_cast<double>(programBytes) / 1e3, "<= 1");
     return sink == 0;  // keeps the work from being optimised away
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Statistics.h"
 #include "app/Controls.h"
 #include "app/MemoText.h"
 
@@ -27,10 +28,7 @@ QString Document(qsizetype bytes) {
     return text;
 }
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using yomitor::bench::Median;
 
 // Median nanoseconds of taking the word at random caret places.
 double WordAtCaretNs(QPlainTextEdit& memo, int clicks) {

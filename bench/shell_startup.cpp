@@ -1,10 +1,7 @@
 // Start-up to the first shown window: the real main window (with its popup,
-// settings and fonts) against a bare Qt window, each a whole process.
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
+// settings and fonts) against a bare Qt window, each a whole process, in an
+// empty program folder and in one with the shipped dictionaries present
+// (the bare window started in the same folder).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,22 +9,22 @@
 #include <vector>
 
 #include "BenchLine.h"
-
-extern char** environ;
+#include "Fail.h"
+#include "Programs.h"
+#include "ShippedDictionaries.h"
+#include "Statistics.h"
+#include "TempFolder.h"
 
 namespace {
-double RunOnceMs(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) std::exit(1);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+
+using namespace yomitor::bench;
+
+constexpr int kRuns = 21;
+
+double RunOnceMs(const std::vector<std::string>& args) {
+    const ProgramRun run = RunProgram(args);
+    if (run.status != 0) Fail(args[1] + " window failed");
+    return run.seconds * 1e3;
 }
 
 struct Times {
@@ -37,30 +34,35 @@ struct Times {
 
 // Best and median of several runs; the best is the figure, since other load
 // on the machine only ever adds time.
-Times Measure(std::vector<std::string> args, int runs) {
+Times Measure(const std::vector<std::string>& args) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(RunOnceMs(args));
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    for (int i = 0; i < kRuns; ++i) times.push_back(RunOnceMs(args));
+    return {Best(times), Median(times)};
 }
+
+// Our window and the bare one in the folder, and their figures.
+void Compare(const std::string& what, const std::string& folder) {
+    RunOnceMs({WINDOW_PROGRAM, "bare", folder});  // warm the caches for both
+    RunOnceMs({WINDOW_PROGRAM, "yomitor", folder});
+    const Times bare = Measure({WINDOW_PROGRAM, "bare", folder});
+    const Times ours = Measure({WINDOW_PROGRAM, "yomitor", folder});
+    const std::string figure =
+        "start-up to first shown window, " + what + ", best of " + std::to_string(kRuns);
+    std::printf(
+        "%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f"
+        "  (medians %.1f and %.1f ms)\n",
+        figure.c_str(), ours.best, bare.best, ours.best / bare.best, ours.median, bare.median);
+    PrintBenchLine(figure, ours.best, "ms", "bare Qt window, same folder", bare.best, "<= 2.5");
+}
+
 }  // namespace
 
 int main() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char folder[] = "/tmp/yomitor-bench-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
-    const std::string dir = std::string(folder) + "/";
-    RunOnceMs({WINDOW_PROGRAM, "bare"});  // warm the caches for both
-    RunOnceMs({WINDOW_PROGRAM, "yomitor", dir});
-    const Times bare = Measure({WINDOW_PROGRAM, "bare"}, 21);
-    const Times ours = Measure({WINDOW_PROGRAM, "yomitor", dir}, 21);
-    std::printf(
-        "%-44s %12.1f ms  baseline %10.1f ms (bare Qt window)  ratio %.2f"
-        "  (medians %.1f and %.1f ms)\n",
-        "start-up to first shown window, best of 21", ours.best, bare.best, ours.best / bare.best,
-        ours.median, bare.median);
-    yomitor::bench::PrintBenchLine("start-up to first shown window, best of 21", ours.best, "ms",
-                                   "bare Qt window", bare.best);
-    std::filesystem::remove_all(dir);
+    const TempFolder empty("startup");
+    Compare("no dictionaries", empty.Path());
+    const std::string shipped = ShippedDictionaries(DICTBUILD_PROGRAM, "startup-shipped");
+    Compare("shipped dictionaries present", shipped);
+    std::filesystem::remove_all(shipped);
     return 0;
 }

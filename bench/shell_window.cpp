@@ -1,6 +1,7 @@
 // A child of the start-up benchmark: shows either the real main window with
-// its popup ("yomitor") or a bare Qt window ("bare"), and exits as soon as
-// the window is shown.
+// its popup over a program folder ("yomitor FOLDER") or a bare Qt window
+// ("bare", a folder after it unused), and exits as soon as the window is
+// shown.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -21,7 +22,6 @@ int main(int argc, char** argv) {
         window = std::make_unique<QWidget>();
         window->resize(720, 500);
     } else {
-        yomitor::app::InstallCursorHooks();
         const std::string folder = argc > 2 ? argv[2] : QDir::tempPath().toStdString() + "/";
         auto form1 = std::make_unique<yomitor::app::TForm1>(folder);
         popup = std::make_unique<yomitor::app::TForm2>(*form1);

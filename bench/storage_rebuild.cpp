@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,32 +16,24 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Programs.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "storage/DictionaryRebuild.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Run {
-    double seconds = 0;
-    long peakKb = 0;
-    int status = -1;
-};
+using yomitor::bench::ProgramRun;
 
 // Runs work in a child process: its own time and peak memory, nothing shared.
 template <typename Work>
-Run InChild(Work work) {
-    const auto start = std::chrono::steady_clock::now();
+ProgramRun InChild(Work work) {
+    const auto start = yomitor::bench::Clock::now();
+    std::fflush(stdout);  // or the child would print it again
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(work());
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Run run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return yomitor::bench::WaitForProgram(pid, start);
 }
 
 void WriteSource(const std::string& path, long rows) {
@@ -67,8 +58,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
 
-    const fs::path root =
-        fs::temp_directory_path() / ("yomitor-bench-" + std::to_string(::getpid()));
+    const yomitor::bench::TempFolder scratch("rebuild");
+    const fs::path root = scratch / "run";
     std::printf("%10s %12s %14s %8s %14s %16s\n", "rows", "rebuild s", "sqlite3 .import", "ratio",
                 "our peak MB", "sqlite3 peak MB");
     for (long rows : sizes) {
@@ -79,7 +70,7 @@ int main(int argc, char** argv) {
         WriteSource(source, rows);
         const std::string appDir = (root / "app").string() + "/";
 
-        const Run ours = InChild([&] {
+        const ProgramRun ours = InChild([&] {
             const auto report = yomitor::storage::RebuildDictionaries(appDir);
             return report.dictionaries[0].filled && report.dictionaries[0].rowCount == rows ? 0 : 1;
         });
@@ -92,23 +83,25 @@ int main(int argc, char** argv) {
                 << ".import --csv --skip 1 " << source << " tbl00\n";
         }
         const std::string db = (root / "shell/db").string();
-        const Run shell = InChild([&] {
-            const std::string command = "sqlite3 '" + db + "' < '" + script + "'";
-            return std::system(command.c_str()) == 0 ? 0 : 1;
+        // The shell from a child of this program too, so that both peaks
+        // start from the same process size.
+        const ProgramRun shell = InChild([&] {
+            yomitor::bench::Streams streams;
+            streams.input = script;
+            return yomitor::bench::RunProgram({"sqlite3", db}, streams).status;
         });
         if (ours.status != 0 || shell.status != 0) {
-            std::fprintf(stderr, "a run failed (ours %d, sqlite3 %d)\n", ours.status, shell.status);
-            fs::remove_all(root);
-            return 1;
+            yomitor::bench::Fail("a run failed (ours " + std::to_string(ours.status) +
+                                 ", sqlite3 " + std::to_string(shell.status) + ")");
         }
         std::printf("%10ld %12.3f %14.3f %8.2f %14.1f %16.1f\n", rows, ours.seconds, shell.seconds,
                     ours.seconds / shell.seconds, ours.peakKb / 1024.0, shell.peakKb / 1024.0);
         const std::string rowsText = std::to_string(rows) + " rows";
         yomitor::bench::PrintBenchLine("dictionary rebuild, " + rowsText, ours.seconds, "s",
-                                       "sqlite3 .import", shell.seconds);
+                                       "sqlite3 .import", shell.seconds, "<= 1.5");
         yomitor::bench::PrintBenchLine("rebuild peak memory, " + rowsText, ours.peakKb / 1024.0,
-                                       "MB", "sqlite3 .import peak", shell.peakKb / 1024.0);
+                                       "MB", "sqlite3 .import peak", shell.peakKb / 1024.0,
+                                       "<= 1.5");
     }
-    fs::remove_all(root);
     return 0;
 }

@@ -8,27 +8,26 @@
 // dictionary: the run fails when their row counts differ.
 //
 //   userdict_bench [--entries N] [--rounds R]      (defaults: 100000, 3)
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
+#include "Programs.h"
+#include "Statistics.h"
+#include "TempFolder.h"
 #include "dictionaries/DictionaryTable.h"
 #include "tests/dictionaries/UserDictionaryWriters.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using yomitor::bench::Fail;
 
 struct Outcome {
     double seconds = 0;
@@ -36,31 +35,14 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the program with the arguments, its standard output caught in a file.
+// Runs the program with the arguments, its standard output caught in a file
+// (its standard error this program's own).
 Outcome Run(const std::vector<std::string>& args, const std::string& outPath) {
-    std::vector<char*> argv;
-    std::vector<std::string> copy = args;
-    for (auto& arg : copy) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);  // or the child would print it again
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!std::freopen(outPath.c_str(), "w", stdout)) ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome outcome;
-    outcome.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    outcome.out = text.str();
-    return outcome;
+    yomitor::bench::Streams streams;
+    streams.output = outPath;
+    streams.error.clear();
+    const yomitor::bench::ProgramRun run = yomitor::bench::RunProgram(args, streams);
+    return {run.seconds, run.status, yomitor::bench::FileText(outPath)};
 }
 
 // The row count the rebuild printed for qmtDICEJ (its line "qmtDICEJ: N
@@ -106,23 +88,15 @@ void WriteUserDictionary(const std::string& base, int entries) {
     yomitor::dictionaries::testing::WritePlainStardict(base, table);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    int entries = 100000;
-    int rounds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--entries") entries = std::atoi(argv[i + 1]);
-        if (flag == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-    }
-    const fs::path root =
-        fs::temp_directory_path() / ("yomitor-userdict-bench-" + std::to_string(::getpid()));
+    const yomitor::bench::Options options(argc, argv,
+                                          "usage: userdict_bench [--entries N] [--rounds R]");
+    const int entries = static_cast<int>(options.Number("--entries", 100000));
+    const int rounds = std::max(1, static_cast<int>(options.Number("--rounds", 3)));
+    const yomitor::bench::TempFolder scratch("userdict");
+    const fs::path root = scratch / "run";
     const std::string program = (root / "program").string();
     fs::create_directories(program);
     const std::string out = (root / "out.txt").string();
@@ -131,10 +105,8 @@ int main(int argc, char** argv) {
                           fs::exists("/usr/share/edict/edict") &&
                           fs::exists("/usr/share/dictd/wn.index");
     if (packages) {
-        if (Run({YOMITOR_DICTBUILD_EXE, "--out", program}, out).status != 0) {
-            std::fprintf(stderr, "userdict_bench: yomitor-dictbuild failed\n");
-            return 1;
-        }
+        if (Run({YOMITOR_DICTBUILD_EXE, "--out", program}, out).status != 0)
+            Fail("yomitor-dictbuild failed");
     } else {
         fs::create_directories(program + "/qmtDICDATA");
         GenerateSources(program);
@@ -151,25 +123,20 @@ int main(int argc, char** argv) {
         const Outcome rebuild = Run({YOMITOR_CLI_EXE, "rebuild", program}, out);
         const Outcome remove =
             Run({YOMITOR_CLI_EXE, "remove-dictionary", "--dir", program, "mine"}, out);
-        if (add.status != 0 || rebuild.status != 0 || remove.status != 0) {
-            std::fprintf(stderr,
-                         "userdict_bench: a command failed (add %d, rebuild %d, remove %d)\n",
-                         add.status, rebuild.status, remove.status);
-            return 1;
-        }
+        if (add.status != 0 || rebuild.status != 0 || remove.status != 0)
+            Fail("a command failed (add " + std::to_string(add.status) + ", rebuild " +
+                 std::to_string(rebuild.status) + ", remove " + std::to_string(remove.status) +
+                 ")");
         const long added = EnglishJapaneseRows(add.out), rebuilt = EnglishJapaneseRows(rebuild.out);
-        if (added < entries || added != rebuilt) {
-            std::fprintf(stderr, "userdict_bench: add-dictionary made %ld rows, the rebuild %ld\n",
-                         added, rebuilt);
-            return 1;
-        }
+        if (added < entries || added != rebuilt)
+            Fail("add-dictionary made " + std::to_string(added) + " rows, the rebuild " +
+                 std::to_string(rebuilt));
         std::printf("round %d: add-dictionary %.2f s, rebuild %.2f s (qmtDICEJ %ld rows)\n",
                     round + 1, add.seconds, rebuild.seconds, added);
         adds.push_back(add.seconds);
         rebuilds.push_back(rebuild.seconds);
     }
-    fs::remove_all(root);
-    const double add = Median(adds), rebuild = Median(rebuilds);
+    const double add = yomitor::bench::Median(adds), rebuild = yomitor::bench::Median(rebuilds);
     std::printf("median: add-dictionary %.2f s, rebuild of the merged sources %.2f s, ratio %.2f\n",
                 add, rebuild, add / rebuild);
     yomitor::bench::PrintBenchLine("add-dictionary, " + std::to_string(entries) + "-entry StarDict",

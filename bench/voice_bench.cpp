@@ -6,23 +6,19 @@
 //  - the engine's synthesis speed against real time (audio seconds made per
 //    second of work, read into the test sink unpaced);
 //  - the length of the same text's audio at 80 words per minute against 200.
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "BenchLine.h"
+#include "Timing.h"
 #include "voice/SpeechSink.h"
 #include "voice/TextToSpeech.h"
 #include "voice/VoiceRoutines.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using yomitor::bench::Clock;
 using yomitor::voice::TTextToSpeech;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 class BenchPanel : public yomitor::voice::VoicePanel {
   public:
@@ -59,16 +55,16 @@ int main() {
     // Baseline: one copy of the text, what the window must hand over anyway.
     auto start = Clock::now();
     std::string copy = memo.substr(0);
-    const double copySeconds = Seconds(start);
+    const double copySeconds = yomitor::bench::SecondsSince(start);
     BenchPanel panel(memo);
     start = Clock::now();
     yomitor::voice::StartReading(speech, panel);
-    const double startSeconds = Seconds(start);
+    const double startSeconds = yomitor::bench::SecondsSince(start);
     speech.HaltSpeech();
     std::printf("Start on a %zu MB memo: %.3f s; one copy of the text: %.3f s; ratio %.1f\n",
                 memo.size() >> 20, startSeconds, copySeconds, startSeconds / copySeconds);
     yomitor::bench::PrintBenchLine("voice Start on a 50 MB memo", startSeconds, "s",
-                                   "one copy of the text", copySeconds);
+                                   "one copy of the text", copySeconds, "<= 18");
 
     yomitor::voice::UseSpeechSinkForTests({.wavPath = {}, .pace = 0});
     std::u16string text;
@@ -77,7 +73,7 @@ int main() {
     start = Clock::now();
     speech.SpeakText(text);
     WaitIdle(speech);
-    const double workSeconds = Seconds(start);
+    const double workSeconds = yomitor::bench::SecondsSince(start);
     const double audioSeconds = static_cast<double>(yomitor::voice::TakeSinkSamples().size()) /
                                 yomitor::voice::SinkSampleRate();
     std::printf("synthesis: %.1f s of audio in %.3f s; %.0f times real time\n", audioSeconds,

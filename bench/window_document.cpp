@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
 #include "WindowBench.h"
 
 namespace {
@@ -45,19 +46,11 @@ std::vector<double> ClickTimes(Windows& windows, int clicks, unsigned seed) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    long megabytes = 50;
-    int rounds = 3, clicks = 300;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--megabytes")
-            megabytes = std::atol(argv[i + 1]);
-        else if (flag == "--rounds")
-            rounds = std::max(1, std::atoi(argv[i + 1]));
-        else if (flag == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_document [--megabytes N] [--rounds N] [--clicks N]");
-    }
+    const Options options(argc, argv,
+                          "usage: bench_window_document [--megabytes N] [--rounds N] [--clicks N]");
+    const long megabytes = options.Number("--megabytes", 50);
+    const int rounds = std::max(1, static_cast<int>(options.Number("--rounds", 3)));
+    const int clicks = std::max(1, static_cast<int>(options.Number("--clicks", 300)));
     QApplication application(argc, argv);
     ProgramFolder folder;
     const std::string large = folder.Path() + "book.txt";

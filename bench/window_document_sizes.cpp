@@ -6,22 +6,20 @@
 // its own. Printed, no target yet.
 //
 // usage: bench_window_document_sizes [MEGABYTES...]
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchLine.h"
+#include "Memory.h"
+#include "Programs.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "WindowBench.h"
 
 namespace {
@@ -37,37 +35,34 @@ struct Measured {
 int OpenInWindow(int argc, char** argv, const std::string& path) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-sizes-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
+    const TempFolder folder("sizes");
     double seconds = 0;
     long before = 0, peak = 0;
     {
-        Windows windows(folder + "/");
-        before = StatusKb("VmRSS:");
+        Windows windows(folder.Path());
+        before = ResidentKb();
         QElapsedTimer timer;
         timer.start();
         windows.Open(path);
         QApplication::processEvents();
         seconds = timer.nsecsElapsed() / 1e9;
-        peak = StatusKb("VmHWM:");
+        peak = PeakResidentKb();
         if (windows.form1->Memo1->characterCount() < 1000) Fail("the document was not shown");
     }
-    std::filesystem::remove_all(folder);
     std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);
     return 0;
 }
 
 // In the child: reads the file's bytes into memory, in one read of its size.
 int BareRead(const std::string& path) {
-    const long before = StatusKb("VmRSS:");
-    const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(std::filesystem::file_size(path), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long peak = StatusKb("VmHWM:");
+    const long before = ResidentKb();
+    std::string bytes;
+    const double seconds = SecondsOf([&] {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::filesystem::file_size(path), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+    const long peak = PeakResidentKb();
     if (bytes.size() < 1000) Fail("the file was not read");
     std::printf("%.6f %.3f\n", seconds, (peak - before) / 1024.0);
     return 0;
@@ -91,11 +86,9 @@ int main(int argc, char** argv) {
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {1, 10, 50, 200};
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-documents-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
+    const TempFolder folder("documents");
     for (long megabytes : sizes) {
-        const std::string path = folder + "/document-" + std::to_string(megabytes) + ".txt";
+        const std::string path = folder / ("document-" + std::to_string(megabytes) + ".txt");
         WriteDocument(path, static_cast<size_t>(megabytes) << 20);
         InChild("read", path);  // the file in the page cache for both
         const Measured bare = InChild("read", path);
@@ -108,10 +101,9 @@ int main(int argc, char** argv) {
             open.seconds / bare.seconds, open.peakMb / bare.peakMb);
         const std::string size = std::to_string(megabytes) + " MB";
         PrintBenchLine("open a " + size + " document, click to text shown", open.seconds, "s",
-                       "bare read of the file", bare.seconds);
+                       "bare read of the file", bare.seconds, "-");
         PrintBenchLine("open a " + size + " document, peak memory", open.peakMb, "MB",
-                       "bare read of the file", bare.peakMb);
+                       "bare read of the file", bare.peakMb, "<= 3");
     }
-    std::filesystem::remove_all(folder);
     return 0;
 }

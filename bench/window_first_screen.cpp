@@ -28,12 +28,15 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Memory.h"
+#include "Programs.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "WindowBench.h"
 
 namespace {
 
 using namespace yomitor::bench;
-using Clock = std::chrono::steady_clock;
 
 struct Figures {
     double firstScreen = 0;  // seconds
@@ -41,9 +44,6 @@ struct Figures {
     double whole = 0;        // seconds until the whole text is in
     double peakMb = 0;       // memory grown at most, the whole text in
 };
-
-// Forgets the peak resident size so far, so the next VmHWM is the work's.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Mb(long kb) { return kb / 1024.0; }
 
@@ -54,17 +54,17 @@ Figures OursInChild(int argc, char** argv, const std::string& path) {
     ProgramFolder folder;
     Windows windows(folder.Path());
     auto* memo = windows.form1->Memo1;
-    ResetPeak();
-    const long before = StatusKb("VmRSS:");
+    ResetPeakResident();
+    const long before = ResidentKb();
     Figures figures;
     const auto start = Clock::now();
     windows.Open(path);
     memo->viewport()->repaint();  // the first screen, painted
-    figures.firstScreen = std::chrono::duration<double>(Clock::now() - start).count();
-    figures.firstMb = Mb(StatusKb("VmHWM:") - before);
+    figures.firstScreen = SecondsSince(start);
+    figures.firstMb = Mb(PeakResidentKb() - before);
     while (memo->Loading()) QApplication::processEvents();
-    figures.whole = std::chrono::duration<double>(Clock::now() - start).count();
-    figures.peakMb = Mb(StatusKb("VmHWM:") - before);
+    figures.whole = SecondsSince(start);
+    figures.peakMb = Mb(PeakResidentKb() - before);
     // The memo holds LF where the file has CR LF.
     if (memo->Buffer().ByteSize() * 10 < std::filesystem::file_size(path) * 9)
         Fail("the document was not read whole");
@@ -79,8 +79,8 @@ Figures PlainTextEditInChild(int argc, char** argv, const std::string& path) {
     edit.resize(692, 400);
     edit.show();
     QApplication::processEvents();
-    ResetPeak();
-    const long before = StatusKb("VmRSS:");
+    ResetPeakResident();
+    const long before = ResidentKb();
     Figures figures;
     const auto start = Clock::now();
     {
@@ -89,9 +89,8 @@ Figures PlainTextEditInChild(int argc, char** argv, const std::string& path) {
         edit.setPlainText(QString::fromUtf8(file.readAll()));
     }
     edit.viewport()->repaint();
-    figures.firstScreen = figures.whole =
-        std::chrono::duration<double>(Clock::now() - start).count();
-    figures.firstMb = figures.peakMb = Mb(StatusKb("VmHWM:") - before);
+    figures.firstScreen = figures.whole = SecondsSince(start);
+    figures.firstMb = figures.peakMb = Mb(PeakResidentKb() - before);
     if (edit.document()->blockCount() < 10) Fail("the text was not shown");
     return figures;
 }
@@ -123,7 +122,7 @@ Figures Less(const std::string& path) {
         shown.append(buffer, static_cast<size_t>(got));
     }
     Figures figures;
-    figures.firstScreen = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.firstScreen = SecondsSince(start);
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) figures.firstMb = Mb(std::atol(line.c_str() + 6));
@@ -165,12 +164,10 @@ int main(int argc, char** argv) {
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {1, 50, 200, 1024};
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-first-screen-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fail("cannot make a temporary folder");
+    const TempFolder folder("first-screen");
     double oneMegabyte = 0;
     for (long megabytes : sizes) {
-        const std::string path = folder + "/document-" + std::to_string(megabytes) + ".txt";
+        const std::string path = folder / ("document-" + std::to_string(megabytes) + ".txt");
         // Below the guard of a plain text, which 1024 MB reaches exactly.
         WriteDocument(path, (static_cast<size_t>(megabytes) << 20) - 100);
         const double fileMb = std::filesystem::file_size(path) / 1048576.0;
@@ -196,20 +193,19 @@ int main(int argc, char** argv) {
         std::printf("\n");
         const std::string size = std::to_string(megabytes) + " MB text";
         PrintBenchLine(size + ": first screen", ours.firstScreen, "s", "less, first screen",
-                       less.firstScreen, "ours <= 0.2 s");
+                       less.firstScreen, "value <= 0.2");
         if (plainRuns)
             PrintBenchLine(size + ": first screen", ours.firstScreen, "s",
-                           "QPlainTextEdit::setPlainText program", plain.firstScreen, "-");
+                           "QPlainTextEdit::setPlainText program", plain.firstScreen, "<= 1");
         PrintBenchLine(size + ": first screen", ours.firstScreen, "s", "our first screen of 1 MB",
                        oneMegabyte, "<= 2");
         PrintBenchLine(size + ": memory at the first screen", ours.firstMb, "MB",
-                       "less, first screen", less.firstMb, "-");
+                       "less, first screen", less.firstMb, "<= 1");
         PrintBenchLine(size + ": peak memory, whole text in", ours.peakMb, "MB", "the file's size",
                        fileMb, "<= 3");
         if (plainRuns)
             PrintBenchLine(size + ": whole text in", ours.whole, "s",
-                           "QPlainTextEdit::setPlainText program", plain.whole, "-");
+                           "QPlainTextEdit::setPlainText program", plain.whole, "<= 1");
     }
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -16,6 +16,9 @@
 #include <string>
 
 #include "BenchLine.h"
+#include "Memory.h"
+#include "Options.h"
+#include "TempFolder.h"
 #include "WindowBench.h"
 
 namespace {
@@ -39,7 +42,7 @@ Memory BareWidget(int argc, char** argv, const std::string& document, int lookup
     memo.show();
     Settle();
     Memory memory;
-    memory.startPeakKb = StatusKb("VmHWM:");
+    memory.startPeakKb = PeakResidentKb();
     {
         QFile file(QString::fromStdString(document));
         if (!file.open(QIODevice::ReadOnly)) Fail("cannot read " + document);
@@ -54,8 +57,8 @@ Memory BareWidget(int argc, char** argv, const std::string& document, int lookup
         memo.setTextCursor(cursor);
         QApplication::processEvents();
     }
-    memory.endPeakKb = StatusKb("VmHWM:");
-    memory.endResidentKb = StatusKb("VmRSS:");
+    memory.endPeakKb = PeakResidentKb();
+    memory.endResidentKb = ResidentKb();
     return memory;
 }
 
@@ -66,7 +69,7 @@ Memory VoiceEdition(int argc, char** argv, const std::string& document, int look
     Windows windows(folder.Path());
     Settle();
     Memory memory;
-    memory.startPeakKb = StatusKb("VmHWM:");
+    memory.startPeakKb = PeakResidentKb();
     windows.Open(document);
     Settle();
     for (int place :
@@ -75,8 +78,8 @@ Memory VoiceEdition(int argc, char** argv, const std::string& document, int look
         windows.form1->Memo1Click();
         QApplication::processEvents();
     }
-    memory.endPeakKb = StatusKb("VmHWM:");
-    memory.endResidentKb = StatusKb("VmRSS:");
+    memory.endPeakKb = PeakResidentKb();
+    memory.endResidentKb = ResidentKb();
     failures = windows.messageBoxes + (windows.form2->isVisible() ? 0 : 1);
     return memory;
 }
@@ -87,21 +90,11 @@ double Mb(long kb) { return kb / 1024.0; }
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    long megabytes = 50;
-    int lookups = 1000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--megabytes")
-            megabytes = std::atol(argv[i + 1]);
-        else if (flag == "--lookups")
-            lookups = std::atoi(argv[i + 1]);
-        else
-            Fail("usage: bench_window_memory [--megabytes N] [--lookups N]");
-    }
-    std::string scratch =
-        (std::filesystem::temp_directory_path() / "yomitor-bench-memory-XXXXXX").string();
-    if (!::mkdtemp(scratch.data())) Fail("cannot make a temporary folder");
-    const std::string document = scratch + "/book.txt";
+    const Options options(argc, argv, "usage: bench_window_memory [--megabytes N] [--lookups N]");
+    const long megabytes = options.Number("--megabytes", 50);
+    const int lookups = static_cast<int>(options.Number("--lookups", 1000));
+    const TempFolder scratch("memory");
+    const std::string document = scratch / "book.txt";
     WriteDocument(document, static_cast<size_t>(megabytes) << 20);
 
     // The bare widget in a child, before this process makes any window.
@@ -124,7 +117,6 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     const Memory ours = VoiceEdition(argc, argv, document, lookups, failures);
-    std::filesystem::remove_all(scratch);
     if (failures) Fail("lookups failed: " + std::to_string(failures));
 
     const long growth = ours.endPeakKb - ours.startPeakKb;
@@ -141,8 +133,8 @@ int main(int argc, char** argv) {
     const std::string what =
         std::to_string(megabytes) + " MB document + " + std::to_string(lookups) + " lookups";
     PrintBenchLine("peak resident memory, " + what, Mb(ours.endPeakKb), "MB",
-                   "right after start-up", Mb(ours.startPeakKb));
+                   "right after start-up", Mb(ours.startPeakKb), "<= 12.5");
     PrintBenchLine("peak memory growth, " + what, Mb(growth), "MB",
-                   "bare QPlainTextEdit, same text", Mb(bareGrowth));
+                   "bare QPlainTextEdit, same text", Mb(bareGrowth), "<= 1");
     return 0;
 }

@@ -5,8 +5,8 @@
 // of real English text: Memo1Click and the events that paint the popup, at
 // the same places in turn. The first click, which reads the tagger's model,
 // is measured on its own. Every result with the step must hold the same
-// lines as the one without it (some moved, a phrase or base form added),
-// or the run fails.
+// lines as the one without it (some moved, a phrase or base form added, the
+// headword line of an entry shown twice once), or the run fails.
 //
 // usage: bench_window_sense [--clicks N]
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
 #include "ShippedDictionaries.h"
 #include "WindowBench.h"
 #include "app/ReadingSession.h"
@@ -30,36 +31,14 @@ namespace {
 
 using namespace yomitor::bench;
 
-// The distinct lines of a shown text, sorted: the step moves lines and
-// shows an entry shown twice once, so every line of LookUpWord's result is
-// among the lines it shows.
-std::vector<std::string> Lines(const std::string& shown) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < shown.size()) {
-        size_t end = shown.find('\n', start);
-        if (end == std::string::npos) end = shown.size();
-        lines.push_back(shown.substr(start, end - start));
-        start = end + 1;
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int clicks = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_sense [--clicks N]");
-    }
+    const Options options(argc, argv, "usage: bench_window_sense [--clicks N]");
+    const int clicks = std::max(1, static_cast<int>(options.Number("--clicks", 400)));
     QApplication application(argc, argv);
-    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-sense");
+    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "sense");
     std::filesystem::copy_file(TAGGER_MODEL_FILE, folder + "english-ewt.model");
     int failed = 0;
     {
@@ -105,8 +84,8 @@ int main(int argc, char** argv) {
                 with.push_back(click(places[i], true, on));
             }
             if (windows.messageBoxes != boxes) continue;  // "NoData" both times
-            const std::vector<std::string> kept = Lines(on);
-            for (const std::string& line : Lines(off)) {
+            const std::vector<std::string> kept = ShownLines(on);
+            for (const std::string& line : ShownLines(off, false)) {
                 if (!std::binary_search(kept.begin(), kept.end(), line)) ++lost;
             }
         }
@@ -119,7 +98,7 @@ int main(int argc, char** argv) {
         PrintBenchLine("lookup click with the sense step, shipped dictionaries", a, "us",
                        "the same click without it", b, "<= 1.3");
         PrintBenchLine("first click with the sense step (tagger model read)", firstClick, "us",
-                       "a later click without it", b, "-");
+                       "a later click without it", b, "<= 20");
         if (lost) {
             std::fprintf(stderr, "bench_window_sense: %zu lines of LookUpWord's results missing\n",
                          lost);

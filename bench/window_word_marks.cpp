@@ -19,12 +19,12 @@
 
 #include "BenchLine.h"
 #include "HistoryBenchSupport.h"
+#include "Timing.h"
 #include "WindowBench.h"
 
 namespace {
 
 using namespace yomitor::bench;
-using Clock = std::chrono::steady_clock;
 
 // A history file of the designed table with the first `fromDocument` of
 // the document's words and made-up ones, `words` in all; none when words is 0.
@@ -64,10 +64,10 @@ double OpenSeconds(Windows& windows, const std::string& document) {
     auto* memo = windows.form1->Memo1;
     // Every open at the top: no reading place kept from the round before.
     std::filesystem::remove(windows.form1->AppDir() + "PLACES.txt");
-    const auto start = Clock::now();
-    windows.Open(document);
-    memo->viewport()->repaint();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = SecondsOf([&] {
+        windows.Open(document);
+        memo->viewport()->repaint();
+    });
     while (memo->Loading()) QApplication::processEvents();
     return seconds;
 }
@@ -76,12 +76,13 @@ double OpenSeconds(Windows& windows, const std::string& document) {
 double PageSeconds(Windows& windows, int pages) {
     auto* memo = windows.form1->Memo1;
     memo->verticalScrollBar()->setValue(0);
-    const auto start = Clock::now();
-    for (int i = 0; i < pages; ++i) {
-        windows.form1->Button6Click();
-        memo->viewport()->repaint();
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / pages;
+    return SecondsOf([&] {
+               for (int i = 0; i < pages; ++i) {
+                   windows.form1->Button6Click();
+                   memo->viewport()->repaint();
+               }
+           }) /
+           pages;
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
             what.c_str(), withMarks * 1e3, open * 1e3, (withMarks - open) * 1e3, markedPage * 1e3,
             page * 1e3);
         PrintBenchLine(what + ": marking on opening", (withMarks - open) * 1e3, "ms",
-                       "the memo's open to its first screen", open * 1e3, "marking <= 100 ms");
+                       "the memo's open to its first screen", open * 1e3, "value <= 100");
         PrintBenchLine(what + ": a page down with the marks", markedPage * 1e3, "ms",
                        "a page down without marks", page * 1e3, "<= 1.1");
     }

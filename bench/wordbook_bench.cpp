@@ -9,16 +9,16 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchLine.h"
 #include "HistoryBenchSupport.h"
+#include "Statistics.h"
+#include "TempFolder.h"
+#include "Timing.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
@@ -29,9 +29,10 @@ namespace {
 
 using namespace yomitor;
 using bench::BenchWindow;
+using bench::Median;
+using bench::MillisOf;
 using bench::ResultOf;
 using bench::WordOf;
-using Clock = std::chrono::steady_clock;
 
 int entries = 20000;
 constexpr int kRuns = 41;
@@ -48,24 +49,12 @@ void BuildHistory(const std::string& appDir) {
     });
 }
 
-double MillisOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) entries = std::max(100, std::atoi(argv[1]));
-    char pattern[] = "/tmp/yomitor-wordbook-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return 1;
-    const std::string appDir = std::string(pattern) + "/";
+    const bench::TempFolder folder("wordbook");
+    const std::string& appDir = folder.Path();
     try {
         BuildHistory(appDir);
         BenchWindow window;
@@ -108,10 +97,7 @@ int main(int argc, char** argv) {
                               "ms", "history listing (words and times of tbl00)",
                               Median(listingMs));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "wordbook_bench: %s\n", error.what());
-        std::filesystem::remove_all(pattern);
-        return 1;
+        bench::Fail(error.what());
     }
-    std::filesystem::remove_all(pattern);
     return 0;
 }

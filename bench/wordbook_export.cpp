@@ -27,6 +27,9 @@
 
 #include "BenchLine.h"
 #include "HistoryBenchSupport.h"
+#include "Programs.h"
+#include "Statistics.h"
+#include "TempFolder.h"
 #include "history/HistoryStore.h"
 
 extern char** environ;
@@ -34,7 +37,6 @@ extern char** environ;
 namespace {
 
 using namespace yomitor;
-using Clock = std::chrono::steady_clock;
 
 // The join the word book export answers: every history row, oldest first,
 // with the context kept for it when that was stored with the same row.
@@ -82,33 +84,14 @@ struct Run {
 };
 
 // Runs the program with its output on /dev/null; its wall time and peak
-// resident memory. Throws when it cannot be started or does not exit 0.
-Run RunProgram(const std::vector<std::string>& argv) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
-    Run run;
-    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(argv[0] + " " + argv[1] + " failed");
-    return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// resident memory. Throws when it does not exit 0.
+Run RunWithoutOutput(const std::vector<std::string>& argv) {
+    bench::Streams streams;
+    streams.input.clear();
+    streams.error.clear();
+    const bench::ProgramRun run = bench::RunProgram(argv, streams);
+    if (run.status != 0) throw std::runtime_error(argv[0] + " " + argv[1] + " failed");
+    return {run.seconds * 1e3, static_cast<double>(run.peakKb) / 1024.0};
 }
 
 struct Figures {
@@ -122,14 +105,14 @@ std::pair<Figures, Figures> Compare(const std::vector<std::string>& ours,
     std::vector<double> oursMs, floorMs;
     Figures a, b;
     for (int i = 0; i < runs; ++i) {
-        const Run x = RunProgram(ours), y = RunProgram(floor);
+        const Run x = RunWithoutOutput(ours), y = RunWithoutOutput(floor);
         oursMs.push_back(x.ms);
         floorMs.push_back(y.ms);
         a.peakMb = std::max(a.peakMb, x.peakMb);
         b.peakMb = std::max(b.peakMb, y.peakMb);
     }
-    a.ms = Median(oursMs);
-    b.ms = Median(floorMs);
+    a.ms = bench::Median(oursMs);
+    b.ms = bench::Median(floorMs);
     return {a, b};
 }
 
@@ -198,32 +181,29 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    char pattern[] = "/tmp/yomitor-wordbook-export-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return 1;
+    bench::TempFolder folder("wordbook-export");
+    const std::string pattern = folder.Path();
     try {
         for (int entries : sizes) {
-            const std::string appDir = std::string(pattern) + "/" + std::to_string(entries) + "/";
+            const std::string appDir = pattern + std::to_string(entries) + "/";
             std::filesystem::create_directories(appDir);
             BuildHistory(appDir, entries, 600);
             Measure(SizeLabel(entries) + " entries", appDir, runs, true);
             if (!keep) std::filesystem::remove_all(appDir);
         }
         if (longEntries > 0) {
-            const std::string appDir = std::string(pattern) + "/long/";
+            const std::string appDir = pattern + "long/";
             std::filesystem::create_directories(appDir);
             BuildHistory(appDir, longEntries, 3200);
             Measure(SizeLabel(longEntries) + " long entries (3.2 KB)", appDir, std::min(runs, 3),
                     false);
         }
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "wordbook_export_bench: %s\n", error.what());
-        std::filesystem::remove_all(pattern);
-        return 1;
+        bench::Fail(error.what());
     }
     if (keep) {
-        std::printf("histories kept in %s\n", pattern);
-    } else {
-        std::filesystem::remove_all(pattern);
+        folder.Keep();
+        std::printf("histories kept in %s\n", pattern.c_str());
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dictionaries/TextParts.h"
+#include "files/AsciiText.h"
 
 namespace yomitor::dictionaries {
 
@@ -18,8 +19,6 @@ bool IsHeadwordByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
            c == '-' || c == '\'' || c == '.';
 }
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Index of the "(" that matches the ")" at the text's end, or npos.
 size_t OpeningOfFinalGroup(std::string_view text) {
@@ -122,9 +121,10 @@ std::optional<GlossHeadword> GlossToHeadword(std::string_view gloss, bool verb) 
         }
     if (text.empty() || text.size() > kMaxHeadwordBytes) return std::nullopt;
     if (!std::all_of(text.begin(), text.end(), IsHeadwordByte)) return std::nullopt;
-    if (!IsAsciiLetter(text.front()) && !(text.front() >= '0' && text.front() <= '9'))
+    if (!files::IsAsciiLetter(text.front()) && !(text.front() >= '0' && text.front() <= '9'))
         return std::nullopt;
-    if (std::none_of(text.begin(), text.end(), IsAsciiLetter)) return std::nullopt;
+    if (std::none_of(text.begin(), text.end(), [](char c) { return files::IsAsciiLetter(c); }))
+        return std::nullopt;
     if (static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) + 1 > kMaxHeadwordWords)
         return std::nullopt;
     result.headword = std::move(text);

@@ -6,19 +6,13 @@
 #include <sstream>
 
 #include "dictionaries/TextParts.h"
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 
 namespace yomitor::dictionaries {
 
 namespace {
-
-bool IsDigits(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 // Takes the leading "(tag,tag) " groups off a gloss field. A group holding a
 // space is an English note ("(e.g. a gun)"), not a tag, and stays. Sets
@@ -31,7 +25,7 @@ std::vector<std::string> TakeLeadingTags(std::string_view& field, bool& newSense
         std::string_view group = field.substr(1, close - 1);
         if (group.empty() || group.find_first_of(" (") != std::string_view::npos) break;
         for (std::string_view tag : Split(group, ',')) {
-            if (IsDigits(tag))
+            if (files::IsDigitsOnly(tag))
                 newSense = true;
             else if (!tag.empty())
                 tags.emplace_back(tag);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "dictionaries/TextParts.h"
+#include "files/AsciiText.h"
 
 namespace yomitor::dictionaries {
 
@@ -13,12 +14,10 @@ constexpr size_t kMaxJapaneseItems = 6;
 constexpr size_t kMaxEnglishBytes = 48;
 constexpr size_t kMaxPronunciationBytes = 24;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Length of a leading "12. " sense number, or 0.
 size_t SenseNumberLength(std::string_view line) {
     size_t i = 0;
-    while (i < line.size() && IsDigit(line[i])) ++i;
+    while (i < line.size() && files::IsAsciiDigit(line[i])) ++i;
     if (i == 0 || i + 1 >= line.size() || line[i] != '.' || line[i + 1] != ' ') return 0;
     return i + 2;
 }
@@ -28,7 +27,7 @@ bool IsStrayNumber(std::string_view line) {
     line = Trim(line);
     if (line.size() < 2 || line.back() != '.') return false;
     for (char c : line.substr(0, line.size() - 1))
-        if (!IsDigit(c)) return false;
+        if (!files::IsAsciiDigit(c)) return false;
     return true;
 }
 
@@ -37,7 +36,7 @@ std::string_view WithoutTrailingNumber(std::string_view text) {
     text = Trim(text);
     if (text.empty() || text.back() != '.') return text;
     size_t i = text.size() - 1;
-    while (i > 0 && IsDigit(text[i - 1])) --i;
+    while (i > 0 && files::IsAsciiDigit(text[i - 1])) --i;
     if (i == text.size() - 1 || i == 0 || text[i - 1] != ' ') return text;
     return Trim(text.substr(0, i));
 }

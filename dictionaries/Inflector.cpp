@@ -94,18 +94,6 @@ std::string KindNames(KindSet kinds, bool japanese) {
     return names;
 }
 
-PartOfSpeech PartOfSpeechOf(FormKind kind) {
-    switch (kind) {
-        case FormKind::Plural:
-            return PartOfSpeech::Noun;
-        case FormKind::Comparative:
-        case FormKind::Superlative:
-            return PartOfSpeech::Adjective;
-        default:
-            return PartOfSpeech::Verb;
-    }
-}
-
 int CountSyllables(std::string_view word) {
     int groups = 0;
     bool inVowels = false;

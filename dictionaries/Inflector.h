@@ -35,9 +35,6 @@ constexpr KindSet KindBit(FormKind kind) {
 // ("past tense, past participle").
 std::string KindNames(KindSet kinds, bool japanese);
 
-// The part of speech a kind of form belongs to.
-PartOfSpeech PartOfSpeechOf(FormKind kind);
-
 struct Inflection {
     std::string form;
     FormKind kind;

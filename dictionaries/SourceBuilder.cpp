@@ -12,6 +12,7 @@
 #include "dictionaries/TextParts.h"
 #include "dictionaries/WordnetFormat.h"
 #include "files/ComponentError.h"
+#include "files/DictionaryNames.h"
 
 namespace yomitor::dictionaries {
 
@@ -216,7 +217,7 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
     }
 
     BuildResult result;
-    result.sourceFolder = (fs::path(options.outDir) / "qmtDICDATA").string();
+    result.sourceFolder = (fs::path(options.outDir) / files::kDictionarySourceFolder).string();
     std::error_code error;
     fs::create_directories(result.sourceFolder, error);
     if (error)
@@ -224,10 +225,12 @@ BuildResult BuildDictionarySources(const BuildOptions& options) {
 
     const std::string ej = FormatTable(englishJapanese);
     const std::string ee = FormatTable(englishEnglish);
-    const std::string schema = FormatSchemaIni({"qmtDICEJ.txt", "qmtDICEE.txt"});
+    const std::string ejFile = std::string(files::kEnglishJapaneseDictionary) + ".txt";
+    const std::string eeFile = std::string(files::kEnglishEnglishDictionary) + ".txt";
+    const std::string schema = FormatSchemaIni({ejFile, eeFile});
     const fs::path folder(result.sourceFolder);
-    WriteFileReplacing((folder / "qmtDICEJ.txt").string(), ej);
-    WriteFileReplacing((folder / "qmtDICEE.txt").string(), ee);
+    WriteFileReplacing((folder / ejFile).string(), ej);
+    WriteFileReplacing((folder / eeFile).string(), ee);
     WriteFileReplacing((folder / "schema.ini").string(), schema);
     WriteFileReplacing((folder / "SOURCES.txt").string(), SourcesStatement());
 

@@ -68,17 +68,6 @@ void StagedChanges::WriteFile(const std::string& path, std::string_view bytes) {
     Sync(part);
 }
 
-void StagedChanges::CopyFile(const std::string& from, const std::string& path) {
-    const std::string part = path + kPart;
-    MakeParent(part);
-    RemoveLeftover(part);
-    Stage(part, path, true);
-    std::error_code error;
-    fs::copy_file(from, part, error);
-    if (error) throw ComponentError("cannot copy " + from + " to " + part + ": " + error.message());
-    Sync(part);
-}
-
 std::string StagedChanges::NewFolder(const std::string& path) {
     std::string part = path + kPart;
     MakeParent(part);

@@ -29,10 +29,6 @@ class StagedChanges {
     // Raises ComponentError when the file cannot be written.
     void WriteFile(const std::string& path, std::string_view bytes);
 
-    // Copies the file at `from` to path + ".part" now; the commit puts it
-    // at path. Raises ComponentError when it cannot be copied.
-    void CopyFile(const std::string& from, const std::string& path);
-
     // Makes the empty folder path + ".part" and returns its path, to be
     // filled now; the commit puts it at path.
     std::string NewFolder(const std::string& path);

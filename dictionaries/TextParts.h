@@ -6,17 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "files/AsciiText.h"
+
 namespace yomitor::dictionaries {
 
 // Without leading and trailing ASCII white space (space, tab, CR, LF).
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) { return files::TrimSpaces(text); }
 
 // Splits at every occurrence of the separator; an empty text gives one
 // empty part, so the parts always join back to the text.
 std::vector<std::string_view> Split(std::string_view text, char separator);
 
 // ASCII letters folded to lower case; other bytes unchanged.
-std::string AsciiLower(std::string_view text);
+using files::AsciiLower;
 
 // Runs of ASCII white space collapsed to one space, ends trimmed.
 std::string CollapseSpaces(std::string_view text);
@@ -25,7 +27,11 @@ std::string CollapseSpaces(std::string_view text);
 // when anything was cut. Never cuts inside a UTF-8 sequence.
 std::string Shorten(std::string_view text, size_t maxBytes);
 
-bool StartsWith(std::string_view text, std::string_view prefix);
-bool EndsWith(std::string_view text, std::string_view suffix);
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
+inline bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.ends_with(suffix);
+}
 
 }  // namespace yomitor::dictionaries

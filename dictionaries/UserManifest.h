@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "dictionaries/UserDictionaryFiles.h"
+#include "files/DictionaryNames.h"
 
 namespace yomitor::dictionaries {
 
 inline constexpr const char* kUserFolder = "user";
 inline constexpr const char* kManifestFile = "dictionaries.tsv";
-inline constexpr const char* kEnglishJapanese = "qmtDICEJ";
-inline constexpr const char* kEnglishEnglish = "qmtDICEE";
+inline constexpr const char* kEnglishJapanese = files::kEnglishJapaneseDictionary;
+inline constexpr const char* kEnglishEnglish = files::kEnglishEnglishDictionary;
 
 struct ManifestEntry {
     std::string name;    // user/NAME/ holds the files

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dictionaries/TextParts.h"
+#include "files/AsciiText.h"
 
 namespace yomitor::dictionaries {
 
@@ -15,20 +16,17 @@ constexpr size_t kMaxExamples = 1;
 constexpr size_t kMaxSynonyms = 5;
 constexpr size_t kMaxAntonyms = 3;
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // True when the (trimmed) line opens a sense: "n 1: ...", "adj 2: ...",
 // "3: ...".
 bool OpensSense(std::string_view line) {
     size_t i = 0;
-    while (i < line.size() && IsLetter(line[i])) ++i;
+    while (i < line.size() && files::IsAsciiLetter(line[i])) ++i;
     if (i > 0) {
         if (i > 4 || i >= line.size() || line[i] != ' ') return false;
         ++i;
     }
     size_t digits = i;
-    while (i < line.size() && IsDigit(line[i])) ++i;
+    while (i < line.size() && files::IsAsciiDigit(line[i])) ++i;
     return i > digits && i < line.size() && line[i] == ':';
 }
 
@@ -141,11 +139,11 @@ std::vector<WordnetEntry> SplitWordnetEntryBySpelling(const WordnetEntry& entry,
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // "n 1: ..." opens a part of speech, "2: ..." goes on with it.
         size_t i = 0;
-        while (i < line.size() && IsLetter(line[i])) ++i;
+        while (i < line.size() && files::IsAsciiLetter(line[i])) ++i;
         std::string_view name = line.substr(0, i);
         size_t digits = i < line.size() && line[i] == ' ' ? i + 1 : i;
         size_t end = digits;
-        while (end < line.size() && IsDigit(line[end])) ++end;
+        while (end < line.size() && files::IsAsciiDigit(line[end])) ++end;
         if (end == digits || end >= line.size() || line[end] != ':') return {entry};
         if (!name.empty()) {
             pos = PartOfSpeechNamed(name);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "AsciiText.h"
 #include "ComponentError.h"
 
 namespace yomitor::files {
@@ -37,15 +38,9 @@ inline std::optional<Utf8Lead> Utf8LeadOf(unsigned char c) {
     return std::nullopt;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 CodePage FromName(const std::string& name) {
     CodePage page;
-    const std::string upper = Upper(name);
+    const std::string upper = AsciiUpper(name);
     page.iconvName = name;
     if (upper == "UTF-8" || upper == "UTF8" || upper.empty() || upper == "ANSI_X3.4-1968" ||
         upper == "ASCII" || upper == "US-ASCII") {
@@ -94,7 +89,7 @@ namespace {
 enum class Layout { SingleByte, Utf8, Utf16Le, Utf16Be, Utf32, ShiftJis };
 
 Layout LayoutOf(const std::string& name) {
-    const std::string upper = Upper(name);
+    const std::string upper = AsciiUpper(name);
     if (upper == "UTF-8" || upper == "UTF8") return Layout::Utf8;
     if (upper == "UTF-16LE" || upper == "UCS-2LE") return Layout::Utf16Le;
     if (upper == "UTF-16BE" || upper == "UCS-2BE" || upper == "UTF-16") return Layout::Utf16Be;
@@ -166,7 +161,7 @@ std::size_t StuckLength(Layout source, const unsigned char* p, std::size_t left)
 
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to) {
     if (text.empty()) return {};
-    if (Upper(from) == Upper(to)) return std::string(text);
+    if (AsciiUpper(from) == AsciiUpper(to)) return std::string(text);
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw ComponentError("Unknown character set conversion: " + from + " to " + to);
@@ -221,7 +216,7 @@ bool IsLeadByte(unsigned char byte) {
 
 bool IsValidIn(std::string_view text, const std::string& iconvName) {
     if (text.empty()) return true;
-    const std::string upper = Upper(iconvName);
+    const std::string upper = AsciiUpper(iconvName);
     if (upper == "UTF-8" || upper == "UTF8") return IsValidUtf8(text);
     iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;

@@ -1,24 +1,16 @@
-// Cursor hooks shared by every subsystem that blocks the window.
-#include "Hourglass.h"
-
-#include <utility>
+// The cursor of callers without a display.
+#include "files/Hourglass.h"
 
 namespace yomitor::files {
-namespace {
-CursorHooks& Hooks() {
-    static CursorHooks hooks;
-    return hooks;
-}
-}  // namespace
 
-void SetCursorHooks(CursorHooks hooks) { Hooks() = std::move(hooks); }
-
-void ShowHourglass() {
-    if (Hooks().showHourglass) Hooks().showHourglass();
-}
-
-void RestoreDefaultCursor() {
-    if (Hooks().restoreDefault) Hooks().restoreDefault();
+BusyCursor& NoBusyCursor() {
+    class None : public BusyCursor {
+      public:
+        void ShowHourglass() override {}
+        void RestoreDefault() override {}
+    };
+    static None none;
+    return none;
 }
 
 }  // namespace yomitor::files

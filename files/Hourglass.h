@@ -1,40 +1,33 @@
-// The hourglass cursor as plain code sees it. The window layer installs the
-// real cursor calls; without them (tests, the command-line tool) nothing shows.
+// The hourglass cursor as plain code sees it: a routine that blocks the
+// window is given the cursor to show by its caller. The window layer passes
+// the screen's cursor where it builds or calls the code; a caller without a
+// display (the command-line tool, a test that does not look) passes
+// NoBusyCursor(). There is no cursor of the process to install.
 #pragma once
-
-#include <functional>
 
 namespace yomitor::files {
 
-struct CursorHooks {
-    std::function<void()> showHourglass;
-    std::function<void()> restoreDefault;
+class BusyCursor {
+  public:
+    virtual ~BusyCursor() = default;
+    virtual void ShowHourglass() = 0;
+    virtual void RestoreDefault() = 0;
 };
 
-// Installs the cursor calls used by Hourglass; an empty hook does nothing.
-void SetCursorHooks(CursorHooks hooks);
-
-void ShowHourglass();
-void RestoreDefaultCursor();
+// Shows nothing.
+BusyCursor& NoBusyCursor();
 
 // Shows the hourglass for the life of the object and restores the default
 // cursor on every way out of the scope.
 class Hourglass {
   public:
-    Hourglass() { ShowHourglass(); }
-    ~Hourglass() { RestoreDefaultCursor(); }
+    explicit Hourglass(BusyCursor& cursor) : cursor_(cursor) { cursor_.ShowHourglass(); }
+    ~Hourglass() { cursor_.RestoreDefault(); }
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;
-};
 
-// Restores the default cursor when the scope ends, however it ends; for
-// handlers that show the hourglass themselves at a chosen moment.
-class DefaultCursorOnExit {
-  public:
-    DefaultCursorOnExit() = default;
-    ~DefaultCursorOnExit() { RestoreDefaultCursor(); }
-    DefaultCursorOnExit(const DefaultCursorOnExit&) = delete;
-    DefaultCursorOnExit& operator=(const DefaultCursorOnExit&) = delete;
+  private:
+    BusyCursor& cursor_;
 };
 
 }  // namespace yomitor::files

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/DictionaryNames.h"
+
 // The package's folders, set by cmake/Layout.cmake; the defaults only keep
 // a build without them compiling.
 #ifndef YOMITOR_PACKAGE_BIN_DIR
@@ -34,9 +36,10 @@ namespace fs = std::filesystem;
 
 // What the shared dictionary folder holds that a user's folder links to,
 // and the sample documents of the data folder.
-constexpr const char* kSharedDictionaries[] = {"qmtDICEJ", "qmtDICEE"};
+constexpr const char* kSharedDictionaries[] = {kEnglishJapaneseDictionary,
+                                               kEnglishEnglishDictionary};
 constexpr const char* kSamples[] = {"sample.txt", "sample.html"};
-constexpr const char* kSourceFolder = "qmtDICDATA";
+constexpr const char* kSourceFolder = kDictionarySourceFolder;
 
 constexpr mode_t kGroupAndOther = S_IRWXG | S_IRWXO;
 

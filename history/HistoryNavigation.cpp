@@ -12,6 +12,7 @@
 #include "history/QuietClose.h"
 #include "history/WordBook.h"
 #include "storage/Database.h"
+#include "storage/Dialect.h"
 #include "storage/JetFiles.h"
 #include "storage/TransactionGuard.h"
 
@@ -23,13 +24,7 @@ constexpr const char* kHistoryQuery = "SELECT fld0, fld1 FROM tbl00 ORDER BY fld
 // The Find criterion for the word: a single-quoted literal with every single
 // quote doubled.
 std::string WordCriterion(const std::string& word) {
-    std::string criterion = "fld0 = '";
-    for (char c : word) {
-        criterion += c;
-        if (c == '\'') criterion += '\'';
-    }
-    criterion += '\'';
-    return criterion;
+    return "fld0 = " + storage::QuotedLiteral(word, '\'');
 }
 
 // Moves from the first row to the row of the word; false when it is not there.
@@ -108,7 +103,11 @@ std::optional<HistoryEntryShown> Walk(const std::string& path, const std::string
     // time, and outside a transaction each read would lock and unlock the
     // file anew, which on a large history costs more than the reads. A walk
     // whose transaction cannot begin still runs.
-    storage::TransactionGuard transaction(connection, std::nothrow);
+    std::optional<storage::TransactionGuard> transaction;
+    try {
+        transaction.emplace(connection);
+    } catch (const ComponentError&) {
+    }
     std::optional<HistoryEntryShown> shown = ShowEntryThroughOrderIndex(connection, word, move);
     if (!shown) {
         storage::Recordset recordset;
@@ -125,7 +124,14 @@ std::optional<HistoryEntryShown> Walk(const std::string& path, const std::string
     // even when showing its neighbour failed. A removal whose commit fails
     // did not happen, so its neighbour is not shown as if it had: the
     // fields stay emptied, the walk cut short.
-    const bool committed = transaction.Commit(std::nothrow) || !transaction.Active();
+    bool committed = true;
+    if (transaction) {
+        try {
+            transaction->Commit();
+        } catch (const ComponentError&) {
+            committed = false;
+        }
+    }
     CloseQuietly(connection);
     if (!committed && move == HistoryMove::RemoveEntry) return HistoryEntryShown{{}, {}, false};
     return shown;
@@ -147,12 +153,12 @@ HistoryMove HistoryMoveOfMode(int mode) {
 }
 
 std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
-                                                 HistoryMove move) {
+                                                 HistoryMove move, files::BusyCursor& cursor) {
     if (move != HistoryMove::ShowNewest && word.empty()) return std::nullopt;
     const std::string path = HistoryPath(appDir);
     if (!files::FileSystemObject().FileExists(path)) return std::nullopt;
 
-    files::Hourglass hourglass;
+    files::Hourglass hourglass(cursor);
     std::optional<HistoryEntryShown> shown = Walk(path, word, move);
     // A walk cut short by a damaged index: the history is rebuilt with every
     // entry and walked again. Damage met in the walk's transaction keeps it

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "files/Hourglass.h"
+
 namespace yomitor::history {
 
 // What a walk asks for. The designed mode numbers are 0 to 3, in this order.
@@ -40,8 +42,10 @@ struct HistoryEntryShown {
 // keeps what it showed). Errors of the database component are caught (see
 // complete); a walk that a damaged index cut short rebuilds the history
 // with every entry (CheckHistoryAfterFailure) and runs again. Nothing here
-// shows a message.
+// shows a message. The cursor shows the hourglass from the first read of
+// the file on (a caller without a display passes none).
 std::optional<HistoryEntryShown> NavigateHistory(const std::string& appDir, const std::string& word,
-                                                 HistoryMove move);
+                                                 HistoryMove move,
+                                                 files::BusyCursor& cursor = files::NoBusyCursor());
 
 }  // namespace yomitor::history

@@ -2,6 +2,7 @@
 // compaction of "shdic".
 #include "history/HistoryStore.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "history/QuietClose.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
+#include "storage/Dialect.h"
 #include "storage/FreePages.h"
 #include "storage/JetFiles.h"
 #include "storage/TransactionGuard.h"
@@ -34,18 +36,6 @@ bool IsBlank(const std::string& text) {
     for (unsigned char byte : text)
         if (byte > 32) return false;
     return true;
-}
-
-// A text literal of the engine dialect: double quotes around, every double
-// quote inside doubled, so that no byte of the text can change the statement.
-std::string QuotedLiteral(const std::string& text) {
-    std::string literal = "\"";
-    for (char c : text) {
-        literal += c;
-        if (c == '"') literal += '"';
-    }
-    literal += '"';
-    return literal;
 }
 
 // The time to store in fld2. Entries are walked in fld2 order, so two stores
@@ -90,9 +80,10 @@ void FailedFirstStore(HistoryWindow& window, const std::string& appDir,
 // just created).
 storage::JetOutcome PrepareTable(storage::Connection& connection, const std::string& word,
                                  bool existed) {
+    assert(connection.InTransaction());  // the delete and the insert are one unit
     if (existed)
-        return storage::ExecuteStatement(connection,
-                                         "DELETE FROM tbl00 WHERE fld0 = " + QuotedLiteral(word));
+        return storage::ExecuteStatement(
+            connection, "DELETE FROM tbl00 WHERE fld0 = " + storage::QuotedLiteral(word));
     storage::JetOutcome outcome = storage::ExecuteStatement(connection, kCreateTable);
     if (outcome) outcome = storage::ExecuteStatement(connection, kAddPrimaryKey);
     if (outcome) EnsureOrderIndex(connection);  // walks of "←" and "→" read it
@@ -103,6 +94,7 @@ storage::JetOutcome PrepareTable(storage::Connection& connection, const std::str
 // recordset is closed on every path.
 storage::JetOutcome AppendRow(storage::Connection& connection, const std::string& word,
                               const std::string& result, const storage::DateTime& stamp) {
+    assert(connection.InTransaction());
     storage::Recordset recordset;
     if (storage::JetOutcome opened = storage::OpenRecordset(connection, recordset, kNoRows, true);
         !opened)
@@ -224,12 +216,12 @@ void ResetHistory(HistoryWindow& window, const std::string& appDir) {
     }
 }
 
-bool CompactHistory(const std::string& appDir) {
+bool CompactHistory(const std::string& appDir, files::BusyCursor& cursor) {
     if (!CompactionWorthwhile(HistoryPath(appDir))) return false;
     const files::SoleInstance alone(appDir);
     if (!alone.Held()) return false;  // uncompacted loses nothing
     return static_cast<bool>(
-        storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir)));
+        storage::CompactJetFile(HistoryPath(appDir), HistoryScratchPath(appDir), cursor));
 }
 
 }  // namespace yomitor::history

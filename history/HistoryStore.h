@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/Hourglass.h"
 #include "history/HistoryWindow.h"
 #include "history/WordBook.h"
 
@@ -54,6 +55,6 @@ void ResetHistory(HistoryWindow& window, const std::string& appDir);
 // does nothing at all when there is no history file. Another instance of
 // the program running on the same folder may have the file open, and its
 // stores would be lost in the replaced file: then nothing is compacted.
-bool CompactHistory(const std::string& appDir);
+bool CompactHistory(const std::string& appDir, files::BusyCursor& cursor = files::NoBusyCursor());
 
 }  // namespace yomitor::history

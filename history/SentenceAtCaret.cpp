@@ -7,20 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 
 namespace yomitor::history {
 namespace {
 
 using files::CodePageKind;
+using files::IsAsciiLetter;
 
 constexpr std::string_view kCutMark = "...";
 
 bool IsSpaceByte(unsigned char byte) { return byte <= 0x20; }
-
-bool IsAsciiLetter(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
 
 bool IsCloser(unsigned char byte) {
     return byte == '"' || byte == '\'' || byte == ')' || byte == ']';

@@ -2,6 +2,8 @@
 // its history row, removing it with that row, and reading both back.
 #include "history/WordBook.h"
 
+#include <cassert>
+
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
 #include "history/EntryParts.h"
@@ -111,6 +113,7 @@ void ForEachEntry(const std::string& path, const std::string& since, const WordB
 bool StoreWordContext(storage::Connection& connection, const std::string& word,
                       const std::string& result, const WordContext& context,
                       const std::string& stamp) {
+    assert(connection.InTransaction());  // the store's, with its tbl00 row
     try {
         const bool hasTable = connection.HasTable(kWordBookTable);
         if (hasTable) connection.Execute(kDeleteWord, {word});

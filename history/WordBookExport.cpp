@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 #include "files/ReplacingFile.h"
 #include "history/EntryParts.h"
@@ -49,16 +50,8 @@ constexpr std::array kColumns = {
     Column{"IPA", IpaHtml},
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+using files::EqualsNoCase;
+using files::IsAsciiLetter;
 
 // What each byte becomes in HTML: 0 itself, 1 "&amp;", 2 "&lt;", 3 "&gt;",
 // 4 a line break, 5 a space (the other control bytes but the tab); in
@@ -222,7 +215,7 @@ void EveryOccurrenceMarked(std::string_view sentence, std::string_view word, Htm
         // ASCII letters is always a run of whole characters.
         while (j < sentence.size() && IsAsciiLetter(sentence[j])) ++j;
         const std::string_view run = sentence.substr(i, j - i);
-        const bool marked = !word.empty() && EqualIgnoringAsciiCase(run, word);
+        const bool marked = !word.empty() && EqualsNoCase(run, word);
         if (marked) html.Markup("<b>");
         html.Text(run);
         if (marked) html.Markup("</b>");
@@ -237,7 +230,7 @@ size_t WordRunAt(std::string_view sentence, std::string_view word, size_t offset
     if (offset > 0 && IsAsciiLetter(sentence[offset - 1])) return 0;  // inside a longer word
     size_t end = offset;
     while (end < sentence.size() && IsAsciiLetter(sentence[end])) ++end;
-    return EqualIgnoringAsciiCase(sentence.substr(offset, end - offset), word) ? end - offset : 0;
+    return EqualsNoCase(sentence.substr(offset, end - offset), word) ? end - offset : 0;
 }
 
 void MarkedSentence(std::string_view sentence, std::string_view word, size_t offset,
@@ -283,11 +276,8 @@ void MeaningHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
 // The result text without the empty line that ends its last block (white
 // space is ASCII, and never a byte inside a character of either code page).
 void EntryHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
-    const std::string_view result = entry.result;
-    const size_t first = result.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return;
-    const size_t last = result.find_last_not_of(" \t\r\n");
-    HtmlOfSystemText(result.substr(first, last - first + 1), scratch, html);
+    const std::string_view result = files::TrimSpaces(entry.result);
+    if (!result.empty()) HtmlOfSystemText(result, scratch, html);
 }
 
 void SentenceHtml(const WordBookEntry& entry, Scratch& scratch, HtmlOut& html) {
@@ -463,8 +453,8 @@ WordBookFormat WordBookFormatForFile(const std::string& path) {
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
         return WordBookFormat::Tsv;
-    return EqualIgnoringAsciiCase(std::string_view(path).substr(dot), ".csv") ? WordBookFormat::Csv
-                                                                              : WordBookFormat::Tsv;
+    return EqualsNoCase(std::string_view(path).substr(dot), ".csv") ? WordBookFormat::Csv
+                                                                    : WordBookFormat::Tsv;
 }
 
 std::optional<std::string> ParseSinceDate(const std::string& text) {

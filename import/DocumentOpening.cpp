@@ -107,7 +107,7 @@ void OpenDocument(DocumentWindow& window, const std::string& appDir,
 void OpenDocumentAt(DocumentWindow& window, const std::string& path, const std::string& appDir,
                     const DocumentOptions& options) {
     {
-        files::Hourglass hourglass;
+        files::Hourglass hourglass(window.Cursor());
         RemoveScratchFile(appDir);  // outside the guard: its failure ends the click
         // So is a refusal, reported with its reason.
         RequireOpenableDocument(path,

@@ -9,6 +9,7 @@
 #include "ConverterOptions.h"
 #include "DocumentFile.h"
 #include "DocumentPieces.h"
+#include "files/Hourglass.h"
 
 namespace yomitor::import {
 
@@ -31,6 +32,8 @@ class DocumentWindow {
     virtual void SetMemoPieces(std::unique_ptr<DocumentPieces> pieces);
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void FocusEdit0() = 0;
+    // The cursor an open shows its hourglass with; none by default.
+    virtual files::BusyCursor& Cursor() { return files::NoBusyCursor(); }
 };
 
 // The folder the open dialog starts in: the first line of

@@ -11,11 +11,6 @@
 namespace yomitor::import {
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::string_view(text).substr(0, prefix.size()) == prefix;
-}
-
 bool IsAsciiAlnum(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -72,11 +67,11 @@ bool LooksLikeWindows1252(std::string_view bytes) {
 }
 
 std::string DecodeDocumentText(const std::string& bytes) {
-    if (StartsWith(bytes, "\xEF\xBB\xBF"))
+    if (bytes.starts_with("\xEF\xBB\xBF"))
         return ToSystem(std::string_view(bytes).substr(3), "UTF-8");
-    if (StartsWith(bytes, "\xFF\xFE"))
+    if (bytes.starts_with("\xFF\xFE"))
         return ToSystem(std::string_view(bytes).substr(2), "UTF-16LE");
-    if (StartsWith(bytes, "\xFE\xFF"))
+    if (bytes.starts_with("\xFE\xFF"))
         return ToSystem(std::string_view(bytes).substr(2), "UTF-16BE");
     if (LooksLikeWindows1252(bytes)) return ToSystem(bytes, "CP1252");
     const files::CodePage& page = files::SystemCodePage();

@@ -5,19 +5,9 @@
 #include "DocumentText.h"
 #include "HtmlNonText.h"
 #include "RegExp.h"
+#include "files/AsciiText.h"
 
 namespace yomitor::import {
-namespace {
-
-std::string TrimControlBytes(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(begin, end - begin);
-}
-
-}  // namespace
 
 std::string HtmlSourceToText(std::string source) {
     RegExp regExp;
@@ -37,7 +27,7 @@ std::string HtmlSourceToText(std::string source) {
         regExp.SetPattern(kHtmlPatterns[row]);
         joined = regExp.Replace(std::move(joined), kHtmlReplacements[row]);
     }
-    return TrimControlBytes(joined);
+    return std::string(files::TrimControlBytes(joined));
 }
 
 std::string HtmlToText(const std::string& path) {

@@ -8,7 +8,6 @@
 #include "ChildProcess.h"
 #include "ChildWait.h"
 #include "DocumentFile.h"
-#include "DocumentOpening.h"
 #include "DocumentText.h"
 #include "OfficeContent.h"
 #include "ScratchFolders.h"

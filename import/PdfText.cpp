@@ -16,7 +16,7 @@
 
 #include "ChildProcess.h"
 #include "ChildWait.h"
-#include "DocumentOpening.h"
+#include "DocumentFile.h"
 #include "DocumentRefusal.h"
 #include "PdfFlow.h"
 #include "PdfLayoutText.h"

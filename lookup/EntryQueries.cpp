@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "files/AsciiText.h"
 #include "files/ComponentError.h"
 
 namespace yomitor::lookup {
@@ -19,8 +20,6 @@ std::string TextOf(storage::Recordset& recordset, const char* name) {
     return std::move(*value);
 }
 
-bool IsBlank(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
-
 void RequireLookupWord(const std::string& word) {
     if (!IsLookupWord(word)) {
         throw std::invalid_argument("a dictionary query takes the letters a to z only, not \"" +
@@ -30,31 +29,20 @@ void RequireLookupWord(const std::string& word) {
 
 }  // namespace
 
-bool IsLookupWord(const std::string& text) {
-    for (char byte : text) {
-        if (byte < 'a' || byte > 'z') return false;
-    }
-    return true;
-}
-
 std::string EntryBlock(const std::string& headword, const std::string& entryText) {
-    size_t begin = 0;
-    size_t end = entryText.size();
-    while (begin < end && IsBlank(entryText[begin])) ++begin;
-    while (end > begin && IsBlank(entryText[end - 1])) --end;
-
+    const std::string_view text = files::TrimControlBytes(entryText);
     std::string block;
-    block.reserve(headword.size() + (end - begin) + 6);
+    block.reserve(headword.size() + text.size() + 6);
     block += headword;
     block += "\r\n";
-    block.append(entryText, begin, end - begin);
+    block += text;
     block += "\r\n\r\n";
     return block;
 }
 
-std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
-                              const std::string& statement, std::string textSoFar) {
-    recordset.Open(statement, connection);
+namespace {
+// The open recordset's rows as entry blocks after textSoFar; closes it.
+std::string AppendOpenRows(storage::Recordset& recordset, std::string textSoFar) {
     if (!recordset.Bof() && !recordset.Eof()) {
         recordset.MoveFirst();
         do {
@@ -66,21 +54,32 @@ std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordse
     recordset.Close();
     return textSoFar;
 }
+}  // namespace
+
+std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
+                              const std::string& statement, std::string textSoFar) {
+    recordset.Open(statement, connection);
+    return AppendOpenRows(recordset, std::move(textSoFar));
+}
+
+std::string AppendEntryBlocks(storage::Connection& connection, storage::Recordset& recordset,
+                              const storage::HeadwordQuery& query, std::string textSoFar) {
+    recordset.Open(query, connection);
+    return AppendOpenRows(recordset, std::move(textSoFar));
+}
 
 std::string QueryExact(storage::Connection& connection, storage::Recordset& recordset,
                        const std::string& word, const std::string& textSoFar) {
     RequireLookupWord(word);
-    const std::string statement =
-        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"" + word + "\" ORDER BY fld1";
-    return AppendEntryBlocks(connection, recordset, statement, textSoFar);
+    return AppendEntryBlocks(connection, recordset, {storage::HeadwordQueryKind::Exact, word},
+                             textSoFar);
 }
 
 std::string QueryPrefix(storage::Connection& connection, storage::Recordset& recordset,
                         const std::string& stem, const std::string& textSoFar) {
     RequireLookupWord(stem);
-    const std::string statement =
-        "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"" + stem + "%\" ORDER BY fld1";
-    return AppendEntryBlocks(connection, recordset, statement, textSoFar);
+    return AppendEntryBlocks(connection, recordset, {storage::HeadwordQueryKind::Prefix, stem},
+                             textSoFar);
 }
 
 }  // namespace yomitor::lookup

@@ -29,7 +29,8 @@ class InflectionSearch {
         text_ = QueryPrefix(connection_, recordset_, stem, text_);
     }
     void Idioms() {
-        text_ = AppendEntryBlocks(connection_, recordset_, IdiomStatement(word_), text_);
+        text_ = AppendEntryBlocks(connection_, recordset_,
+                                  {storage::HeadwordQueryKind::Idioms, word_}, text_);
     }
     bool NothingFound() const { return text_.empty(); }
     std::string TakeText() { return std::move(text_); }
@@ -43,25 +44,6 @@ class InflectionSearch {
 };
 
 }  // namespace
-
-std::string IdiomStatement(const std::string& word) {
-    const std::string inner =
-        "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 WHERE tbl00.fld1=\"" + word + "\"";
-    std::string statement;
-    statement += "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (";
-    statement += inner;
-    statement += ") AS Q0 ON tbl00.fld1 = Q0.fld1 ";
-    statement += "WHERE ((tbl00.fld1 Like \"";
-    statement += word;
-    statement += " %\") OR (tbl00.fld1 Like \"% ";
-    statement += word;
-    statement += " %\") OR (tbl00.fld1 Like \"% ";
-    statement += word;
-    statement += "\")) ";
-    statement += "AND (Q0.fld1 Is Null) ";
-    statement += "ORDER BY tbl00.fld1";
-    return statement;
-}
 
 std::string FindWithInflections(storage::Connection& connection, storage::Recordset& recordset,
                                 const std::string& word, bool withIdioms) {

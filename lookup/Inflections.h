@@ -10,13 +10,10 @@
 
 namespace yomitor::lookup {
 
-// The statement that lists the headwords holding the word as a separate,
-// space-delimited word (at the start, inside or at the end), without the
-// headword that is the word itself: the first ten by headword, with ties.
-std::string IdiomStatement(const std::string& word);
-
 // All entries found for the word (lower-case a to z) and its candidate base
-// forms, as one text of entry blocks; empty when nothing was found. The
+// forms, as one text of entry blocks; empty when nothing was found. With
+// idioms, the headwords holding the word as a separate, space-delimited word
+// follow (storage::HeadwordQueryKind::Idioms: the first ten, with ties). The
 // connection is open on a dictionary; the recordset is closed and is closed
 // again on a normal return. Nothing is caught: a failing statement or a
 // Null headword or entry text raises ComponentError and the text so far is

@@ -2,6 +2,7 @@
 #include "sense/BaseForms.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace yomitor::sense {
 namespace {
@@ -86,6 +87,17 @@ std::vector<std::string> RegularBaseForms(const std::string& w, std::string_view
         if (w.ends_with("est")) Add(out, Cut(w, 2));  // "latest" from "late"
     }
     return out;
+}
+
+std::string_view IrregularAdverbBase(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kAdverbs[] = {
+        {"best", "well"},   {"better", "well"}, {"deeper", "deeply"}, {"farther", "far"},
+        {"further", "far"}, {"harder", "hard"}, {"hardest", "hard"},
+    };
+    for (const auto& [form, base] : kAdverbs) {
+        if (form == word) return base;
+    }
+    return {};
 }
 
 bool KindFitsTag(std::string_view kind, std::string_view xpos) {

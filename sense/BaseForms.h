@@ -18,6 +18,11 @@ bool IsInflectedTag(std::string_view xpos);
 // likely first, without repeats; nothing for any other tag.
 std::vector<std::string> RegularBaseForms(const std::string& word, std::string_view xpos);
 
+// The base of an adverb compared irregularly ("better" and "best" of
+// "well", "further" of "far"), as WordNet's adv.exc lists them; empty for
+// any other word.
+std::string_view IrregularAdverbBase(std::string_view word);
+
 // Whether a form row's kind ("過去形・過去分詞", "past tense, past participle",
 // in UTF-8 or Shift_JIS) names the form the Penn tag says the word is.
 bool KindFitsTag(std::string_view kind, std::string_view xpos);

@@ -4,6 +4,7 @@
 #include "sense/ContextStep.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "files/ComponentError.h"
 #include "files/FileSystemObject.h"
@@ -12,6 +13,7 @@
 #include "lookup/LookupDriver.h"
 #include "lookup/NameRows.h"
 #include "lookup/SuffixRules.h"
+#include "sense/Contractions.h"
 #include "sense/Phrases.h"
 #include "sense/ResultEntries.h"
 #include "sense/SenseOrder.h"
@@ -33,6 +35,11 @@ size_t TokenAt(const std::vector<AnalysedToken>& tokens, size_t offset) {
         if (tokens[i].begin <= offset && offset < tokens[i].end) return i;
     }
     return tokens.size();
+}
+
+std::string_view TokenText(std::string_view sentence, const AnalysedToken& token) {
+    assert(token.begin <= token.end && token.end <= sentence.size());
+    return sentence.substr(token.begin, token.end - token.begin);
 }
 
 // The entries of the rows whose headword is the text, in the rows' order.
@@ -161,6 +168,9 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
     }
     std::optional<WordUse> use;
     std::vector<std::string> phrases;
+    // The word the entries are ordered for: the clicked one, or the whole
+    // word of the contraction clicked ("is" for the "s" of "it's").
+    std::string whole = word;
     if (sentence) {
         const std::vector<AnalysedToken> tokens =
             analysis_.Analyse(sentence->text, sentence->wordOffset);
@@ -170,11 +180,21 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
             out.wordTag = use->xpos;
             phrases =
                 PhraseCandidates(sentence->text, tokens, clicked, FormRowBases(entries, word));
+            const std::string contracted = WordOfContraction(
+                TokenText(sentence->text, tokens[clicked]), word, use->xpos,
+                clicked + 1 < tokens.size() ? TokenText(sentence->text, tokens[clicked + 1])
+                                            : std::string_view());
+            if (!contracted.empty() && contracted != word) whole = contracted;
         }
     }
-    const std::vector<std::string> bases = MissingBaseForms(entries, word, use);
-    // A word the English-Japanese dictionary has only a near word for.
-    const bool nearWordOnly = !dictionary.englishEnglish && lookup::IsGuess(word, designedResult);
+    std::vector<std::string> bases = MissingBaseForms(entries, whole, use);
+    if (whole != word) bases.insert(bases.begin(), whole);
+    // A word the English-Japanese dictionary has only a near word for: not
+    // one whose base under a sure tag the lookup found ("address" for
+    // "addressed"), nor a contraction's piece, whose whole word is shown.
+    const bool nearWordOnly = !dictionary.englishEnglish && whole == word &&
+                              lookup::IsGuess(word, designedResult) &&
+                              !HoldsBaseForm(entries, word, use);
     std::string name;
     if (nearWordOnly && sentence && IsCapitalised(sentence->text, sentence->wordOffset))
         name = lookup::NameHeadword(NameSpelling(word));
@@ -209,7 +229,7 @@ ContextResult ContextStep::Order(const std::string& designedResult, const std::s
     }
     if (entries.empty() && phraseEntries.empty()) return out;
 
-    OrderedEntries ordered = OrderEntries(std::move(entries), word, use, std::move(phraseEntries));
+    OrderedEntries ordered = OrderEntries(std::move(entries), whole, use, std::move(phraseEntries));
     if (!leading.empty()) {
         ordered.entries.insert(ordered.entries.begin(), std::make_move_iterator(leading.begin()),
                                std::make_move_iterator(leading.end()));

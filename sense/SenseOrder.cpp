@@ -33,13 +33,21 @@ struct OrderingUse {
     ClassSet classes = 0;
     std::string xpos;                // empty when the use comes from a form row
     std::vector<std::string> bases;  // the word's base forms under the tag
+    // Only the bases are the word's base forms: a form row of a fitting
+    // kind naming another is not ("better → good" for the adverb "better").
+    bool onlyTheseBases = false;
 };
 
 std::optional<OrderingUse> UseToOrderBy(const std::vector<Entry>& entries, const std::string& word,
                                         const std::optional<WordUse>& use) {
     if (use && use->confidence >= kSureUse) {
-        OrderingUse ordering{ClassBit(use->cls), use->xpos, {}};
-        if (IsInflectedTag(use->xpos)) {
+        OrderingUse ordering{ClassBit(use->cls), use->xpos, {}, false};
+        const std::string_view adverbBase =
+            use->xpos == "RBR" || use->xpos == "RBS" ? IrregularAdverbBase(word) : "";
+        if (!adverbBase.empty()) {
+            ordering.bases.emplace_back(adverbBase);
+            ordering.onlyTheseBases = true;
+        } else if (IsInflectedTag(use->xpos)) {
             ordering.bases = RegularBaseForms(word, use->xpos);
             for (const Entry& entry : entries) {
                 if (IsWordsFormRow(entry, word) && KindFitsTag(entry.formOf->kind, use->xpos)) {
@@ -61,7 +69,7 @@ std::optional<OrderingUse> UseToOrderBy(const std::vector<Entry>& entries, const
     if (!entries.empty() && IsWordsFormRow(entries.front(), word)) {
         const ClassSet classes = ClassesOfKind(entries.front().formOf->kind);
         if (classes != 0)
-            return OrderingUse{classes, {}, {AsciiLower(entries.front().formOf->base)}};
+            return OrderingUse{classes, {}, {AsciiLower(entries.front().formOf->base)}, false};
     }
     return std::nullopt;
 }
@@ -80,8 +88,8 @@ int Rank(const Entry& entry, const std::string& word, const OrderingUse& use) {
     if (entry.formOf) {
         if (headword == word) {
             const std::string formBase = AsciiLower(entry.formOf->base);
-            base = Contains(use.bases, formBase) ||
-                   (!use.xpos.empty() && KindFitsTag(entry.formOf->kind, use.xpos));
+            base = Contains(use.bases, formBase) || (!use.xpos.empty() && !use.onlyTheseBases &&
+                                                     KindFitsTag(entry.formOf->kind, use.xpos));
             classes |= ClassesOfKind(entry.formOf->kind);
         }
         // A form row reached through a rule's candidate is no form of the
@@ -166,6 +174,19 @@ std::string_view FormRowBaseText(const std::string& body) {
                                         : std::string_view(body).substr(lineEnd + 2);
 }
 
+// Whether text holds lines as whole lines: "[v]\r\n運ぶ" is not held by
+// "[v]\r\n運ぶこと", whose last line only starts the same.
+bool HoldsWholeLines(std::string_view text, std::string_view lines) {
+    for (size_t at = text.find(lines); at != std::string_view::npos;
+         at = text.find(lines, at + 1)) {
+        const size_t end = at + lines.size();
+        const bool startsLine = at == 0 || text.substr(0, at).ends_with("\r\n");
+        const bool endsLine = end == text.size() || text.substr(end).starts_with("\r\n");
+        if (startsLine && endsLine) return true;
+    }
+    return false;
+}
+
 // Leaves out an entry whose text is already shown above it: the same
 // headword with the same text, or a base's entry that a form row above
 // holds whole ("carried → carry" and then "carry" again).
@@ -180,8 +201,7 @@ void ShowEachOnce(std::vector<Entry>& entries) {
                 shown = true;
             } else if (kept[k].formOf &&
                        EqualsIgnoringAsciiCase(kept[k].formOf->base, entry.headword) &&
-                       !body.empty() &&
-                       FormRowBaseText(bodies[k]).find(body) != std::string_view::npos) {
+                       !body.empty() && HoldsWholeLines(FormRowBaseText(bodies[k]), body)) {
                 shown = true;
             }
         }
@@ -204,6 +224,15 @@ std::vector<std::string> MissingBaseForms(const std::vector<Entry>& entries,
         if (Rank(entry, word, *ordering) <= 1) return {};
     }
     return ordering->bases;
+}
+
+bool HoldsBaseForm(const std::vector<Entry>& entries, const std::string& word,
+                   const std::optional<WordUse>& use) {
+    if (!use || use->confidence < kSureUse || !IsInflectedTag(use->xpos)) return false;
+    const std::optional<OrderingUse> ordering = UseToOrderBy(entries, word, use);
+    assert(ordering);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& entry) { return Rank(entry, word, *ordering) <= 1; });
 }
 
 std::vector<std::string> FormRowBases(const std::vector<Entry>& entries, const std::string& word) {
@@ -238,7 +267,7 @@ OrderedEntries OrderEntries(std::vector<Entry> entries, const std::string& word,
         entries = std::move(sorted);
     }
     for (Entry& phrase : phrases)
-        OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}});
+        OrderBlocks(phrase, OrderingUse{ClassBit(WordClass::Verb), {}, {}, false});
     for (Entry& entry : entries) OrderBlocks(entry, ordering);
     ordered.phraseFirst = !phrases.empty();
     entries.insert(entries.begin(), std::make_move_iterator(phrases.begin()),

@@ -52,6 +52,12 @@ std::vector<std::string> MissingBaseForms(const std::vector<Entry>& entries,
                                           const std::string& word,
                                           const std::optional<WordUse>& use);
 
+// Whether an entry of the result is the word's base form under a sure
+// inflected use: "address" for "addressed" as a participle, which the
+// suffix rules reach only as a near word.
+bool HoldsBaseForm(const std::vector<Entry>& entries, const std::string& word,
+                   const std::optional<WordUse>& use);
+
 // The bases the word's own form rows in the result name ("take" for the
 // "took → take（過去形）" row of "took").
 std::vector<std::string> FormRowBases(const std::vector<Entry>& entries, const std::string& word);

@@ -313,6 +313,19 @@ TaggerModelData TrainTaggerModel(const std::vector<ConlluSentence>& sentences,
     return model;
 }
 
+TaggerModelData RetrainWithHeldOut(const TaggerModelData& measured,
+                                   const std::vector<ConlluSentence>& sentences,
+                                   const std::vector<ConlluSentence>& heldOut,
+                                   const TrainingOptions& options,
+                                   const std::function<void(const std::string&)>& progress) {
+    std::vector<ConlluSentence> both = sentences;
+    both.insert(both.end(), heldOut.begin(), heldOut.end());
+    TaggerModelData model =
+        TrainTaggerModel(both, options, measured.wordKeys, measured.wordFacts, progress);
+    model.temperature = measured.temperature;
+    return model;
+}
+
 float FitTemperature(const Tagger& tagger, const std::vector<ConlluSentence>& heldOut) {
     const TaggerModelData& model = tagger.Model();
     // Per word: the label scores and which labels have the gold part of speech.

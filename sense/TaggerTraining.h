@@ -48,6 +48,17 @@ TaggerModelData TrainTaggerModel(const std::vector<ConlluSentence>& sentences,
                                  std::vector<uint8_t> wordFacts,
                                  const std::function<void(const std::string&)>& progress = {});
 
+// The model to ship once `measured` (learnt from `sentences` alone, its
+// temperature fitted on `heldOut`) has been measured on the held-out
+// sentences: learnt again from both with the same options and word list,
+// keeping that temperature (fitted on sentences it learnt from, the
+// confidence would be too sure of itself). Raises as TrainTaggerModel.
+TaggerModelData RetrainWithHeldOut(const TaggerModelData& measured,
+                                   const std::vector<ConlluSentence>& sentences,
+                                   const std::vector<ConlluSentence>& heldOut,
+                                   const TrainingOptions& options,
+                                   const std::function<void(const std::string&)>& progress = {});
+
 // The temperature that makes the tagger's part-of-speech confidence fit
 // held-out sentences best (least negative log-likelihood of the gold part
 // of speech), from a fixed grid; 1 when the sentences hold no word.

@@ -6,18 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "files/AsciiText.h"
+
 namespace yomitor::sense {
 
-constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using files::IsAsciiLetter;
 constexpr char AsciiLowerChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-inline std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = AsciiLowerChar(c);
-    return lower;
-}
+using files::AsciiLower;
 
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -24,9 +25,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
-#include "storage/AsciiText.h"
 #include "storage/ConnectionPool.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/Dialect.h"
@@ -57,6 +58,7 @@ Statement Prepare(sqlite3* db, const std::string& sql) {
 
 // Runs a statement to its end (rows are discarded).
 void StepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+    assert(db && stmt);  // a statement prepared on that handle
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -74,6 +76,8 @@ void ExecPlain(sqlite3* db, const char* sql) {
 }
 
 void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, const FieldValue& value) {
+    assert(db && stmt);
+    assert(index >= 1 && index <= sqlite3_bind_parameter_count(stmt));
     int rc = SQLITE_OK;
     if (value) {
         // Explicit length: texts holding NUL bytes keep them.
@@ -87,6 +91,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, int index, const FieldValue& value) {
 }
 
 FieldValue ColumnValue(sqlite3_stmt* stmt, int column) {
+    assert(stmt && column >= 0 && column < sqlite3_column_count(stmt));  // on a row
     if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     const int bytes = sqlite3_column_bytes(stmt, column);
@@ -229,7 +234,7 @@ std::string DataSourceOf(const std::string& connectionString) {
         // A quoted value may hold ';'.
         size_t eq = connectionString.find('=', pos);
         if (eq == std::string::npos) break;
-        std::string key = Trimmed(connectionString.substr(pos, eq - pos));
+        std::string key = std::string(files::TrimSpaces(connectionString.substr(pos, eq - pos)));
         size_t valueStart = eq + 1;
         while (valueStart < connectionString.size() && connectionString[valueStart] == ' ')
             ++valueStart;
@@ -240,10 +245,10 @@ std::string DataSourceOf(const std::string& connectionString) {
             value = connectionString.substr(valueStart + 1, close - valueStart - 1);
             end = connectionString.find(';', close);
         } else {
-            value = Trimmed(connectionString.substr(
-                valueStart, end == std::string::npos ? std::string::npos : end - valueStart));
+            value = std::string(files::TrimSpaces(connectionString.substr(
+                valueStart, end == std::string::npos ? std::string::npos : end - valueStart)));
         }
-        if (EqualsNoCase(key, kKey)) return value;
+        if (files::EqualsNoCase(key, kKey)) return value;
         if (end == std::string::npos) break;
         pos = end + 1;
     }
@@ -469,6 +474,8 @@ void Connection::Close() {
 
 bool Connection::IsOpen() const { return db_ != nullptr; }
 
+bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
 bool Connection::HasTable(const std::string& name) const {
     if (!db_) Fail("Operation is not allowed when the object is closed");
     return IsUserTable(db_, SystemToUtf8(name));
@@ -535,7 +542,7 @@ struct Recordset::Impl {
 
     int ColumnIndex(const std::string& name) const {
         for (size_t i = 0; i < columns.size(); ++i)
-            if (EqualsNoCase(columns[i], name)) return static_cast<int>(i);
+            if (files::EqualsNoCase(columns[i], name)) return static_cast<int>(i);
         Fail(
             "Item cannot be found in the collection corresponding to the requested name or "
             "ordinal: " +
@@ -614,7 +621,7 @@ struct Recordset::Impl {
     bool FindByQuery(const std::string& column, const std::string& wantedUtf8) {
         if (mode != Mode::Keyset) return false;
         const std::string name = columns[static_cast<size_t>(ColumnIndex(column))];
-        if (!findRows || !EqualsNoCase(findColumn, name)) {
+        if (!findRows || !files::EqualsNoCase(findColumn, name)) {
             const std::string sql =
                 "SELECT \"yomitor$rowid\" FROM (SELECT rowid AS \"yomitor$rowid\", " + selectList +
                 " FROM " + table + ") WHERE " + QuoteIdentifier(SystemToUtf8(name)) +
@@ -734,11 +741,11 @@ std::pair<std::string, std::string> ParseCriterion(const std::string& criterion)
             criterion + "\"");
     };
     if (eq == std::string::npos) return bad();
-    std::string column = Trimmed(criterion.substr(0, eq));
+    std::string column = std::string(files::TrimSpaces(criterion.substr(0, eq)));
     if (column.size() > 2 && column.front() == '[' && column.back() == ']')
         column = column.substr(1, column.size() - 2);
     if (column.empty()) return bad();
-    const std::string rest = Trimmed(criterion.substr(eq + 1));
+    const std::string rest = std::string(files::TrimSpaces(criterion.substr(eq + 1)));
     if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'') return bad();
     std::string value;
     for (size_t i = 1; i + 1 < rest.size(); ++i) {
@@ -761,13 +768,14 @@ namespace {
 
 // The statement of a forward-only recordset, kept with the connection's
 // handle so that a statement sent again is neither translated nor parsed
-// again: the lookup's entry queries by their shape with the word bound,
-// any other statement by its text.
-std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::string& utf8) {
+// again: the lookup's entry queries (typed, when not null) by their kind
+// with the word bound, any other statement by its text.
+std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::string& utf8,
+                                            const HeadwordQuery* typed) {
     sqlite3* db = connection.Handle();
     StatementCache& cache = connection.Statements();
     TopCut cut;
-    if (const auto bound = BindLookupStatement(utf8)) {
+    if (const auto bound = typed ? BindHeadwordQuery(*typed) : std::nullopt) {
         const std::string key = "bound:" + bound->sql;
         Statement stmt = cache.Lend(key, cut);
         if (!stmt) {
@@ -809,18 +817,18 @@ std::pair<Statement, TopCut> PrepareForward(Connection& connection, const std::s
     return {cache.Keep(key, std::move(fresh), freshCut), freshCut};
 }
 
-// The idiom statement's rows through the dictionary's word index, in the
-// recordset's code page; nullopt for any other statement or a file without
-// a current word index.
+// The idiom query's rows through the dictionary's word index, in the
+// recordset's code page; nullopt for any other query or a file without a
+// current word index.
 struct MaterializedRows {
     std::vector<std::string> columns;
     std::vector<std::vector<FieldValue>> rows;
 };
-std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection, const std::string& utf8) {
-    const std::optional<std::string> word = IdiomStatementWord(utf8);
-    if (!word) return std::nullopt;
+std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection,
+                                                  const HeadwordQuery* typed) {
+    if (!typed || typed->kind != HeadwordQueryKind::Idioms) return std::nullopt;
     std::optional<IdiomRows> found =
-        ReadIdiomRows(connection.Handle(), connection.Statements(), *word);
+        ReadIdiomRows(connection.Handle(), connection.Statements(), typed->word);
     if (!found) return std::nullopt;
     MaterializedRows out;
     for (const std::string& name : found->columns) out.columns.push_back(Utf8ToSystem(name));
@@ -837,6 +845,16 @@ std::optional<MaterializedRows> AnswerByWordIndex(Connection& connection, const 
 
 void Recordset::Open(const std::string& source, Connection& connection, int cursorType,
                      int lockType) {
+    OpenSource(source, connection, cursorType, lockType, nullptr);
+}
+
+// The statement is ASCII: the same bytes in every system code page.
+void Recordset::Open(const HeadwordQuery& query, Connection& connection) {
+    OpenSource(StatementText(query), connection, adOpenForwardOnly, adLockReadOnly, &query);
+}
+
+void Recordset::OpenSource(const std::string& source, Connection& connection, int cursorType,
+                           int lockType, const HeadwordQuery* typed) {
     if (impl_) Fail("Operation is not allowed when the object is open");
     if (connection.Observer()) connection.Observer()(source);
     if (!connection.IsOpen()) Fail("Operation is not allowed when the object is closed");
@@ -845,7 +863,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
     impl->db = connection.Handle();
     sqlite3* db = impl->db;
 
-    std::string dialect = Trimmed(source);
+    std::string dialect = std::string(files::TrimSpaces(source));
     if (IsTableName(dialect)) {
         const std::string name =
             dialect.front() == '[' ? dialect.substr(1, dialect.size() - 2) : dialect;
@@ -901,7 +919,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         }
         impl->liveCount = impl->Count();
         impl->pos = 0;
-    } else if (auto idioms = AnswerByWordIndex(connection, utf8)) {
+    } else if (auto idioms = AnswerByWordIndex(connection, typed)) {
         impl->mode = Impl::Mode::Materialized;
         impl->forwardOnly = true;
         impl->columns = std::move(idioms->columns);
@@ -910,7 +928,7 @@ void Recordset::Open(const std::string& source, Connection& connection, int curs
         impl->liveCount = impl->Count();
         impl->pos = 0;
     } else {
-        std::tie(impl->stmt, impl->cut) = PrepareForward(connection, utf8);
+        std::tie(impl->stmt, impl->cut) = PrepareForward(connection, utf8, typed);
         impl->mode = Impl::Mode::Forward;
         impl->columns = ColumnNames(impl->stmt.get());
         impl->StepForward();
@@ -927,7 +945,8 @@ void Recordset::Open(const std::string& statement, Connection& connection,
     auto impl = std::make_unique<Impl>();
     impl->connection = &connection;
     impl->db = connection.Handle();
-    std::tie(impl->stmt, impl->cut) = PrepareForward(connection, SystemToUtf8(Trimmed(statement)));
+    std::tie(impl->stmt, impl->cut) = PrepareForward(
+        connection, SystemToUtf8(std::string(files::TrimSpaces(statement))), nullptr);
     sqlite3_stmt* stmt = impl->stmt.get();
     if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(parameters.size()))
         Fail("The statement has " + std::to_string(sqlite3_bind_parameter_count(stmt)) +
@@ -1014,7 +1033,7 @@ void Recordset::Find(const std::string& criterion) {
          i = r.NextLive(i + 1)) {
         r.pos = i;
         const FieldValue v = r.Value(column);
-        if (v && EqualsNoCase(SystemToUtf8(*v), wanted)) return;
+        if (v && files::EqualsNoCase(SystemToUtf8(*v), wanted)) return;
     }
     r.pos = r.Count();
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/HeadwordQuery.h"
+
 struct sqlite3;
 
 namespace yomitor::storage {
@@ -74,6 +76,10 @@ class Connection {
     // Closes; no journal file is left beside the database. Harmless when closed.
     void Close();
     bool IsOpen() const;
+    // Whether a transaction is running on the open connection: one BeginTrans
+    // began, or the read transaction of OpenForReading. For asserts of the
+    // routines that run inside their caller's transaction.
+    bool InTransaction() const;
     // Whether the database holds a table (or view) of that name, in any
     // letter case: the catalog's table list, for tables added to an older
     // file only when first needed. Raises when the schema cannot be read.
@@ -136,6 +142,13 @@ class Recordset {
     // moves both ways and allows Find, Delete, AddNew and Update.
     void Open(const std::string& source, Connection& connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
+    // Opens forward-only on the query's designed statement (StatementText,
+    // which is also what the connection's observer sees), answered through
+    // the dictionary's indexes where they hold (the headword index, the word
+    // index of the idioms) and by the statement itself where they do not:
+    // the same rows in the same order either way. Fails as the statement
+    // would; std::invalid_argument for a word that is not letters a to z.
+    void Open(const HeadwordQuery& query, Connection& connection);
     // Opens forward-only and read-only on a SELECT with ? placeholders,
     // the values bound in order as Execute binds them: a value never
     // changes what the statement does.
@@ -164,6 +177,9 @@ class Recordset {
 
   private:
     friend class Field;
+    // Open's steps; typed is the query the source stands for, or null.
+    void OpenSource(const std::string& source, Connection& connection, int cursorType, int lockType,
+                    const HeadwordQuery* typed);
     std::unique_ptr<Impl> impl_;
 };
 

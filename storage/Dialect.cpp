@@ -8,10 +8,20 @@
 #include <cstddef>
 #include <string>
 
+#include "files/AsciiText.h"
 #include "files/ComponentError.h"
-#include "storage/AsciiText.h"
 
 namespace yomitor::storage {
+
+std::string QuotedLiteral(std::string_view text, char quote) {
+    std::string literal(1, quote);
+    for (char c : text) {
+        literal += c;
+        if (c == quote) literal += quote;
+    }
+    literal += quote;
+    return literal;
+}
 namespace {
 
 enum class TokenKind { Word, Name, Text, Number, Symbol, Param };
@@ -109,7 +119,7 @@ Tokens Tokenize(std::string_view s) {
 }
 
 bool IsWord(const Token& t, std::string_view upperWord) {
-    return t.kind == TokenKind::Word && Upper(t.text) == upperWord;
+    return t.kind == TokenKind::Word && files::AsciiUpper(t.text) == upperWord;
 }
 bool IsSymbol(const Token& t, std::string_view symbol) {
     return t.kind == TokenKind::Symbol && t.text == symbol;
@@ -123,7 +133,7 @@ bool IsForeignWord(const Token& t) {
     static const char* const kForeign[] = {"LIMIT",  "OFFSET", "PRAGMA",  "ATTACH",    "DETACH",
                                            "VACUUM", "GLOB",   "REGEXP",  "MATCH",     "COLLATE",
                                            "WITH",   "ESCAPE", "INDEXED", "RETURNING", "REINDEX"};
-    const std::string u = Upper(t.text);
+    const std::string u = files::AsciiUpper(t.text);
     return std::any_of(std::begin(kForeign), std::end(kForeign),
                        [&](const char* w) { return u == w; });
 }
@@ -310,7 +320,7 @@ std::optional<TranslatedStatement::TopWalk> TopWalkOf(const Tokens& t) {
 
 // Column types of the dialect; text columns compare without regard to case.
 std::string ColumnType(const Token& type) {
-    const std::string u = Upper(type.text);
+    const std::string u = files::AsciiUpper(type.text);
     static const char* const kText[] = {"STRING",    "TEXT",     "MEMO",        "CHAR", "VARCHAR",
                                         "CHARACTER", "LONGTEXT", "LONGCHAR",    "NOTE", "NTEXT",
                                         "NCHAR",     "NVARCHAR", "ALPHANUMERIC"};
@@ -458,7 +468,8 @@ TextImport ParseTextImport(const Tokens& t, size_t select, size_t in) {
         std::string column = t[i].text;
         if (i + 2 < from && IsSymbol(t[i + 1], ".")) {
             if (!IsName(t[i + 2])) Fail("column name expected after '.'");
-            if (Upper(t[i].text) != Upper(source)) Fail("unknown table \"" + t[i].text + "\"");
+            if (files::AsciiUpper(t[i].text) != files::AsciiUpper(source))
+                Fail("unknown table \"" + t[i].text + "\"");
             column = t[i + 2].text;
             i += 2;
         }
@@ -474,7 +485,7 @@ TextImport ParseTextImport(const Tokens& t, size_t select, size_t in) {
     if (in + 3 != t.size()) Fail("unexpected text after the IN clause");
     import.folder = t[in + 1].text;
     import.connect = t[in + 2].text;
-    const std::string connect = Upper(import.connect);
+    const std::string connect = files::AsciiUpper(import.connect);
     if (connect != "TEXT" && connect.rfind("TEXT;", 0) != 0)
         Fail("external database type \"" + import.connect + "\" is not supported");
     return import;

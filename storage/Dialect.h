@@ -19,6 +19,12 @@
 
 namespace yomitor::storage {
 
+// A text literal of the dialect: the text between two quotes (double quotes
+// for a statement's literal, single quotes for a Find criterion's), every
+// such quote inside it doubled, so that no byte of the text can end the
+// literal or change the statement.
+std::string QuotedLiteral(std::string_view text, char quote = '"');
+
 // The hidden column the TOP translation adds; the recordset does not show it.
 inline constexpr const char* kRankColumn = "yomitor$rank";
 // Every hidden column's name starts so; the recordset shows none of them.

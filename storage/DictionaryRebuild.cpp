@@ -16,35 +16,20 @@
 #include "files/ComponentError.h"
 #include "files/DictionaryLock.h"
 #include "files/FileSystemObject.h"
-#include "files/Hourglass.h"
 #include "storage/ConnectionPool.h"
 #include "storage/Database.h"
 #include "storage/DatabaseFiles.h"
+#include "storage/Dialect.h"
 #include "storage/IdiomIndex.h"
 #include "storage/TextDriver.h"
 
 namespace yomitor::storage {
-namespace {
 
-const char* const kSourceFolder = "qmtDICDATA";
-
-// The folder goes into a double-quoted literal; a quote in it is doubled so
-// that no folder name can end the literal early.
-std::string LiteralBody(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
+// The folder is a literal of its own: a quote in its name cannot end it.
 std::string DictionaryFillStatement(const std::string& appDir, const std::string& name) {
     return "INSERT INTO tbl00 ( fld1, fld2 ) SELECT [" + name + "#txt].fld1, [" + name +
-           "#txt].fld2 " + "FROM " + name + "#txt in " + "\"" + LiteralBody(appDir) +
-           kSourceFolder + "\"" + " " + "\"" + "Text;" + "\"";
+           "#txt].fld2 FROM " + name + "#txt in " +
+           QuotedLiteral(appDir + files::kDictionarySourceFolder) + " \"Text;\"";
 }
 
 namespace {
@@ -181,7 +166,9 @@ void CreateScratch(const std::string& appDir, DictionaryOutcome& d, Replacement&
     // empties a dictionary that has rows; one that has none is made empty
     // again, as the designed rebuild does.
     if (!d.sourcePresent && r.oldThere && RowsOf(r.file) > 0) {
-        KeepOld(r, d, "no source qmtDICDATA/" + d.name + ".txt: the dictionary is kept as it was");
+        KeepOld(r, d,
+                std::string("no source ") + files::kDictionarySourceFolder + "/" + d.name +
+                    ".txt: the dictionary is kept as it was");
         return;
     }
     r.guard = std::make_unique<ScratchGuard>(r.scratch);
@@ -231,14 +218,13 @@ void FillAndReplace(const std::string& appDir, DictionaryOutcome& d, Replacement
 }  // namespace
 
 RebuildReport RebuildDictionaries(const std::string& appDir, RebuildObserver* observer) {
-    files::Hourglass hourglass;
     RebuildReport report;
     for (const std::string& name : kDictionaryNames) {
         DictionaryOutcome d;
         d.name = name;
         report.dictionaries.push_back(d);
     }
-    const std::string sources = appDir + kSourceFolder;
+    const std::string sources = appDir + files::kDictionarySourceFolder;
     std::optional<files::DictionaryLock> lock;
     try {
         lock.emplace(sources, kLockPatience);

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "files/DictionaryNames.h"
+
 namespace yomitor::storage {
 
 // The dictionaries, always handled in this order.
-inline const std::vector<std::string> kDictionaryNames = {"qmtDICEE", "qmtDICEJ"};
+inline const std::vector<std::string> kDictionaryNames = {files::kEnglishEnglishDictionary,
+                                                          files::kEnglishJapaneseDictionary};
 
 struct DictionaryOutcome {
     std::string name;

@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include "files/ComponentError.h"
+#include "storage/SqliteSupport.h"
+
 namespace yomitor::storage {
 namespace {
 
@@ -26,16 +29,23 @@ std::optional<double> FreePageShare(const std::string& path) {
         return std::nullopt;
     }
     sqlite3_busy_timeout(db, 1000);
-    // Both counts in one read transaction, so they describe one state.
-    std::optional<long long> pages, free;
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        pages = PragmaNumber(db, "PRAGMA page_count");
-        free = PragmaNumber(db, "PRAGMA freelist_count");
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    // Both counts in one read transaction, so they describe one state. The
+    // handle is a read-only one of its own (a connection would play a hot
+    // journal back into the file), so the guard is the handle's savepoint.
+    std::optional<double> share;
+    try {
+        Savepoint unit(db, "yomitor_free_pages", "Could not read the page counts",
+                       "Could not read the page counts");
+        const std::optional<long long> pages = PragmaNumber(db, "PRAGMA page_count");
+        const std::optional<long long> free = PragmaNumber(db, "PRAGMA freelist_count");
+        unit.Commit();
+        if (pages && free && *pages > 0)
+            share = static_cast<double>(*free) / static_cast<double>(*pages);
+    } catch (const ComponentError&) {
+        // No one state to count: unknown.
     }
     sqlite3_close_v2(db);
-    if (!pages || !free || *pages <= 0) return std::nullopt;
-    return static_cast<double>(*free) / static_cast<double>(*pages);
+    return share;
 }
 
 }  // namespace yomitor::storage

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "files/AsciiText.h"
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 #include "storage/SqliteSupport.h"
@@ -34,26 +35,6 @@ constexpr size_t kTop = 10;
 constexpr const char* kWordsTable = "\"yomitor$idiom_words\"";
 constexpr const char* kStateTable = "\"yomitor$idiom_state\"";
 
-constexpr std::string_view kInnerHead =
-    "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN (SELECT tbl00.fld1, tbl00.fld2 "
-    "FROM tbl00 WHERE tbl00.fld1=\"";
-
-// The idiom statement for the word, as the lookup joins it.
-std::string IdiomStatementFor(std::string_view w) {
-    std::string s(kInnerHead);
-    s += w;
-    s += "\") AS Q0 ON tbl00.fld1 = Q0.fld1 WHERE ((tbl00.fld1 Like \"";
-    s += w;
-    s += " %\") OR (tbl00.fld1 Like \"% ";
-    s += w;
-    s += " %\") OR (tbl00.fld1 Like \"% ";
-    s += w;
-    s += "\")) AND (Q0.fld1 Is Null) ORDER BY tbl00.fld1";
-    return s;
-}
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The lower-cased pieces of a headword that a lookup word can equal, when
 // the headword has two or more pieces; none otherwise.
 std::vector<std::string> WordsOf(std::string_view headword) {
@@ -64,11 +45,9 @@ std::vector<std::string> WordsOf(std::string_view headword) {
     while (start <= headword.size()) {
         const size_t end = std::min(headword.find(' ', start), headword.size());
         const std::string_view piece = headword.substr(start, end - start);
-        if (!piece.empty() && std::all_of(piece.begin(), piece.end(), IsAsciiLetter)) {
-            std::string word(piece);
-            for (char& c : word)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            words.push_back(std::move(word));
+        if (!piece.empty() && std::all_of(piece.begin(), piece.end(),
+                                          [](char c) { return files::IsAsciiLetter(c); })) {
+            words.push_back(files::AsciiLower(piece));
         }
         start = end + 1;
     }
@@ -220,18 +199,6 @@ bool BuildIdiomIndex(Connection& connection) {
     } catch (const ComponentError&) {
         return false;
     }
-}
-
-std::optional<std::string> IdiomStatementWord(std::string_view statementUtf8) {
-    if (!statementUtf8.starts_with(kInnerHead)) return std::nullopt;
-    const size_t start = kInnerHead.size();
-    const size_t end = statementUtf8.find('"', start);
-    if (end == std::string_view::npos || end == start) return std::nullopt;
-    const std::string_view word = statementUtf8.substr(start, end - start);
-    if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        return std::nullopt;
-    if (statementUtf8 != IdiomStatementFor(word)) return std::nullopt;
-    return std::string(word);
 }
 
 std::optional<IdiomRows> ReadIdiomRows(sqlite3* db, StatementCache& statements,

@@ -1,5 +1,5 @@
-// A word index of a dictionary's headwords, for the lookup's idiom
-// statement: which rows hold a word as one of several words separated by
+// A word index of a dictionary's headwords, for the lookup's idiom query
+// (HeadwordQueryKind::Idioms): which rows hold a word as one of several words separated by
 // spaces. The statement's Like patterns ("w %", "% w %", "% w") cannot use
 // the headword index and read every row; the word index answers the same
 // question from a handful of index entries.
@@ -30,10 +30,6 @@ class StatementCache;
 // connection, in one savepoint: on any failure nothing of it is left and
 // false is returned. The connection must not be inside a read-only use.
 bool BuildIdiomIndex(Connection& connection);
-
-// The word of the idiom statement when the text is exactly that statement
-// for a word of letters a to z; nullopt for any other text.
-std::optional<std::string> IdiomStatementWord(std::string_view statementUtf8);
 
 // The idiom statement's result for the word, read through the word index:
 // the columns (fld1, fld2) and the rows in the statement's order, TOP 10

@@ -141,7 +141,8 @@ JetOutcome OpenRecordset(Connection& connection, Recordset& recordset, const std
 // deleting the database first: a crash between a delete and a rename would
 // leave no database at all, while rename swaps the name atomically, so the
 // path names either the old file or the complete copy at every moment.
-JetOutcome CompactJetFile(const std::string& path, const std::string& scratch) {
+JetOutcome CompactJetFile(const std::string& path, const std::string& scratch,
+                          files::BusyCursor& cursor) {
     if (!Exists(path)) return JetOutcome::Failure("Could not find file '" + path + "'", kData);
     if (NameTaken(scratch)) {
         try {
@@ -150,7 +151,7 @@ JetOutcome CompactJetFile(const std::string& path, const std::string& scratch) {
             return JetOutcome::Failure(error);
         }
     }
-    files::Hourglass hourglass;
+    files::Hourglass hourglass(cursor);
     const WriteLock lock(path);
     if (!lock.Outcome()) return lock.Outcome();
     try {

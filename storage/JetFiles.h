@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "files/ComponentError.h"
+#include "files/Hourglass.h"
 #include "storage/Database.h"
 
 namespace yomitor::storage {
@@ -48,11 +49,12 @@ JetOutcome ExecuteStatement(Connection& connection, const std::string& statement
 JetOutcome OpenRecordset(Connection& connection, Recordset& recordset, const std::string& source,
                          bool updatable);
 // True when the file at path has been replaced by its verified compacted
-// copy, made under the scratch path. Shows the hourglass while it works.
+// copy, made under the scratch path. The cursor shows the hourglass while it works.
 // From before the copy until after the rename it holds the database's write
 // lock, so no other connection commits to the file in between (its commit
 // would be left behind in the replaced file); false without compacting when
 // that lock cannot be had within the busy timeout.
-JetOutcome CompactJetFile(const std::string& path, const std::string& scratch);
+JetOutcome CompactJetFile(const std::string& path, const std::string& scratch,
+                          files::BusyCursor& cursor = files::NoBusyCursor());
 
 }  // namespace yomitor::storage

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
+
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
 #include "storage/Dialect.h"
@@ -20,6 +22,7 @@ namespace yomitor::storage {
 namespace {
 
 void BindKey(sqlite3_stmt* stmt, int index, const KeyValue& key) {
+    assert(stmt && index >= 1 && index <= sqlite3_bind_parameter_count(stmt));
     switch (key.type) {
         case SQLITE_INTEGER:
             sqlite3_bind_int64(stmt, index, key.integer);

@@ -2,6 +2,7 @@
 // statement runs and savepoints.
 #include "storage/SqliteSupport.h"
 
+#include <cassert>
 #include <utility>
 
 #include "files/CodePage.h"
@@ -53,6 +54,7 @@ Savepoint::~Savepoint() {
 }
 
 void Savepoint::Commit() {
+    assert(!done_);  // a unit is kept once
     if (!Exec(db_, release_)) FailSqlite(db_, commitContext_);
     done_ = true;
 }

@@ -1,13 +1,13 @@
-// The lookup's entry queries by their shape: the same statement text again
-// and again with only the word changed. Such a statement is answered by one
-// prepared statement with the word bound, which returns the rows the
-// statement's own translation returns, in the same order.
+// The lookup's entry queries answered by one prepared statement each with
+// the word bound, which returns the rows the designed statement's own
+// translation returns, in the same order.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "storage/HeadwordQuery.h"
 
 namespace yomitor::storage {
 
@@ -22,10 +22,9 @@ struct BoundSelect {
     bool needsNoCase = false;
 };
 
-// The bound form of one of these statements (W: letters a to z):
-//   SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1="W" ORDER BY fld1
-//   SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like "W%" ORDER BY fld1   (W not empty)
-// nullopt for every other text, which is then translated as it stands.
-std::optional<BoundSelect> BindLookupStatement(std::string_view statementUtf8);
+// The bound form of an Exact query (any word, the empty one too) and of a
+// Prefix query of a word that is not empty; nullopt for the others, which
+// run as their statement stands (a Prefix of nothing asks for every row).
+std::optional<BoundSelect> BindHeadwordQuery(const HeadwordQuery& query);
 
 }  // namespace yomitor::storage

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <memory>
 
+#include "files/AsciiText.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
-#include "storage/AsciiText.h"
 #include "storage/Dialect.h"
 #include "storage/SqliteSupport.h"
 #include "storage/StatementCache.h"
@@ -38,7 +38,7 @@ bool IsKnownCharacterSet(const std::string& iconvName) {
 // CharacterSet values: ANSI and OEM are the system code page (Linux has no
 // separate OEM code page), a number is a Windows code page.
 std::string CharacterSetOf(const std::string& value, const std::string& fileName) {
-    const std::string u = Upper(Trimmed(value));
+    const std::string u = files::AsciiUpper(files::TrimSpaces(value));
     if (u == "ANSI" || u == "OEM") return "";
     if (u == "UTF-8" || u == "UTF8" || u == "65001") return "UTF-8";
     std::string iconvName;
@@ -56,7 +56,7 @@ std::string CharacterSetOf(const std::string& value, const std::string& fileName
 class ToUtf8 {
   public:
     explicit ToUtf8(const std::string& iconvName) {
-        std::string u = Upper(iconvName);
+        std::string u = files::AsciiUpper(iconvName);
         utf8_ = u == "UTF-8" || u == "UTF8";
         if (!utf8_) {
             cd_ = iconv_open("UTF-8", iconvName.c_str());
@@ -117,7 +117,6 @@ class RecordReader {
             return true;
         }
     }
-    long long Line() const { return line_; }
     long long RecordLine() const { return recordLine_; }
     // Bytes of the file consumed so far.
     long long BytesRead() const { return consumed_ + static_cast<long long>(pos_); }
@@ -267,24 +266,24 @@ TextFormat ReadTextFormat(const std::string& folder, const std::string& fileName
     std::unique_ptr<std::FILE, FileCloser> ini(
         std::fopen(JoinPath(folder, "schema.ini").c_str(), "rb"));
     if (!ini) return format;
-    std::string section = Upper(fileName);
+    std::string section = files::AsciiUpper(fileName);
     section.insert(section.begin(), '[');
     section.push_back(']');
     bool inSection = false;
     char lineBuffer[4096];
     while (std::fgets(lineBuffer, sizeof lineBuffer, ini.get())) {
-        const std::string line = Trimmed(lineBuffer);
+        const std::string line = std::string(files::TrimSpaces(lineBuffer));
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
-            inSection = Upper(line) == section;
+            inSection = files::AsciiUpper(line) == section;
             continue;
         }
         if (!inSection) continue;
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        const std::string key = Upper(Trimmed(line.substr(0, eq)));
-        const std::string value = Trimmed(line.substr(eq + 1));
-        const std::string upperValue = Upper(value);
+        const std::string key = files::AsciiUpper(files::TrimSpaces(line.substr(0, eq)));
+        const std::string value = std::string(files::TrimSpaces(line.substr(eq + 1)));
+        const std::string upperValue = files::AsciiUpper(value);
         if (key == "COLNAMEHEADER") {
             if (upperValue != "TRUE" && upperValue != "FALSE")
                 Fail("schema.ini: ColNameHeader must be True or False for " + fileName);
@@ -352,7 +351,7 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
             for (size_t i = 0; i < count; ++i) {
                 std::string name(toUtf8.Convert(fields[i].text, reader.RecordLine()));
                 if (i == 0 && name.rfind("\xEF\xBB\xBF", 0) == 0) name.erase(0, 3);  // a UTF-8 mark
-                names.push_back(fields[i].quoted ? name : Trimmed(name));
+                names.push_back(fields[i].quoted ? name : std::string(files::TrimSpaces(name)));
             }
         }
     } else {
@@ -367,7 +366,7 @@ long long RunTextImport(sqlite3* db, const TextImport& import) {
     for (const std::string& wanted : import.sourceColumns) {
         size_t found = names.size();
         for (size_t i = 0; i < names.size(); ++i)
-            if (EqualsNoCase(names[i], wanted)) {
+            if (files::EqualsNoCase(names[i], wanted)) {
                 found = i;
                 break;
             }

@@ -1,6 +1,7 @@
 // TOP n with ties by walking an ordered statement and comparing its keys.
 #include "storage/TopCut.h"
 
+#include <cassert>
 #include <string_view>
 
 namespace yomitor::storage {
@@ -74,6 +75,7 @@ std::optional<std::vector<KeyCollation>> KeyCollations(sqlite3* db, sqlite3_stmt
 }
 
 int TopCut::Step(sqlite3_stmt* stmt) {
+    assert(stmt);  // the statement this cut was made for, prepared
     if (cut_) return SQLITE_DONE;
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW || count_ < 0) return rc;

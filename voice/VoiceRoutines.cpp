@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "WideText.h"
+#include "files/AsciiText.h"
 #include "files/ComponentError.h"
 
 namespace yomitor::voice {
@@ -22,13 +23,6 @@ int CaptionValue(const std::string& caption, int fallback) {
     const auto result = std::from_chars(caption.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end) return fallback;
     return value;
-}
-
-std::string_view TrimControlBytes(std::string_view text) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 // BusyState as 0 (idle) or 1 (reading), or -1 when it cannot be read.
@@ -118,7 +112,7 @@ void SpeechStartUp(TTextToSpeech& speech, VoicePanel& panel) {
 void StartReading(TTextToSpeech& speech, VoicePanel& panel) {
     if (ReadBusyState(speech) == 0) {
         const std::string fromCaret = panel.Memo1TextFromCaret();
-        const std::string_view text = TrimControlBytes(fromCaret);
+        const std::string_view text = files::TrimControlBytes(fromCaret);
         if (!text.empty()) SpeakGuarded(speech, text);
     }
     panel.FocusEdit0();

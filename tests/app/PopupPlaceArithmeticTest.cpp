@@ -1,6 +1,8 @@
 // The popup's place file, the clamp to the work area and the drag arithmetic.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/PopupPlace.h"
 
 namespace yomitor::app {
@@ -44,10 +46,14 @@ TEST(ClampToWorkArea, KeepsThePopupWhollyOnTheWorkArea) {
         PlaceRect clamped;
     };
     const Case cases[] = {
-        {{343, 178, 297, 214}, {343, 178, 297, 214}},  {{0, 0, 297, 214}, {0, 30, 297, 214}},
-        {{1200, 900, 297, 214}, {983, 810, 297, 214}}, {{-500, -500, 297, 214}, {0, 30, 297, 214}},
-        {{10, 40, 100, 50}, {10, 40, 297, 110}},       // below the minimum
-        {{10, 40, 3000, 3000}, {0, 30, 1280, 994}},    // above the work area
+        {{343, 178, 297, 214}, {343, 178, 297, 214}},
+        {{0, 0, 297, 214}, {0, 30, 297, 214}},
+        {{1200, 900, 297, 214}, {983, 810, 297, 214}},
+        {{-500, -500, 297, 214}, {0, 30, 297, 214}},
+        {{10, 40, 100, 50}, {10, 40, 297, 110}},      // below the minimum
+        {{10, 40, 3000, 3000}, {10, 40, 1216, 930}},  // above the work area less the margin
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 30, 1216, 930}},
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {983, 914, 297, 110}},
         {{983, 810, 297, 214}, {983, 810, 297, 214}},  // exactly in the corner
     };
     for (const auto& c : cases)
@@ -91,6 +97,9 @@ TEST(FrameGestures, MovingKeepsTheSizeAndSizingKeepsTheCorner) {
     for (const auto& c : cases)
         EXPECT_EQ(DraggedPlace(c.gesture, start, c.dx, c.dy, work, 297, 110), c.place)
             << c.dx << "," << c.dy;
+    // From the work area's corner, sizing stops at the work area less the margin.
+    EXPECT_EQ(DraggedPlace(FrameGesture::Resize, {0, 0, 297, 214}, 5000, 5000, work, 297, 110),
+              (PlaceRect{0, 0, 1216, 960}));
 }
 
 }  // namespace

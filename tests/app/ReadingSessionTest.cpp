@@ -30,6 +30,13 @@ class RecordedBoxes : public history::HistoryWindow {
     void ReportError(const std::string& text) override { shown.push_back(text); }
 };
 
+// The hourglass calls the session passes on.
+struct CountedCursor : files::BusyCursor {
+    int shown = 0, restored = 0;
+    void ShowHourglass() override { ++shown; }
+    void RestoreDefault() override { ++restored; }
+};
+
 constexpr LookupChoices kPlain{};
 constexpr LookupChoices kKeep{false, false, true};
 
@@ -48,7 +55,8 @@ class ReadingSessionTest : public ::testing::Test {
 
     TempFolder dir;
     RecordedBoxes boxes;
-    ReadingSession session{dir.Path(), boxes};
+    CountedCursor cursor;
+    ReadingSession session{dir.Path(), boxes, cursor};
 };
 
 TEST_F(ReadingSessionTest, EachChoicePicksTheDictionaryAndTheIdioms) {
@@ -188,6 +196,7 @@ TEST_F(ReadingSessionWalk, TheHistoryOffMakesEveryMoveInert) {
     for (HistoryMove move : {HistoryMove::RemoveEntry, HistoryMove::ShowNewest,
                              HistoryMove::ShowOlder, HistoryMove::ShowNewer})
         EXPECT_FALSE(session.WalkHistory(move, "dog", kPlain).has_value());
+    EXPECT_EQ(cursor.shown, 0);  // not even the cursor
     EXPECT_EQ(session.EntryOnView().word, "sun");
     EXPECT_EQ(Stored().size(), 3u);
 }
@@ -195,6 +204,8 @@ TEST_F(ReadingSessionWalk, TheHistoryOffMakesEveryMoveInert) {
 TEST_F(ReadingSessionWalk, AStepShowsTheEntryAndPutsItOnViewWithoutAContext) {
     const auto step = session.WalkHistory(HistoryMove::ShowOlder, "dog", kKeep);
     ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(cursor.shown, 1);  // the walk's hourglass, on the cursor given
+    EXPECT_EQ(cursor.restored, 1);
     EXPECT_EQ(step->entry.word, "cat");
     EXPECT_EQ(step->entry.text, "cat\r\nねこ\r\n\r\n");
     EXPECT_EQ(step->popup, PopupChange::Keep);
@@ -236,7 +247,7 @@ TEST_F(ReadingSessionWalk, TheNewestShowsAHiddenPopupOrHidesItWhenNothingIsLeft)
 TEST(ReadingSessionNoFiles, AMissingDictionaryFindsNothingAndStoresNothing) {
     TempFolder dir;
     RecordedBoxes boxes;
-    ReadingSession session(dir.Path(), boxes);
+    ReadingSession session(dir.Path(), boxes, files::NoBusyCursor());
     EXPECT_FALSE(session.LookUp("cat", {}, kKeep).has_value());
     EXPECT_FALSE(session.WalkHistory(HistoryMove::ShowNewest, "", kKeep).has_value());
     EXPECT_FALSE(std::filesystem::exists(history::HistoryPath(dir.Path())));

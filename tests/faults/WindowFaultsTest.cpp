@@ -46,7 +46,6 @@ struct WindowProcess {
         application = std::make_unique<QApplication>(argc, argv);
         boxes.clear();
         app::SetMessageBoxHandler([](const app::MessageBoxRequest& box) { boxes.push_back(box); });
-        app::InstallCursorHooks();
     }
 };
 

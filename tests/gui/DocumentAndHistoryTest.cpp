@@ -5,7 +5,6 @@
 
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
-#include "files/Hourglass.h"
 
 using namespace yomitor::app;
 
@@ -167,12 +166,17 @@ void DocumentAndHistoryTest::doubleClickShowsTheNewestEntryWithTheHistoryButtons
 // window's background one, and Panel2, which has no double-click handler,
 // none.
 void DocumentAndHistoryTest::aPanelDoubleClickWalksTheHistoryOnceAndPanel2None() {
+    struct WalkCount : yomitor::files::BusyCursor {
+        int walks = 0;
+        void ShowHourglass() override { ++walks; }
+        void RestoreDefault() override {}
+    } counter;
+    int& walks = counter.walks;
+    program->cursor = &counter;
     program->dir.Write("APPST.txt", "0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n1\r\n");
     program->Start();
     program->ShowActive();
     Store("entry", "e\r\n\r\n");
-    int walks = 0;
-    yomitor::files::SetCursorHooks({[&walks] { ++walks; }, [] {}});
     const struct {
         QWidget* target;
         QPoint place;
@@ -187,7 +191,7 @@ void DocumentAndHistoryTest::aPanelDoubleClickWalksTheHistoryOnceAndPanel2None()
         QTest::mouseDClick(c.target, Qt::LeftButton, {}, c.place);
         QCOMPARE(walks, c.walks);
     }
-    InstallCursorHooks();
+    program.reset();  // before the counter goes
 }
 
 void DocumentAndHistoryTest::turningHistoryOnStoresTheEntryOnViewAndHidesThePopup() {

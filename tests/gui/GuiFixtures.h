@@ -36,14 +36,17 @@ void ClickAt(Memo* memo, int position) {
                       memo->cursorRect(cursor).center() + QPoint(1, 0));
 }
 
-// A main window and its popup over a temporary program folder.
+// A main window and its popup over a temporary program folder, showing
+// their hourglass with the screen's cursor or the one a test gives.
 struct Program {
     yomitor::support::TempFolder dir;
     std::unique_ptr<yomitor::app::TForm1> form1;
     std::unique_ptr<yomitor::app::TForm2> form2;
+    yomitor::files::BusyCursor* cursor = nullptr;
 
     void Start() {
-        form1 = std::make_unique<yomitor::app::TForm1>(dir.Path());
+        form1 = std::make_unique<yomitor::app::TForm1>(
+            dir.Path(), cursor ? *cursor : yomitor::app::ScreenCursor());
         form2 = std::make_unique<yomitor::app::TForm2>(*form1);
     }
     void ShowActive() {

@@ -51,7 +51,7 @@ class KeyboardTest : public QObject {
     void ctrlPlusAndMinusStepTheFontSize();
     void ctrlWheelStepsTheFontSize();
     void escapeHidesThePopup();
-    void enterInAWordLooksItUpAndElsewhereBreaksTheLine();
+    void ctrlEnterInAWordLooksItUpAndEnterBreaksTheLine();
     void tooltipsNameTheKeys();
 
   private:
@@ -185,35 +185,55 @@ void KeyboardTest::escapeHidesThePopup() {
     }
 }
 
-void KeyboardTest::enterInAWordLooksItUpAndElsewhereBreaksTheLine() {
+// The memo is an editor: Enter breaks the line wherever the caret is, and
+// the keyboard's lookup is Ctrl+Enter, which edits nothing.
+void KeyboardTest::ctrlEnterInAWordLooksItUpAndEnterBreaksTheLine() {
     TForm2& popup = *program->form2;
-    Form().Memo1->setPlainText(QStringLiteral("A cat runs"));
-    SetCaret(Form().Memo1, 4);
-    QTest::keyClick(Form().Memo1, Qt::Key_Return);
+    auto* memo = Form().Memo1;
+    memo->setPlainText(QString());
+    QTest::keyClicks(memo, QStringLiteral("first"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("second"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("first\nsecond"));
+    QVERIFY(!popup.isVisible());
+
+    memo->setPlainText(QStringLiteral("A cat runs"));
+    SetCaret(memo, 4);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("A ca\nt runs"));
+    QVERIFY(!popup.isVisible());
+
+    memo->setPlainText(QStringLiteral("A cat runs"));
+    SetCaret(memo, 4);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(popup.isVisible());
     QCOMPARE(popup.Edit1->text(), QStringLiteral("cat"));
-    QCOMPARE(Form().Memo1->toPlainText(), QStringLiteral("A cat runs"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("A cat runs"));
 
     // The keypad's Enter, on a word not found: the "NoData" box, as a click gives.
-    Form().Memo1->setPlainText(QStringLiteral("zzzq"));
-    SetCaret(Form().Memo1, 2);
-    QTest::keyClick(Form().Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+    memo->setPlainText(QStringLiteral("zzzq"));
+    SetCaret(memo, 2);
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     QCOMPARE(gui::Boxes().size(), size_t(1));
     QCOMPARE(gui::Boxes()[0].title, QStringLiteral("zzzq"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("zzzq"));
 
-    // Between words Enter is the memo's own: a line break.
-    Form().Memo1->setPlainText(QStringLiteral("A cat, runs"));
-    SetCaret(Form().Memo1, 6);
-    QTest::keyClick(Form().Memo1, Qt::Key_Return);
-    QCOMPARE(Form().Memo1->toPlainText(), QStringLiteral("A cat,\n runs"));
+    // Between words Ctrl+Enter does nothing at all.
+    memo->setPlainText(QStringLiteral("A cat, runs"));
+    SetCaret(memo, 6);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("A cat, runs"));
     QCOMPARE(gui::Boxes().size(), size_t(1));
 
-    // In the popup's memo, the popup's lookup.
+    // In the popup's memo, the popup's lookup; Enter there breaks the line too.
     popup.Memo1->setPlainText(QStringLiteral("cats run"));
     SetCaret(popup.Memo1, 6);
-    QTest::keyClick(popup.Memo1, Qt::Key_Return);
+    QTest::keyClick(popup.Memo1, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(popup.Edit1->text(), QStringLiteral("run"));
     QCOMPARE(ToSystemText(popup.Memo1->toPlainText()), std::string("run\r\n走る\r\n\r\n"));
+    SetCaret(popup.Memo1, 1);
+    QTest::keyClick(popup.Memo1, Qt::Key_Return);
+    QCOMPARE(ToSystemText(popup.Memo1->toPlainText()), std::string("r\r\nun\r\n走る\r\n\r\n"));
 }
 
 void KeyboardTest::tooltipsNameTheKeys() {
@@ -221,10 +241,10 @@ void KeyboardTest::tooltipsNameTheKeys() {
         QWidget* control;
         const char* key;
     };
-    const Case cases[] = {{Form().Button1, "Ctrl+O"},      {Form().Button4, "Ctrl++"},
-                          {Form().Button3, "Ctrl+-"},      {Form().Button5, "PgUp"},
-                          {Form().Button6, "PgDown"},      {program->form2->Button1, "Esc"},
-                          {program->form2->Edit1, "Enter"}};
+    const Case cases[] = {{Form().Button1, "Ctrl+O"},       {Form().Button4, "Ctrl++"},
+                          {Form().Button3, "Ctrl+-"},       {Form().Button5, "PgUp"},
+                          {Form().Button6, "PgDown"},       {program->form2->Button1, "Esc"},
+                          {program->form2->Edit1, "Enter"}, {program->form2->Edit1, "Ctrl+Return"}};
     for (const auto& c : cases)
         QVERIFY2(c.control->toolTip().contains(QString::fromLatin1(c.key)),
                  qPrintable(c.control->objectName() + ": " + c.control->toolTip()));

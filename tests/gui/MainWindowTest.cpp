@@ -20,7 +20,6 @@ class MainWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void init() { gui::RecordMessageBoxes(); }
-    void initTestCase() { InstallCursorHooks(); }
 
     void controlsHaveTheirDesignedNamesPlacesAndCaptions();
     void editionsDifferOnlyInTheVoiceControls();

@@ -167,7 +167,12 @@ void PopupPlaceTest::aKeptPlaceIsClampedToTheWorkArea() {
     };
     const Case cases[] = {
         {"5000\r\n-300\r\n297\r\n214\r\n", {right - 297, work.top(), 297, 214}},
-        {"-20\n10\n99999\n99999\n", {work.left(), work.top(), work.width(), work.height()}},
+        // Never the whole screen: the work area less the margin at the most.
+        {"-20\n10\n99999\n99999\n",
+         {work.left(), 10, work.width() - kPopupScreenMargin, work.height() - kPopupScreenMargin}},
+        {"-2147483648\r\n-2147483648\r\n2147483647\r\n2147483647\r\n",
+         {work.left(), work.top(), work.width() - kPopupScreenMargin,
+          work.height() - kPopupScreenMargin}},
         {"10\r\n20\r\n5\r\n5\r\n", {10, 20, kPopupMinimumWidth, kPopupMinimumHeight}},
         {"12\r\n", {12, 178, 297, 214}},
         {"x\r\n1e3\r\n 300\r\n400.5\r\n", {343, 178, 297, 214}},

@@ -10,21 +10,18 @@
 using namespace yomitor::app;
 
 namespace {
-// Counts the cursor calls plain code and the windows make, passing them on.
-struct CursorLog {
+// Counts the cursor calls plain code and the windows make, passing them on
+// to the screen.
+struct CursorLog : yomitor::files::BusyCursor {
     int shows = 0;
     int restores = 0;
-    void Install() {
-        InstallCursorHooks();
-        yomitor::files::SetCursorHooks({[this] {
-                                            ++shows;
-                                            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                                        },
-                                        [this] {
-                                            ++restores;
-                                            while (QGuiApplication::overrideCursor())
-                                                QGuiApplication::restoreOverrideCursor();
-                                        }});
+    void ShowHourglass() override {
+        ++shows;
+        ScreenCursor().ShowHourglass();
+    }
+    void RestoreDefault() override {
+        ++restores;
+        ScreenCursor().RestoreDefault();
     }
 };
 
@@ -45,9 +42,9 @@ class PopupTest : public QObject {
   private slots:
     void init() {
         gui::RecordMessageBoxes();
-        cursor = {};
-        cursor.Install();
+        cursor.shows = cursor.restores = 0;
         program = std::make_unique<gui::Program>();
+        program->cursor = &cursor;
         yomitor::support::MakeDictionary(program->dir / "qmtDICEJ",
                                          {{"cat", std::string("  ねこ\r\n猫  ")},
                                           {"cat", std::string("キャット")},
@@ -59,12 +56,7 @@ class PopupTest : public QObject {
         program->ShowActive();
         program->form1->Memo1->setPlainText(QStringLiteral("A cat, running... zzzq broken"));
     }
-    void cleanup() {
-        program.reset();
-        // The log's hooks point into this test object, which the next test
-        // program outlives: the window layer's own hooks go back in.
-        InstallCursorHooks();
-    }
+    void cleanup() { program.reset(); }
 
     void clickOnAWordShowsThePopupWithItsEntries();
     void historyButtonsFollowCheckBox4();

@@ -6,6 +6,7 @@
 #include "GuiFixtures.h"
 #include "app/MemoText.h"
 #include "files/Hourglass.h"
+#include "history/WordBook.h"
 #include "tests/support/Dictionaries.h"
 
 using namespace yomitor::app;
@@ -37,7 +38,6 @@ class PopupWordFieldTest : public QObject {
   private slots:
     void init() {
         gui::RecordMessageBoxes();
-        InstallCursorHooks();
         program = std::make_unique<gui::Program>();
         yomitor::support::MakeDictionary(
             program->dir / "qmtDICEJ", {{"cat", std::string("猫")}, {"run", std::string("走る")}});
@@ -58,6 +58,7 @@ class PopupWordFieldTest : public QObject {
     void enterOnAnUnknownWordShowsNoDataAndKeepsTheEntryOnView();
     void xRemovesTheEntryOnViewNotTheTypedWord();
     void turningHistoryOnStoresTheEntryOnViewNotTheTypedWord();
+    void aTypedWordIsStoredWithNoSentence();
 
   private:
     TForm2& Popup() { return *program->form2; }
@@ -145,6 +146,28 @@ void PopupWordFieldTest::turningHistoryOnStoresTheEntryOnViewNotTheTypedWord() {
     QCOMPARE(Popup().Edit1->text(), QStringLiteral("shown"));
     QCOMPARE(PopupText(Popup()), std::string("shown\r\nentry\r\n\r\n"));
     QCOMPARE(WalkHistory(Popup()), (QStringList{"shown", "cat"}));
+}
+
+// A word typed into the field was met nowhere: it is stored without a
+// sentence or a document, whatever the popup's memo showed and wherever
+// its caret stood.
+void PopupWordFieldTest::aTypedWordIsStoredWithNoSentence() {
+    QTextCursor cursor = Popup().Memo1->textCursor();
+    cursor.setPosition(1);  // inside the headword line "cat"
+    Popup().Memo1->setTextCursor(cursor);
+    for (const QString& typed : {QStringLiteral("run"), QStringLiteral("cat")}) {
+        Type(Popup().Edit1, typed);
+        QTest::keyClick(Popup().Edit1, Qt::Key_Return);
+        QCOMPARE(Popup().Edit1->text(), typed);
+    }
+    const auto entries = yomitor::history::ReadWordBook(program->dir.Path());
+    QCOMPARE(entries.size(), size_t(2));
+    QCOMPARE(entries[0].word, std::string("run"));
+    QCOMPARE(entries[1].word, std::string("cat"));  // stored again, now as typed
+    for (const auto& entry : entries) {
+        QCOMPARE(entry.sentence, std::string());
+        QCOMPARE(entry.document, std::string());
+    }
 }
 
 int RunPopupWordFieldTest(int argc, char** argv) {

@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     const bool noSpeech = argc > 2 && std::strcmp(argv[2], "--no-speech") == 0;
     yomitor::voice::MakeSpeechEngineFailForTests(noSpeech);
     yomitor::voice::UseSpeechSinkForTests({{}, 0});
-    yomitor::app::InstallCursorHooks();
     std::string folder = argv[1];
     if (folder.back() != '/') folder += '/';
     yomitor::app::TForm1 form1(folder);

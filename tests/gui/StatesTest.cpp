@@ -52,7 +52,6 @@ class StatesTest : public QObject {
   private slots:
     void init() {
         gui::RecordMessageBoxes();
-        InstallCursorHooks();
 #ifdef YOMITOR_VOICE
         yomitor::voice::MakeSpeechEngineFailForTests(false);
         yomitor::voice::UseSpeechSinkForTests({{}, 0});
@@ -131,18 +130,18 @@ void StatesTest::rebuildShowsItsProgressAndThenOneLine() {
     QStringList steps;
     for (const Sight& sight : seen)
         if (steps.isEmpty() || steps.back() != sight.step) steps << sight.step;
-    QVERIFY2(steps.contains(QStringLiteral("English-English (qmtDICEE): 4,096 rows")),
+    QVERIFY2(steps.contains(QStringLiteral("英英辞典 (qmtDICEE): 4,096 件")),
              qPrintable(steps.join(" | ")));
-    QVERIFY(steps.contains(QStringLiteral("English-English (qmtDICEE): 10,000 rows")));
-    QCOMPARE(steps.back(), QStringLiteral("English-Japanese (qmtDICEJ): 2 rows"));
-    QVERIFY(steps.indexOf(QStringLiteral("English-English (qmtDICEE): 10,000 rows")) <
-            steps.indexOf(QStringLiteral("English-Japanese (qmtDICEJ): 2 rows")));
+    QVERIFY(steps.contains(QStringLiteral("英英辞典 (qmtDICEE): 10,000 件")));
+    QCOMPARE(steps.back(), QStringLiteral("英和辞典 (qmtDICEJ): 2 件"));
+    QVERIFY(steps.indexOf(QStringLiteral("英英辞典 (qmtDICEE): 10,000 件")) <
+            steps.indexOf(QStringLiteral("英和辞典 (qmtDICEJ): 2 件")));
 
     // At the end: the one line, the bar full, the cursor back, the box closable.
     QDialog* dialog = FindDialog(form);
     QVERIFY(dialog && dialog->isVisible());
     const Sight end = Look(*dialog);
-    QCOMPARE(end.step, QStringLiteral("English-Japanese 2 rows, English-English 10,000 rows"));
+    QCOMPARE(end.step, QStringLiteral("英和辞典 2 件、英英辞典 10,000 件"));
     QCOMPARE(end.bar, 1000);
     QVERIFY(end.closable);
     QVERIFY(!HourglassShown());
@@ -155,10 +154,9 @@ void StatesTest::rebuildShowsItsProgressAndThenOneLine() {
     std::filesystem::remove_all(program->dir / "qmtDICDATA");
     form.Button7->click();
     QCOMPARE(Look(*FindDialog(form)).step,
-             QStringLiteral("English-Japanese 2 rows, kept as it was (no source "
-                            "qmtDICDATA/qmtDICEJ.txt: the dictionary is kept as it was), "
-                            "English-English 10,000 rows, kept as it was (no source "
-                            "qmtDICDATA/qmtDICEE.txt: the dictionary is kept as it was)"));
+             QStringLiteral(
+                 "英和辞典 2 件、元のまま (元データ qmtDICDATA/qmtDICEJ.txt がありません)、"
+                 "英英辞典 10,000 件、元のまま (元データ qmtDICDATA/qmtDICEE.txt がありません)"));
 }
 
 void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
@@ -172,7 +170,7 @@ void StatesTest::rebuildEndedByAnErrorLeavesOnlyTheStandardReport() {
     QTimer spoil;
     QObject::connect(&spoil, &QTimer::timeout, [&] {
         QDialog* dialog = FindDialog(form);
-        if (dialog && Look(*dialog).step.startsWith(QStringLiteral("English-English")))
+        if (dialog && Look(*dialog).step.startsWith(QStringLiteral("英英辞典")))
             program->dir.Write("qmtDICEJ.rebuilding", std::string(4096, 'x'));
     });
     spoil.start(0);

@@ -26,6 +26,7 @@ class HistoryNavigation : public ::testing::Test {
   protected:
     TempFolder dir;
     FakeWindow window;
+    CursorCounter cursor;  // what the walks show the hourglass with
     std::string AppDir() const { return dir.Path(); }
 
     // Stores first, second, third, in that order, and shows the popup.
@@ -40,7 +41,7 @@ class HistoryNavigation : public ::testing::Test {
     }
     // Walks from the popup's word and shows what the walk gives.
     std::optional<HistoryEntryShown> Navigate(HistoryMove move) {
-        const auto shown = NavigateHistory(AppDir(), window.word, move);
+        const auto shown = NavigateHistory(AppDir(), window.word, move, cursor);
         if (shown) {
             window.word = shown->word;
             window.text = shown->result;
@@ -115,7 +116,7 @@ TEST_F(HistoryNavigation, EmptyWordAfterLastRemovalMakesButtonsInert) {
     // A row stored behind the popup's back must not come up either.
     AddToHistory(window, AppDir(), "later", "later result");
     window.text = "kept";
-    CursorCounter cursor;
+    cursor.Reset();
     for (HistoryMove move :
          {HistoryMove::ShowOlder, HistoryMove::ShowNewer, HistoryMove::RemoveEntry}) {
         EXPECT_FALSE(Navigate(move).has_value());
@@ -160,7 +161,7 @@ TEST_F(HistoryNavigation, NewestShowsTheNewestEntryFromAnyWord) {
     for (const char* start : {"", "first", "typed"}) {
         SCOPED_TRACE(start);
         Show(start);
-        CursorCounter cursor;
+        cursor.Reset();
         EXPECT_EQ(Navigate(HistoryMove::ShowNewest),
                   (HistoryEntryShown{"third", "third result", true}));
         EXPECT_EQ(cursor.shown, 1);
@@ -176,7 +177,7 @@ TEST_F(HistoryNavigation, NewestOfAnEmptyTableIsTheEmptyEntry) {
 }
 
 TEST_F(HistoryNavigation, NothingHappensWithoutHistoryFile) {
-    CursorCounter cursor;
+    cursor.Reset();
     for (HistoryMove move : {HistoryMove::RemoveEntry, HistoryMove::ShowNewest,
                              HistoryMove::ShowOlder, HistoryMove::ShowNewer}) {
         Show("word");
@@ -202,7 +203,7 @@ TEST_F(HistoryNavigation, UnusableFileLeavesPopupAsItWas) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         WriteBytes(HistoryPath(AppDir()), c.bytes);
-        CursorCounter cursor;
+        cursor.Reset();
         for (HistoryMove move : {HistoryMove::ShowOlder, HistoryMove::ShowNewest}) {
             Show("word");
             EXPECT_FALSE(Navigate(move).has_value());
@@ -238,7 +239,7 @@ TEST_F(HistoryNavigation, NullFieldsShowAsEmptyText) {
 
 TEST_F(HistoryNavigation, CursorIsRestoredOnEveryPathThatSetsIt) {
     StoreThree();
-    CursorCounter cursor;
+    cursor.Reset();
     Show("second");
     Navigate(HistoryMove::ShowOlder);
     Show("missing");

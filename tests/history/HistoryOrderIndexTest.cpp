@@ -90,7 +90,7 @@ class HistoryOrderIndexTest : public ::testing::TestWithParam<bool> {
         return words;
     }
     std::string Navigate(const TempFolder& dir, const std::string& word, HistoryMove move) {
-        return Shown(NavigateHistory(dir.Path(), word, move));
+        return Shown(NavigateHistory(dir.Path(), word, move, files::NoBusyCursor()));
     }
     TempFolder indexed, plain;
 };

@@ -1,5 +1,5 @@
 // Shared pieces of the history tests: a fake of the windows that records
-// what the history does to them, cursor counting, and direct reads of the
+// what the history does to them, a counting cursor, and direct reads of the
 // history table.
 #pragma once
 
@@ -39,23 +39,20 @@ class FakeWindow : public HistoryWindow {
 // A walk from the fake popup's word: what the walk shows replaces both
 // fields; a walk that does nothing leaves them as they were.
 inline void Walk(FakeWindow& window, const std::string& appDir, HistoryMove move) {
-    if (const auto shown = NavigateHistory(appDir, window.word, move)) {
+    if (const auto shown = NavigateHistory(appDir, window.word, move, files::NoBusyCursor())) {
         window.word = shown->word;
         window.text = shown->result;
     }
 }
 
-// Counts the hourglass calls of plain code for the life of the object.
-class CursorCounter {
+// A cursor that counts the hourglass calls made on it.
+class CursorCounter : public files::BusyCursor {
   public:
     int shown = 0;
     int restored = 0;
-    CursorCounter() {
-        files::SetCursorHooks({[this] { ++shown; }, [this] { ++restored; }});
-    }
-    ~CursorCounter() { files::SetCursorHooks({}); }
-    CursorCounter(const CursorCounter&) = delete;
-    CursorCounter& operator=(const CursorCounter&) = delete;
+    void ShowHourglass() override { ++shown; }
+    void RestoreDefault() override { ++restored; }
+    void Reset() { shown = restored = 0; }
 };
 
 struct Row {

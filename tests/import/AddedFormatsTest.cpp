@@ -11,7 +11,6 @@
 #include "FakeWindow.h"
 #include "LibreOfficeMaker.h"
 #include "files/CodePage.h"
-#include "files/Hourglass.h"
 #include "import/AddedFormats.h"
 #include "import/ChildProcess.h"
 #include "import/ChildWait.h"
@@ -69,9 +68,7 @@ class ImportAdded : public ::testing::Test {
         files::SetSystemCodePage("UTF-8");
         appDir = root.Path() + "program/";
         fs::create_directories(appDir);
-        files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
     }
-    void TearDown() override { files::SetCursorHooks({}); }
 
     // A copy of a made document under a name of the test's choice.
     std::string Copy(const std::string& kind, const std::string& name) {
@@ -107,7 +104,7 @@ class ImportAdded : public ::testing::Test {
         EXPECT_EQ(window.caption, "Form1") << path;
         EXPECT_EQ(ReadBytes(appDir + "INIDIR.txt"), "/before") << path;
         EXPECT_FALSE(fs::exists(appDir + "tmp00.txt")) << path;
-        EXPECT_EQ(hourglassShown, cursorRestored) << path;
+        EXPECT_EQ(window.hourglassShown, window.cursorRestored) << path;
     }
 
     static TempFolder* makers;
@@ -115,8 +112,6 @@ class ImportAdded : public ::testing::Test {
     TempFolder root;
     DocumentOptions options;
     std::string appDir;
-    int hourglassShown = 0;
-    int cursorRestored = 0;
 };
 
 TempFolder* ImportAdded::makers = nullptr;

@@ -13,7 +13,6 @@
 #include "FakeWindow.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
-#include "files/Hourglass.h"
 #include "files/PathParts.h"
 #include "import/DocumentOpening.h"
 #include "import/OfficeApplication.h"
@@ -58,14 +57,12 @@ class ImportOpen : public ::testing::Test {
         options.office.executable = root.Path() + "no-such-soffice";
         options.office.timeLimit = std::chrono::seconds(60);
         options.office.trace = [this](const std::string& call) { calls.push_back(call); };
-        files::SetCursorHooks({[this] { ++hourglassShown; }, [this] { ++cursorRestored; }});
     }
     void TearDown() override {
         if (savedTmpDir)
             ::setenv("TMPDIR", savedTmpDir->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
-        files::SetCursorHooks({});
     }
 
     std::optional<std::string> savedTmpDir;
@@ -97,8 +94,6 @@ class ImportOpen : public ::testing::Test {
     DocumentOptions options;
     std::string appDir, docs, tmp;
     std::vector<std::string> calls;
-    int hourglassShown = 0;
-    int cursorRestored = 0;
 };
 
 TEST_F(ImportOpen, LoadInitialDirCases) {
@@ -151,7 +146,7 @@ TEST_F(ImportOpen, CancelChangesNothingButMovesTheFocus) {
     EXPECT_EQ(window.caption, "Form1");
     EXPECT_EQ(Ini(), docs);
     EXPECT_EQ(window.focusMoves, 1);
-    EXPECT_EQ(hourglassShown, 0);
+    EXPECT_EQ(window.hourglassShown, 0);
     EXPECT_TRUE(ScratchExists());  // only an open removes it
 }
 
@@ -164,8 +159,8 @@ TEST_F(ImportOpen, PlainTextOpenRecordsFolderCaptionAndRemovesScratch) {
     EXPECT_EQ(Ini(), docs);  // exact bytes: no trailing delimiter, no line end
     EXPECT_FALSE(ScratchExists());
     EXPECT_EQ(window.focusMoves, 1);
-    EXPECT_EQ(hourglassShown, 1);
-    EXPECT_EQ(cursorRestored, 1);
+    EXPECT_EQ(window.hourglassShown, 1);
+    EXPECT_EQ(window.cursorRestored, 1);
     // The next dialog starts in the document's folder.
     window.answer = std::nullopt;
     OpenDocument(window, appDir, options);
@@ -221,7 +216,7 @@ TEST_F(ImportOpen, MissingLibreOfficeEmptiesCaptionAndKeepsMemoAndFolder) {
     EXPECT_EQ(window.memo, "previous text");
     EXPECT_EQ(window.memoWrites, 0);
     EXPECT_EQ(Ini(), ProgramFolder());
-    EXPECT_EQ(cursorRestored, 1);
+    EXPECT_EQ(window.cursorRestored, 1);
     EXPECT_EQ(window.focusMoves, 1);
 }
 

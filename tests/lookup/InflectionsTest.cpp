@@ -193,7 +193,7 @@ TEST_F(LookupInflectionsTest, TruncationAndPrefixFallbacks) {
 }
 
 TEST_F(LookupInflectionsTest, IdiomStatementOfTwelvePieces) {
-    EXPECT_EQ(IdiomStatement("take"),
+    EXPECT_EQ(storage::StatementText({storage::HeadwordQueryKind::Idioms, "take"}),
               "SELECT TOP 10 tbl00.fld1, tbl00.fld2 FROM tbl00 LEFT JOIN ("
               "SELECT tbl00.fld1, tbl00.fld2 FROM tbl00 WHERE tbl00.fld1=\"take\""
               ") AS Q0 ON tbl00.fld1 = Q0.fld1 "

@@ -95,10 +95,5 @@ TEST_F(LookupReuseTest, IdiomsThroughTheWordIndexAreTheStatementsOwn) {
     EXPECT_EQ(LookUp("take", true), indexed);
 }
 
-TEST(LookupIdiomStatement, IsTheOneTheWordIndexAnswers) {
-    for (const char* word : {"take", "give", "z", "abcdefghijklmnopqrstuvwxyz"})
-        EXPECT_EQ(storage::IdiomStatementWord(IdiomStatement(word)), word);
-}
-
 }  // namespace
 }  // namespace yomitor::lookup

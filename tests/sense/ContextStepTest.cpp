@@ -33,14 +33,25 @@ class SenseContextStep : public ::testing::Test {
                                  {"Starbucks", "[pn]\r\nスターバックス"},
                                  {"behave", "[v]\r\n振る舞う"},
                                  {"@Starbuck", "[pn]\r\nスターバック (人名)"},
-                                 {"be", "[v]\r\nある"}});
-        support::MakeDictionary(choice_.englishEnglishPath, {{"behalf", "n 1: as the agent of"},
-                                                             {"give up", "v 1: stop trying"}});
+                                 {"be", "[v]\r\nある"},
+                                 {"s", "[suffix]\r\n(regular plurals of nouns)"},
+                                 {"is", "is → be（三人称単数現在）\r\n[v]\r\nある"},
+                                 {"won", "won → win（過去形・過去分詞）\r\n[v]\r\n勝つ"},
+                                 {"will", "[aux]\r\n～だろう"},
+                                 {"gon", "[suffix]\r\n角形"},
+                                 {"go", "[v]\r\n行く"},
+                                 {"address", "[n]\r\n住所\r\n[v]\r\n宛てる"}});
+        support::MakeDictionary(choice_.englishEnglishPath,
+                                {{"behalf", "n 1: as the agent of"},
+                                 {"give up", "v 1: stop trying"},
+                                 {"addressed", "adj 1: marked with a destination"}});
     }
 
-    // What the popup shows for the word clicked in the sentence, tagged so.
+    // What the popup shows for the word clicked in the sentence, tagged so;
+    // the click at the word's first occurrence from `from` on.
     ContextResult Click(const std::string& sentence, const std::string& word,
-                        std::vector<TaggedWord> tags, bool englishEnglish = false) {
+                        std::vector<TaggedWord> tags, bool englishEnglish = false,
+                        size_t from = 0) {
         const FixedAnalysis analysis(std::move(tags));
         DictionaryChoice choice = choice_;
         choice.englishEnglish = englishEnglish;
@@ -48,7 +59,7 @@ class SenseContextStep : public ::testing::Test {
             word, choice.englishJapanesePath, choice.englishEnglishPath, englishEnglish, false);
         std::string lower = sentence;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const size_t at = lower.find(word);
+        const size_t at = lower.find(word, from);
         return ContextStep(analysis).Order(designed, word, ClickedSentence{sentence, at}, choice);
     }
 
@@ -114,6 +125,66 @@ TEST_F(SenseContextStep, ANameOrTheEnglishEnglishEntryBeforeANearWord) {
               {{"On", "ADP", "IN"}, {"behalf", "NOUN", "NN"}, {"of", "ADP", "IN"}});
     EXPECT_TRUE(behalf.text.starts_with("behalf\r\n（英英辞典）\r\nn 1: as the agent of\r\n\r\n"))
         << behalf.text;
+}
+
+TEST_F(SenseContextStep, ThePieceOfAContractionShowsTheWholeWordFirst) {
+    struct Case {
+        const char* sentence;
+        const char* word;  // what the click takes
+        size_t from;       // where the click is looked for
+        std::vector<TaggedWord> tags;
+        const char* first;  // the result's first lines
+    };
+    const Case cases[] = {
+        {"It's here.",
+         "s",
+         2,
+         {{"It", "PRON", "PRP"}, {"'s", "AUX", "VBZ"}, {"here", "ADV", "RB"}},
+         "is\r\nis → be（三人称単数現在）\r\n"},
+        {"I won't go.",
+         "won",
+         0,
+         {{"I", "PRON", "PRP"}, {"wo", "AUX", "MD"}, {"n't", "PART", "RB"}, {"go", "VERB", "VB"}},
+         "will\r\n[aux]\r\n"},
+        {"I'm gonna go.",
+         "gonna",
+         0,
+         {{"I", "PRON", "PRP"},
+          {"'m", "AUX", "VBP"},
+          {"gon", "VERB", "VBG"},
+          {"na", "PART", "TO"},
+          {"go", "VERB", "VB"}},
+         "go\r\n[v]\r\n行く\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        const ContextResult shown = Click(c.sentence, c.word, c.tags, false, c.from);
+        EXPECT_TRUE(shown.text.starts_with(c.first)) << c.sentence << "\n" << shown.text;
+        // The clicked letters' own entries follow.
+        EXPECT_NE(shown.text.find(std::string("\r\n\r\n") +
+                                  (std::string(c.word) == "gonna" ? "gon" : c.word) + "\r\n"),
+                  std::string::npos)
+            << shown.text;
+    }
+    // A possessive is no contraction: the clicked letters as they are.
+    const ContextResult possessive =
+        Click("John's car.", "s", {{"John", "PROPN", "NNP"}, {"'s", "PART", "POS"}}, false, 4);
+    EXPECT_TRUE(possessive.text.starts_with("s\r\n[suffix]")) << possessive.text;
+}
+
+TEST_F(SenseContextStep, ANearWordTheTagMakesTheBaseIsNoNearWord) {
+    // The rules reach "address" for "addressed" only as a near word; used
+    // as a participle it is the word's base, shown first without the
+    // English-English entry put before near words.
+    const std::vector<TaggedWord> tags = {
+        {"It", "PRON", "PRP"}, {"was", "AUX", "VBD"}, {"addressed", "VERB", "VBN"}};
+    const ContextResult shown = Click("It was addressed.", "addressed", tags);
+    EXPECT_TRUE(shown.text.starts_with("address\r\n[v]\r\n宛てる\r\n")) << shown.text;
+    EXPECT_EQ(shown.text.find("（英英辞典）"), std::string::npos) << shown.text;
+    // Tagged as an adjective it stays a near word.
+    const ContextResult adjective =
+        Click("It was addressed.", "addressed",
+              {{"It", "PRON", "PRP"}, {"was", "AUX", "VBD"}, {"addressed", "ADJ", "JJ"}});
+    EXPECT_TRUE(adjective.text.starts_with("addressed\r\n（英英辞典）\r\n")) << adjective.text;
 }
 
 TEST_F(SenseContextStep, AResultThatIsNoRunOfEntriesIsShownAsItIs) {

@@ -216,6 +216,22 @@ TEST(SenseOrder, MendsOfTheOrder) {
          Use(WordClass::Verb, "VBP"),
          {"are"},
          "are → be（現在形）"},
+        // An adverb compared irregularly: "better" of "well", not of "good"
+        // as the form row says, which stays first for the adjective.
+        {"better as an adverb",
+         Block("better", {"better → good（比較級）", "[adj]", "良い"}) +
+             Block("well", {"[adj]", "健康な", "[adv]", "上手に"}),
+         "better",
+         Use(WordClass::Adverb, "RBR"),
+         {"well", "better"},
+         "[adv]"},
+        {"better as an adjective",
+         Block("better", {"better → good（比較級）", "[adj]", "良い"}) +
+             Block("well", {"[adj]", "健康な", "[adv]", "上手に"}),
+         "better",
+         Use(WordClass::Adjective, "JJR"),
+         {"better"},
+         "better → good（比較級）"},
     };
     for (const Case& c : cases) {
         const std::vector<Entry> before = SplitResult(c.result);
@@ -234,6 +250,26 @@ TEST(SenseOrder, MendsOfTheOrder) {
     }
 }
 
+TEST(SenseOrder, TheBaseFormsTheResultLacksOrHolds) {
+    const std::vector<Entry> better =
+        SplitResult(Block("better", {"better → good（比較級）", "[adj]", "良い"}));
+    // The adverb's base is asked for; the adjective's is the form row's.
+    EXPECT_EQ(MissingBaseForms(better, "better", Use(WordClass::Adverb, "RBR")),
+              std::vector<std::string>{"well"});
+    EXPECT_TRUE(MissingBaseForms(better, "better", Use(WordClass::Adjective, "JJR")).empty());
+    EXPECT_EQ(IrregularAdverbBase("further"), "far");
+    EXPECT_EQ(IrregularAdverbBase("faster"), "");
+    // "addressed" finds "address" only as a near word; a sure participle
+    // makes it the word's base, an unsure tag or a base tag does not.
+    const std::vector<Entry> address =
+        SplitResult(Block("address", {"[n]", "住所", "[v]", "宛てる"}));
+    EXPECT_TRUE(HoldsBaseForm(address, "addressed", Use(WordClass::Verb, "VBN")));
+    EXPECT_FALSE(HoldsBaseForm(address, "addressed", Use(WordClass::Verb, "VBN", kSureUse / 2)));
+    EXPECT_FALSE(HoldsBaseForm(address, "addressed", Use(WordClass::Adjective, "JJ")));
+    EXPECT_FALSE(HoldsBaseForm(address, "addressed", std::nullopt));
+    EXPECT_FALSE(HoldsBaseForm(address, "dressed", Use(WordClass::Verb, "VBN")));
+}
+
 TEST(SenseOrder, TheBaseEntryIsShownOnceWhereItComesFirst) {
     // "carried": the form row holds carry's entry, and the suffix rule's
     // candidate finds it again.
@@ -247,6 +283,16 @@ TEST(SenseOrder, TheBaseEntryIsShownOnceWhereItComesFirst) {
         EXPECT_EQ(Headwords(ordered.entries), (std::vector<std::string>{"carried", "carried"}));
         EXPECT_TRUE(ordered.entries[0].formOf);
     }
+}
+
+TEST(SenseOrder, ABaseEntryThatOnlyStartsALineOfTheFormRowIsKept) {
+    // The form row's block holds "運ぶこと", not carry's own "運ぶ": carry's
+    // entry is not shown above and stays.
+    const std::string result =
+        Block("carried", {"carried → carry（過去形・過去分詞）", "[v]", "運ぶこと"}) +
+        Block("carry", {"[v]", "運ぶ"});
+    OrderedEntries ordered = OrderEntries(SplitResult(result), "carried", std::nullopt);
+    EXPECT_EQ(Headwords(ordered.entries), (std::vector<std::string>{"carried", "carry"}));
 }
 
 TEST(SenseOrder, ThePhrasesComeFirstWithTheirVerbSenses) {

@@ -117,6 +117,28 @@ TEST(TaggerTraining, ASecondStageLearnsFromFirstStageLabelsOfUnseenParts) {
     ExpectTagsItsOwnSentences(tagger, sentences);
 }
 
+TEST(TaggerTraining, TheShippedModelLearnsTheHeldOutSentencesAndKeepsTheirTemperature) {
+    const auto treebank = ParseConllu(SmallTreebank());
+    const std::vector<ConlluSentence> train(treebank.begin(), treebank.begin() + 3);
+    std::vector<ConlluSentence> heldOut{treebank[3]};
+    heldOut.push_back(ParseConllu(Word(1, "we", "PRON", "PRP") + Word(2, "zorbed", "VERB", "VBD") +
+                                  Word(3, ".", "PUNCT", "."))[0]);
+    TaggerModelData measured = TrainTaggerModel(train, SmallOptions(), {}, {});
+    measured.temperature = FitTemperature(Tagger(measured), heldOut);
+    const TaggerModelData shipped = RetrainWithHeldOut(measured, train, heldOut, SmallOptions());
+    EXPECT_EQ(shipped.temperature, measured.temperature);
+    const Tagger before(measured);
+    const Tagger after(shipped);
+    EXPECT_FALSE(before.KnowsForm("zorbed"));
+    EXPECT_TRUE(after.KnowsForm("zorbed"));
+    EXPECT_GT(shipped.labels.size(), measured.labels.size()) << "RP is met in the held-out part";
+    ExpectTagsItsOwnSentences(after, heldOut);
+    ExpectTagsItsOwnSentences(after, train);
+    // Made again, the same bytes.
+    EXPECT_EQ(FormatTaggerModel(RetrainWithHeldOut(measured, train, heldOut, SmallOptions())),
+              FormatTaggerModel(shipped));
+}
+
 TEST(TaggerTraining, RefusesSentencesWithNothingToLearn) {
     const auto sentences = ParseConllu(Word(1, "a", "NOTATAG", "DT") + Word(2, "b", "DET", "_"));
     EXPECT_THROW(TrainTaggerModel(sentences, SmallOptions(), {}, {}), ComponentError);

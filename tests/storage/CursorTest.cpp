@@ -12,7 +12,6 @@
 #include "files/ComponentError.h"
 #include "storage/Database.h"
 #include "storage/Dialect.h"
-#include "tests/support/IdiomStatement.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
@@ -184,7 +183,7 @@ TEST_F(CursorTest, IdiomStatementStopsAtTenAndItsTies) {
     rows.push_back({"Take J", "e2", "d", "1"});
     rows.push_back({"mistake", "e", "d", "1"});
     Table(rows);
-    const std::string statement = support::IdiomStatementText("take");
+    const std::string statement = StatementText({HeadwordQueryKind::Idioms, "take"});
     ASSERT_TRUE(TranslateStatement(statement).topWalk);
     const Rows got = ReadAll(connection, statement, {"fld1", "fld2"}, adOpenForwardOnly);
     EXPECT_EQ(got, Ranked(connection, statement, 2));

@@ -11,7 +11,6 @@
 #include "storage/Database.h"
 #include "storage/Dialect.h"
 #include "tests/support/CodePageScope.h"
-#include "tests/support/IdiomStatement.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
@@ -198,7 +197,7 @@ TEST_F(DatabaseTest, TextComparisonIgnoresCaseAndLikeWildcardsAreOnlyPercent) {
 TEST_F(DatabaseTest, IdiomStatementListsMultiWordHeadwordsButNotTheWordItself) {
     Dictionary({"take", "Take", "take off", "give and take", "take it easy", "retake", "take-off",
                 "overtake it", "mistake"});
-    const std::string statement = support::IdiomStatementText("take");
+    const std::string statement = StatementText({HeadwordQueryKind::Idioms, "take"});
     EXPECT_EQ(Column(connection, statement, "fld1"),
               (std::vector<std::string>{"give and take", "take it easy", "take off"}));
     EXPECT_EQ(Column(connection, statement, "fld2"),

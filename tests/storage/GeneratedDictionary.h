@@ -6,6 +6,8 @@
 // ties, and Null values.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <random>
 #include <string>
@@ -58,11 +60,9 @@ inline std::vector<support::DictionaryRow> GenerateRows(size_t count, unsigned s
     return rows;
 }
 
-// Every row a forward-only recordset gives for the statement, fld1 and
-// fld2 by name, Null told apart from the empty text.
-inline std::vector<std::string> RowsOf(Connection& c, const std::string& statement) {
-    Recordset rs;
-    rs.Open(statement, c);
+// Every row of an open forward-only recordset, fld1 and fld2 by name, Null
+// told apart from the empty text; closes it.
+inline std::vector<std::string> RowsOfOpen(Recordset& rs) {
     std::vector<std::string> out;
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string row;
@@ -75,5 +75,46 @@ inline std::vector<std::string> RowsOf(Connection& c, const std::string& stateme
     rs.Close();
     return out;
 }
+
+// The rows of the statement, run as it stands (by its translation).
+inline std::vector<std::string> RowsOf(Connection& c, const std::string& statement) {
+    Recordset rs;
+    rs.Open(statement, c);
+    return RowsOfOpen(rs);
+}
+
+// The rows of the query, answered by the typed path.
+inline std::vector<std::string> RowsOf(Connection& c, const HeadwordQuery& query) {
+    Recordset rs;
+    rs.Open(query, c);
+    return RowsOfOpen(rs);
+}
+
+// The SQL texts of the statements SQLite ran on a handle: which way a
+// question was answered.
+class StatementTrace {
+  public:
+    explicit StatementTrace(sqlite3* db) : db_(db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementTrace::Record, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+    bool Ran(const std::string& part) const {
+        for (const std::string& sql : texts_)
+            if (sql.find(part) != std::string::npos) return true;
+        return false;
+    }
+    void Clear() { texts_.clear(); }
+
+  private:
+    static int Record(unsigned, void* self, void* statement, void*) {
+        static_cast<StatementTrace*>(self)->texts_.push_back(
+            sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    }
+    sqlite3* db_;
+    std::vector<std::string> texts_;
+};
 
 }  // namespace yomitor::storage::testing

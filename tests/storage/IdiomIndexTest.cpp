@@ -1,6 +1,6 @@
-// Tests of the word index behind the idiom statement: on generated
+// Tests of the word index behind the idiom query: on generated
 // dictionaries every word gets from the index exactly the rows the
-// statement itself returns, an index the rows or the schema have moved away
+// designed statement itself returns, an index the rows or the schema have moved away
 // from is not used, and the rebuild makes one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,16 +15,15 @@
 #include "storage/IdiomIndex.h"
 #include "storage/StatementCache.h"
 #include "tests/storage/GeneratedDictionary.h"
-#include "tests/support/IdiomStatement.h"
 #include "tests/support/TempFolder.h"
 
 namespace yomitor::storage {
 namespace {
 
-using support::IdiomStatementText;
 using support::TempFolder;
 using testing::GeneratedWords;
 using testing::RowsOf;
+using testing::StatementTrace;
 
 // The words asked: every word of the generated headwords, words that occur
 // only inside others or joined by punctuation, and words that never occur.
@@ -35,28 +34,7 @@ std::vector<std::string> AskedWords() {
     return words;
 }
 
-// The SQL texts of the statements SQLite ran on a handle.
-class StatementTrace {
-  public:
-    explicit StatementTrace(sqlite3* db) : db_(db) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementTrace::Record, this);
-    }
-    ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    bool Ran(const std::string& part) const {
-        for (const std::string& sql : texts_)
-            if (sql.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-  private:
-    static int Record(unsigned, void* self, void* statement, void*) {
-        static_cast<StatementTrace*>(self)->texts_.push_back(
-            sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        return 0;
-    }
-    sqlite3* db_;
-    std::vector<std::string> texts_;
-};
+HeadwordQuery Idioms(const std::string& word) { return {HeadwordQueryKind::Idioms, word}; }
 
 // Two files made from the same rows: one with the word index, one without.
 class IdiomIndexTest : public ::testing::Test {
@@ -80,8 +58,8 @@ class IdiomIndexTest : public ::testing::Test {
         plain.Open(ConnectionString(Plain()));
         size_t answered = 0;
         for (const std::string& word : AskedWords()) {
-            const std::string statement = IdiomStatementText(word);
-            EXPECT_EQ(RowsOf(indexed, statement), RowsOf(plain, statement)) << word;
+            EXPECT_EQ(RowsOf(indexed, Idioms(word)), RowsOf(plain, StatementText(Idioms(word))))
+                << word;
             answered += ReadIdiomRows(indexed.Handle(), indexed.Statements(), word).has_value();
         }
         return answered;
@@ -98,9 +76,8 @@ TEST_F(IdiomIndexTest, EveryWordGetsTheStatementsRowsInItsOrder) {
     StatementTrace trace(indexed.Handle());
     size_t withTies = 0, withNull = 0;
     for (const std::string& word : AskedWords()) {
-        const std::string statement = IdiomStatementText(word);
-        const std::vector<std::string> expected = RowsOf(plain, statement);
-        EXPECT_EQ(RowsOf(indexed, statement), expected) << word;
+        const std::vector<std::string> expected = RowsOf(plain, StatementText(Idioms(word)));
+        EXPECT_EQ(RowsOf(indexed, Idioms(word)), expected) << word;
         withTies += expected.size() > 10;
         for (const std::string& row : expected) withNull += row.ends_with("<null>");
     }
@@ -189,34 +166,23 @@ TEST_F(IdiomIndexTest, TheRebuildMakesTheIndex) {
     EXPECT_TRUE(ReadIdiomRows(ee.Handle(), ee.Statements(), "take").has_value());
 }
 
-TEST(IdiomStatementWordTest, OnlyTheStatementItselfIsRecognised) {
-    EXPECT_EQ(IdiomStatementWord(IdiomStatementText("take")), "take");
-    EXPECT_EQ(IdiomStatementWord(IdiomStatementText("z")), "z");
-    const std::string statement = IdiomStatementText("take");
-    struct Case {
-        const char* what;
-        std::string text;
-    };
-    const Case kCases[] = {
-        {"a capital in the word", IdiomStatementText("Take")},
-        {"a quote in the word", IdiomStatementText("ta\"ke")},
-        {"no word", IdiomStatementText("")},
-        {"another word in one pattern",
-         [] {
-             std::string s = IdiomStatementText("take");
-             s.replace(s.find("% take %"), 8, "% make %");
-             return s;
-         }()},
-        {"TOP 11",
-         [] {
-             std::string s = IdiomStatementText("take");
-             s.replace(s.find("TOP 10"), 6, "TOP 11");
-             return s;
-         }()},
-        {"one more space", statement + " "},
-        {"cut short", statement.substr(0, statement.size() - 1)},
-    };
-    for (const Case& c : kCases) EXPECT_FALSE(IdiomStatementWord(c.text).has_value()) << c.what;
+// The idiom statement sent as text is the statement as it stands: only the
+// query reaches the index. A file without the index answers the query by
+// the statement.
+TEST_F(IdiomIndexTest, OnlyTheQueryReachesTheIndex) {
+    Make(300, 3);
+    Connection indexed, plain;
+    indexed.Open(ConnectionString(Indexed()));
+    plain.Open(ConnectionString(Plain()));
+    StatementTrace trace(indexed.Handle());
+    const std::vector<std::string> expected = RowsOf(indexed, StatementText(Idioms("take")));
+    EXPECT_TRUE(trace.Ran("LIKE"));
+    trace.Clear();
+    EXPECT_EQ(RowsOf(indexed, Idioms("take")), expected);
+    EXPECT_FALSE(trace.Ran("LIKE"));
+    StatementTrace plainTrace(plain.Handle());
+    EXPECT_EQ(RowsOf(plain, Idioms("take")), expected);
+    EXPECT_TRUE(plainTrace.Ran("LIKE"));
 }
 
 }  // namespace

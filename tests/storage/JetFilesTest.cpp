@@ -57,12 +57,11 @@ long long Fingerprint(const std::string& path) {
     return static_cast<long long>((hash % 1000000007ULL) * 100000ULL) + rows;
 }
 
-struct CursorCount {
+// A cursor that counts the hourglass calls made on it.
+struct CursorCount : files::BusyCursor {
     int shown = 0, restored = 0;
-    CursorCount() {
-        files::SetCursorHooks({[this] { ++shown; }, [this] { ++restored; }});
-    }
-    ~CursorCount() { files::SetCursorHooks({}); }
+    void ShowHourglass() override { ++shown; }
+    void RestoreDefault() override { ++restored; }
 };
 
 TEST(CreateJetFileTest, ReplacesAFileWithAnEmptyDatabase) {
@@ -136,7 +135,7 @@ TEST(CompactJetFileTest, ReplacesTheFileByItsCompactedCopy) {
     const auto sizeBefore = fs::file_size(folder / "shdic");
     folder.Write("shdic000", "leftover of an earlier run");
     CursorCount cursor;
-    EXPECT_TRUE(CompactJetFile(folder / "shdic", folder / "shdic000"));
+    EXPECT_TRUE(CompactJetFile(folder / "shdic", folder / "shdic000", cursor));
     EXPECT_EQ(Fingerprint(folder / "shdic"), before);
     EXPECT_LT(fs::file_size(folder / "shdic"), sizeBefore);
     EXPECT_FALSE(fs::exists(folder / "shdic000"));
@@ -153,11 +152,11 @@ TEST(CompactJetFileTest, FailuresLeaveTheFileUnchanged) {
     CursorCount cursor;
     // No database: false, and the scratch file stays.
     folder.Write("scratch", "keep");
-    EXPECT_FALSE(CompactJetFile(folder / "missing", folder / "scratch"));
+    EXPECT_FALSE(CompactJetFile(folder / "missing", folder / "scratch", cursor));
     EXPECT_EQ(folder.Read("scratch"), "keep");
     // Not a database: false, unchanged, and the cursor is back.
     folder.Write("notdb", "plain text");
-    EXPECT_FALSE(CompactJetFile(folder / "notdb", folder / "scratch2"));
+    EXPECT_FALSE(CompactJetFile(folder / "notdb", folder / "scratch2", cursor));
     EXPECT_EQ(folder.Read("notdb"), "plain text");
     EXPECT_FALSE(fs::exists(folder / "scratch2"));
     EXPECT_EQ(cursor.shown, cursor.restored);

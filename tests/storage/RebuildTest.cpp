@@ -11,7 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "files/Hourglass.h"
 #include "storage/DictionaryRebuild.h"
 #include "storage/JetFiles.h"
 #include "tests/support/TempFolder.h"
@@ -159,15 +158,6 @@ TEST_F(RebuildTest, FillStatementNamesTheSourceFolder) {
     // A quote in the folder cannot end the literal.
     EXPECT_NE(DictionaryFillStatement("/a\"b/", "x").find("\"/a\"\"b/qmtDICDATA\""),
               std::string::npos);
-}
-
-TEST_F(RebuildTest, TheHourglassCoversTheRebuild) {
-    int shown = 0, restored = 0;
-    files::SetCursorHooks({[&] { ++shown; }, [&] { ++restored; }});
-    RebuildDictionaries(app.Path());
-    files::SetCursorHooks({});
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(restored, 1);
 }
 
 // Records what a rebuild tells its observer.

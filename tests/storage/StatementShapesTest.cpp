@@ -1,11 +1,12 @@
-// Tests of the entry queries answered by their shape with the word bound:
-// on generated dictionaries every word and stem gets exactly the rows of
-// the statement as it stands, and only the statements themselves are taken
-// for that shape.
+// Tests of the lookup's queries asked in types: each stands for its designed
+// statement byte for byte, and on generated dictionaries every word and
+// stem gets through the bound statement exactly the rows of the designed
+// statement as it stands (and of a respelling of it).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,15 @@ namespace {
 using support::TempFolder;
 using testing::RowsOf;
 
-std::string Exact(const std::string& w) {
-    return "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"" + w + "\" ORDER BY fld1";
-}
-std::string Prefix(const std::string& w) {
-    return "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"" + w + "%\" ORDER BY fld1";
-}
+using testing::StatementTrace;
 
-// The same statement written so that it is not taken for the shape (spaces
-// around "=", "LIKE" in capitals): it runs by its own translation.
+HeadwordQuery ExactQuery(const std::string& w) { return {HeadwordQueryKind::Exact, w}; }
+HeadwordQuery PrefixQuery(const std::string& w) { return {HeadwordQueryKind::Prefix, w}; }
+std::string Exact(const std::string& w) { return StatementText(ExactQuery(w)); }
+std::string Prefix(const std::string& w) { return StatementText(PrefixQuery(w)); }
+
+// The same statement respelled (spaces around "=", "LIKE" in capitals): the
+// same question, the same rows.
 std::string ExactAsItStands(const std::string& w) {
     return "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 = \"" + w + "\" ORDER BY fld1";
 }
@@ -93,10 +94,12 @@ TEST(StatementShapes, BoundQueriesGetTheStatementsRowsInItsOrder) {
     c.Open(ConnectionString(folder / "d"));
     size_t withTies = 0;
     for (const std::string& stem : Stems()) {
-        const auto prefix = RowsOf(c, Prefix(stem));
+        const auto prefix = RowsOf(c, PrefixQuery(stem));
+        EXPECT_EQ(prefix, RowsOf(c, Prefix(stem))) << stem;
         EXPECT_EQ(prefix, RowsOf(c, PrefixAsItStands(stem))) << stem;
         EXPECT_EQ(prefix, PlainSqlite(folder / "d", Prefix(stem))) << stem;
-        const auto exact = RowsOf(c, Exact(stem));
+        const auto exact = RowsOf(c, ExactQuery(stem));
+        EXPECT_EQ(exact, RowsOf(c, Exact(stem))) << stem;
         EXPECT_EQ(exact, RowsOf(c, ExactAsItStands(stem))) << stem;
         EXPECT_EQ(exact, PlainSqlite(folder / "d", Exact(stem))) << stem;
         withTies += prefix.size() > 5;
@@ -104,26 +107,50 @@ TEST(StatementShapes, BoundQueriesGetTheStatementsRowsInItsOrder) {
     EXPECT_GT(withTies, 5u);
 }
 
-TEST(StatementShapes, OnlyTheLookupsStatementsAreBound) {
-    const auto exact = BindLookupStatement(Exact("take"));
+// The designed statements, byte for byte: the text the observer sees and
+// the statement the query falls back to. A respelling fails here, and the
+// query is answered as fast as before whatever the text.
+TEST(StatementShapes, EachQueryStandsForItsDesignedStatement) {
+    EXPECT_EQ(Exact("take"),
+              "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1=\"take\" ORDER BY fld1");
+    EXPECT_EQ(Prefix("tak"),
+              "SELECT TOP 5 fld1, fld2 FROM tbl00 WHERE fld1 Like \"tak%\" ORDER BY fld1");
+    // The idiom statement is checked with the lookup's tests.
+    for (const char* word : {"Take", "ta\"ke", "ta_", "take ", "t%"})
+        for (HeadwordQueryKind kind :
+             {HeadwordQueryKind::Exact, HeadwordQueryKind::Prefix, HeadwordQueryKind::Idioms})
+            EXPECT_THROW(StatementText({kind, word}), std::invalid_argument) << word;
+}
+
+TEST(StatementShapes, ExactAndPrefixQueriesAreBound) {
+    const auto exact = BindHeadwordQuery(ExactQuery("take"));
     ASSERT_TRUE(exact.has_value());
     EXPECT_EQ(exact->values, std::vector<std::string>{"take"});
-    const auto prefix = BindLookupStatement(Prefix("taz"));
+    const auto prefix = BindHeadwordQuery(PrefixQuery("taz"));
     ASSERT_TRUE(prefix.has_value());
     EXPECT_EQ(prefix->values, (std::vector<std::string>{"taz", "ta{"}));
-    EXPECT_TRUE(BindLookupStatement(Exact("")).has_value());  // as QueryExact may send it
+    EXPECT_TRUE(BindHeadwordQuery(ExactQuery("")).has_value());  // as QueryExact may send it
+    EXPECT_FALSE(BindHeadwordQuery(PrefixQuery("")));  // every headword: left to the statement
+    EXPECT_FALSE(BindHeadwordQuery({HeadwordQueryKind::Idioms, "take"}));  // the word index's
+}
 
-    const std::string kNotBound[] = {
-        Prefix(""),           // every headword: left to the statement
-        Exact("Take"),        // capitals
-        Exact("ta\"\"ke"),    // a quote
-        Prefix("ta_"),        // Like's other wildcard would need escaping
-        Exact("take") + " ",  // anything more
-        ExactAsItStands("take"),
-        PrefixAsItStands("take"),
-        "SELECT TOP 6 fld1, fld2 FROM tbl00 WHERE fld1=\"take\" ORDER BY fld1",
-    };
-    for (const std::string& text : kNotBound) EXPECT_FALSE(BindLookupStatement(text)) << text;
+// The query takes the bound statement (a range, no Like), the statement sent
+// as text runs as it stands: the fast path is chosen by the query's kind,
+// never by recognising its text.
+TEST(StatementShapes, TheQueryTakesTheBoundStatementTheTextRunsAsItStands) {
+    TempFolder folder;
+    support::MakeDictionary(folder / "d", testing::GenerateRows(500, 5));
+    Connection c;
+    c.Open(ConnectionString(folder / "d"));
+    std::vector<std::string> observed;
+    c.SetStatementObserver([&observed](const std::string& text) { observed.push_back(text); });
+    StatementTrace trace(c.Handle());
+    const auto typed = RowsOf(c, PrefixQuery("tak"));
+    EXPECT_FALSE(trace.Ran("LIKE"));
+    EXPECT_EQ(observed, std::vector<std::string>{Prefix("tak")});
+    trace.Clear();
+    EXPECT_EQ(RowsOf(c, Prefix("tak")), typed);
+    EXPECT_TRUE(trace.Ran("LIKE"));
 }
 
 // A dictionary made by another program whose headwords compare with their
@@ -147,12 +174,12 @@ TEST(StatementShapes, AHeadwordColumnThatComparesCaseIsLeftToTheStatement) {
     Connection c;
     c.Open(ConnectionString(path));
     for (const char* stem : {"tak", "take", "t", "ta"}) {
-        const auto rows = RowsOf(c, Prefix(stem));
-        EXPECT_EQ(rows, RowsOf(c, PrefixAsItStands(stem))) << stem;
-        EXPECT_EQ(RowsOf(c, Exact(stem)), RowsOf(c, ExactAsItStands(stem))) << stem;
+        const auto rows = RowsOf(c, PrefixQuery(stem));
+        EXPECT_EQ(rows, RowsOf(c, Prefix(stem))) << stem;
+        EXPECT_EQ(RowsOf(c, ExactQuery(stem)), RowsOf(c, Exact(stem))) << stem;
     }
     // Every case, as Like finds them, in the column's own order.
-    EXPECT_EQ(RowsOf(c, Prefix("tak")).front(), "[TAKEN][3]");
+    EXPECT_EQ(RowsOf(c, PrefixQuery("tak")).front(), "[TAKEN][3]");
 }
 
 TEST(StatementShapes, ATableMissingFailsAsTheStatementDoes) {
@@ -160,11 +187,11 @@ TEST(StatementShapes, ATableMissingFailsAsTheStatementDoes) {
     Catalog().Create(ConnectionString(folder / "empty"));
     Connection c;
     c.Open(ConnectionString(folder / "empty"));
-    for (const std::string& statement : {Exact("take"), Prefix("take")}) {
+    for (const HeadwordQuery& query : {ExactQuery("take"), PrefixQuery("take")}) {
         Recordset rs;
         try {
-            rs.Open(statement, c);
-            ADD_FAILURE() << "opened: " << statement;
+            rs.Open(query, c);
+            ADD_FAILURE() << "opened: " << StatementText(query);
         } catch (const ComponentError& error) {
             EXPECT_NE(std::string(error.what()).find("no such table"), std::string::npos)
                 << error.what();

@@ -70,20 +70,12 @@ TEST_F(TransactionGuardTest, CommittedRowsStayAndEveryOtherWayOutRollsBack) {
 TEST_F(TransactionGuardTest, AGuardThatCouldNotBeginLeavesTheRunningTransactionAlone) {
     connection.BeginTrans();
     Insert("outer");
-    {
-        TransactionGuard inner(connection, std::nothrow);
-        EXPECT_FALSE(inner.Active());
-        EXPECT_FALSE(inner.Commit(std::nothrow));
-    }  // its end must not roll back the outer transaction
+    // The guard says so, and its failed start must not roll back the outer
+    // transaction.
+    EXPECT_THROW(TransactionGuard inner(connection), ComponentError);
+    Insert("more");
     connection.CommitTrans();
-    EXPECT_EQ(Stored(), "outer;");
-    EXPECT_THROW(
-        {
-            connection.BeginTrans();
-            TransactionGuard nested(connection);  // the throwing form says so
-        },
-        ComponentError);
-    connection.RollbackTrans();
+    EXPECT_EQ(Stored(), "more;outer;");
 }
 
 TEST_F(TransactionGuardTest, TheEndOfAGuardOnAClosedConnectionIsQuiet) {

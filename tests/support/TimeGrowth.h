@@ -16,15 +16,23 @@ namespace yomitor::support {
 // The limit tests hold a doubling's ratio to.
 inline constexpr double kLinearDoublingLimit = 2.5;
 
-// The time of run on make(size * 2) over its time on make(size), each the
-// best of rounds; the inputs are made outside the timing. Each timing runs
-// the routine as often as it takes on the smaller input to last at least
-// minimum, so that small inputs (which stay in the caches and in one regime
-// of the allocator) still give times well above the clock's grain.
-inline double DoublingRatio(const std::function<std::string(std::size_t)>& make,
-                            const std::function<void(const std::string&)>& run, std::size_t size,
-                            int rounds = 5,
-                            std::chrono::milliseconds minimum = std::chrono::milliseconds(10)) {
+// The times of run on make(size) and on make(size * 2), each the best of
+// rounds, in seconds for the number of runs a timing makes (repeats); the
+// inputs are made outside the timing. Each timing runs the routine as often
+// as it takes on the smaller input to last at least minimum, so that small
+// inputs (which stay in the caches and in one regime of the allocator)
+// still give times well above the clock's grain.
+struct DoublingTimes {
+    double small = 0;
+    double large = 0;
+    int repeats = 1;
+    double Ratio() const { return large / std::max(small, 1e-9); }
+};
+
+inline DoublingTimes TimeDoubling(
+    const std::function<std::string(std::size_t)>& make,
+    const std::function<void(const std::string&)>& run, std::size_t size, int rounds = 5,
+    std::chrono::milliseconds minimum = std::chrono::milliseconds(10)) {
     // glibc maps a large block afresh each time and gives freed memory back
     // at the top of the heap, so a routine that copies its input pays page
     // faults at one size and less at the other; kept memory makes both alike.
@@ -43,13 +51,22 @@ inline double DoublingRatio(const std::function<std::string(std::size_t)>& make,
         return fastest;
     };
     const double floor = std::chrono::duration<double>(minimum).count();
-    int repeats = 1;
-    double smallTime = best(small, repeats);
-    while (smallTime < floor && repeats < (1 << 20)) {
-        repeats *= 2;
-        smallTime = best(small, repeats);
+    DoublingTimes times;
+    times.small = best(small, times.repeats);
+    while (times.small < floor && times.repeats < (1 << 20)) {
+        times.repeats *= 2;
+        times.small = best(small, times.repeats);
     }
-    return best(large, repeats) / std::max(smallTime, 1e-9);
+    times.large = best(large, times.repeats);
+    return times;
+}
+
+// The time of run on make(size * 2) over its time on make(size) (TimeDoubling).
+inline double DoublingRatio(const std::function<std::string(std::size_t)>& make,
+                            const std::function<void(const std::string&)>& run, std::size_t size,
+                            int rounds = 5,
+                            std::chrono::milliseconds minimum = std::chrono::milliseconds(10)) {
+    return TimeDoubling(make, run, size, rounds, minimum).Ratio();
 }
 
 }  // namespace yomitor::support

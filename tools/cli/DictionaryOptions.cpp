@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "files/DictionaryNames.h"
 #include "tools/cli/Command.h"
 
 namespace yomitor::cli {
@@ -33,7 +34,7 @@ bool ParseDictionaryCommandLine(const std::vector<std::string>& args, bool place
 }
 
 std::string SourceFolderOf(const std::string& programFolder) {
-    return programFolder + "qmtDICDATA";
+    return programFolder + files::kDictionarySourceFolder;
 }
 
 std::unique_ptr<files::DictionaryLock> LockDictionaries(const std::string& programFolder,

@@ -13,6 +13,7 @@
 #include "app/SenseContext.h"
 #include "files/CodePage.h"
 #include "files/ComponentError.h"
+#include "files/DictionaryNames.h"
 #include "files/FileSystemObject.h"
 #include "history/HistoryWindow.h"
 #include "lookup/EntryQueries.h"
@@ -131,7 +132,9 @@ void Refuse(const std::string& text) {
 // a missing or damaged dictionary is a database failure (the window, by
 // design, shows "NoData" then).
 bool DictionaryUsable(const Options& options) {
-    const std::string path = options.dir + (options.englishEnglish ? "qmtDICEE" : "qmtDICEJ");
+    const std::string path =
+        options.dir + (options.englishEnglish ? files::kEnglishEnglishDictionary
+                                              : files::kEnglishJapaneseDictionary);
     std::string problem;
     if (!files::FileSystemObject().FileExists(path)) {
         problem = "there is no such file";
@@ -220,7 +223,8 @@ int LookUpAndPrint(const Options& options, const std::string& word,
                    wordfacts::WordFactsSource& facts) {
     std::string result;
     try {
-        result = lookup::LookUpWord(word, options.dir + "qmtDICEJ", options.dir + "qmtDICEE",
+        result = lookup::LookUpWord(word, options.dir + files::kEnglishJapaneseDictionary,
+                                    options.dir + files::kEnglishEnglishDictionary,
                                     options.englishEnglish, options.idioms);
     } catch (const ComponentError& error) {
         std::fprintf(stderr, "yomitor-cli lookup: %s: %s\n", word.c_str(), error.what());
@@ -321,7 +325,7 @@ int RunContextLookups(const Options& options) {
         analysis = app::ShippedAnalysis(options.dir);
     }
     NoHistoryBoxes boxes;
-    app::ReadingSession session(options.dir, boxes,
+    app::ReadingSession session(options.dir, boxes, files::NoBusyCursor(),
                                 app::MakeSenseContextStep(options.dir, analysis));
     if (!options.batch) {
         const std::optional<size_t> offset = ParseOffset(options.words[1]);

@@ -10,6 +10,7 @@
 #include "dictionaries/UserDictionaries.h"
 #include "files/ComponentError.h"
 #include "files/DictionaryLock.h"
+#include "files/DictionaryNames.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
         // the dictionaries holds, so no add-dictionary or rebuild runs between.
         // A folder not made yet has no change running in it; nothing is
         // made before the sources are read.
-        const std::string sources = (std::filesystem::path(options.outDir) / "qmtDICDATA").string();
+        const std::string sources =
+            (std::filesystem::path(options.outDir) / yomitor::files::kDictionarySourceFolder)
+                .string();
         std::error_code ignored;
         const bool there = std::filesystem::is_directory(sources, ignored);
         yomitor::files::DictionaryLock lock(there ? sources : "", std::chrono::minutes(10), [&] {

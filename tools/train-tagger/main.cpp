@@ -30,13 +30,16 @@ constexpr const char* kUsage =
     "usage: yomitor-train-tagger --train TRAIN.conllu --dev DEV.conllu --out MODEL\n"
     "                            [--wordnet FOLDER] [--word-list FILE]\n"
     "                            [--iterations N] [--min-count N] [--prune X] [--seed N]\n"
-    "                            [--stages 1|2] [--folds N]\n"
+    "                            [--stages 1|2] [--folds N] [--add-dev]\n"
     "       yomitor-train-tagger --evaluate MODEL FILE.conllu [--vocabulary TRAIN.conllu]\n"
     "       yomitor-train-tagger --tokenizer FILE.conllu [--differences]\n"
     "       yomitor-train-tagger --tag MODEL   (tags each line of standard input)\n"
     "\n"
     "--train learns a model from TRAIN, fits its confidence on DEV, writes MODEL\n"
-    "and prints its accuracy on DEV (unknown words: forms not in TRAIN). The\n"
+    "and prints its accuracy on DEV (unknown words: forms not in TRAIN). With\n"
+    "--add-dev it then learns again from TRAIN and DEV together and writes that\n"
+    "model, with the confidence fitted before (the figures printed are those of\n"
+    "the model that did not learn from DEV, the honest estimate). The\n"
     "model's word list holds WordNet's forms (FOLDER, default /usr/share/wordnet/)\n"
     "that the word list FILE (first column) also holds, or all of them.\n"
     "--evaluate prints a model's accuracy on FILE (UPOS, XPOS, per tag, unknown\n"
@@ -66,7 +69,7 @@ struct WordListSource {
 };
 
 int Train(const std::string& trainPath, const std::string& devPath, const std::string& outPath,
-          const WordListSource& source, const TrainingOptions& options) {
+          const WordListSource& source, const TrainingOptions& options, bool addDev) {
     const auto start = std::chrono::steady_clock::now();
     const auto train = ReadConlluFile(trainPath);
     const auto dev = ReadConlluFile(devPath);
@@ -82,13 +85,23 @@ int Train(const std::string& trainPath, const std::string& devPath, const std::s
         train.size(), options.stages, options.iterations, options.minFeatureCount,
         options.pruneBelow, wordKeys.size());
     std::fflush(stdout);
-    TaggerModelData model = TrainTaggerModel(train, options, std::move(wordKeys),
-                                             std::move(wordFacts), [](const std::string& line) {
-                                                 std::printf("  %s\n", line.c_str());
-                                                 std::fflush(stdout);
-                                             });
+    const auto say = [](const std::string& line) {
+        std::printf("  %s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    TaggerModelData model =
+        TrainTaggerModel(train, options, std::move(wordKeys), std::move(wordFacts), say);
     Tagger tagger(model);
     model.temperature = FitTemperature(tagger, dev);
+    // The model that learnt from the training sentences alone: measured on
+    // the development sentences below, whatever is written.
+    const Tagger measured(model);
+    if (addDev) {
+        std::printf("training again on the %zu sentences of both files\n",
+                    train.size() + dev.size());
+        std::fflush(stdout);
+        model = RetrainWithHeldOut(model, train, dev, options, say);
+    }
     const std::string bytes = FormatTaggerModel(model);
     WriteFile(outPath, bytes);
     size_t features = 0, weights = 0;
@@ -103,8 +116,11 @@ int Train(const std::string& trainPath, const std::string& devPath, const std::s
         weights, static_cast<double>(model.temperature), Seconds(start));
     const Tagger written = Tagger::Load(outPath);
     const auto vocabulary = Vocabulary(train);
-    std::printf("accuracy on %s (%zu sentences):\n", devPath.c_str(), dev.size());
-    std::fputs(FormatAccuracy(EvaluateTagger(written, dev, &vocabulary)).c_str(), stdout);
+    std::printf("accuracy on %s (%zu sentences)%s:\n", devPath.c_str(), dev.size(),
+                addDev ? " of the model learnt from the training sentences alone" : "");
+    std::fputs(
+        FormatAccuracy(EvaluateTagger(addDev ? measured : written, dev, &vocabulary)).c_str(),
+        stdout);
     return 0;
 }
 
@@ -168,6 +184,7 @@ int main(int argc, char** argv) {
     TrainingOptions options;
     WordListSource source;
     bool differences = false;
+    bool addDev = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -214,6 +231,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--tag" && hasValue) {
             tag = args[++i];
+        } else if (a == "--add-dev") {
+            addDev = true;
         } else if (a == "--differences") {
             differences = true;
         } else if (a == "--help" || a == "-h") {
@@ -225,7 +244,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (!train.empty() && !dev.empty() && !out.empty() && evaluate.empty() && tokenizer.empty())
-            return Train(train, dev, out, source, options);
+            return Train(train, dev, out, source, options, addDev);
         if (!evaluate.empty() && train.empty() && tokenizer.empty())
             return Evaluate(evaluate, file, vocabulary);
         if (!tag.empty() && train.empty() && evaluate.empty() && tokenizer.empty())

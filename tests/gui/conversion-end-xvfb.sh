@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real window ended while a document converts: by 終了, by TERM, by HUP
-# and by KILL, once with pdftotext children and once with LibreOffice's. The
-# converters are stand-ins that hang (pdftotext as one process, soffice with
-# a child of its own as LibreOffice's launcher has), found on PATH as the
-# real ones are. After each end no process of the conversion may be left
+# and by KILL, once with pdftotext children, once with LibreOffice's and once
+# with the PDF reader's own layout helper's. The converters are stand-ins
+# that hang (pdftotext as one process, soffice with a child of its own as
+# LibreOffice's launcher has), found on PATH as the real ones are; the
+# helper's beside the program, where the window looks for it. After each end no process of the conversion may be left
 # (counted from the window's own children and theirs, as pgrep -P sees
 # them), and after every end but KILL no scratch folder either; the one a
 # KILL leaves is removed by the next start.
@@ -18,6 +19,7 @@ printf '#!/bin/sh\necho "Title:          slow"\necho "Pages:          96"\n' >"$
 printf '#!/bin/sh\nsleep 600 &\nwait\n' >"$work/bin/soffice"
 chmod +x "$work/bin/"*
 printf '%%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%%%EOF\n' >"$work/docs/slow.pdf"
+cp "$work/docs/slow.pdf" "$work/docs/helper.pdf"
 printf 'Plain text under a Word name.\n' >"$work/docs/slow.doc"
 printf 'A short text.\n' >"$work/docs/short.txt"
 export PATH="$work/bin:$PATH" TMPDIR="$work/tmp" LANG=C.UTF-8
@@ -71,15 +73,26 @@ expect_converters_gone() {
   fail "$1: processes of the conversion still run:$left ($(ps -o pid,ppid,cmd -p "${left// /,}" 2>/dev/null | tail -n +2))"
 }
 
-for document in slow.pdf slow.doc; do
-  # A pdftotext child per range of pages (one keeper and one program each);
-  # LibreOffice's launcher with its own child.
+for document in slow.pdf slow.doc helper.pdf; do
+  # A pdftotext or helper child per range of pages (one keeper and one
+  # program each); LibreOffice's launcher with its own child.
+  if [ "$document" = helper.pdf ]; then
+    printf '#!/bin/sh\n[ "$1" = --page-count ] && { echo "Pages: 96"; exit 0; }\necho >>"%s"\nexec sleep 600\n' \
+      "$work/helper-runs" >"$work/yomitor-pdf-layout"
+    chmod +x "$work/yomitor-pdf-layout"
+  fi
   minimum=4
   [ "$document" = slow.doc ] && minimum=3
   for end in 終了 TERM HUP; do
     rm -f "$work/APPST.txt"
+    rm -f "$work/helper-runs"
     start_converting "$work/docs/$document" "$minimum"
     count=$(echo "$converters" | grep -c .)
+    if [ "$document" = helper.pdf ]; then
+      [ -s "$work/helper-runs" ] || fail "$document: the helper beside the program did not run"
+    elif [ -e "$work/helper-runs" ]; then
+      fail "$document: a helper ran"
+    fi
     if [ "$end" = 終了 ]; then
       [ -n "$window" ] || fail "no main window"
       # 終了 sits at 822 + 389 + 20, 20, as in the smoke test.

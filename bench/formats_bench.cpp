@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "BenchLine.h"
-#include "Statistics.h"
 #include "LibreOfficeMaker.h"
+#include "Statistics.h"
 #include "Timing.h"
 #include "files/CodePage.h"
 #include "files/TextFiles.h"

@@ -1,5 +1,6 @@
-// Click to word: a click on the reading memo until the word at the caret is
-// known, in a 50 MB document against a 1 KB one (baseline). The click path
+// Click to word: a click on the reading memo (the window's ReadingMemo, which
+// holds the document) until the word at the caret is known, in a 50 MB
+// document against a 1 KB one (baseline). The click path
 // reads a few characters around the caret, so its cost must not grow with
 // the document. Two figures: the whole click (mouse press and release, the
 // memo placing the caret, the word taken), and the word-taking step alone.
@@ -7,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -15,8 +15,8 @@
 
 #include "BenchLine.h"
 #include "Statistics.h"
-#include "app/Controls.h"
 #include "app/MemoText.h"
+#include "app/ReadingMemo.h"
 
 namespace {
 QString Document(qsizetype bytes) {
@@ -31,12 +31,12 @@ QString Document(qsizetype bytes) {
 using yomitor::bench::Median;
 
 // Median nanoseconds of taking the word at random caret places.
-double WordAtCaretNs(QPlainTextEdit& memo, int clicks) {
+double WordAtCaretNs(yomitor::app::ReadingMemo& memo, int clicks) {
     std::mt19937 random(42);
-    const int end = memo.document()->characterCount() - 1;
+    const int end = memo.characterCount() - 1;
     std::vector<double> times;
     for (int i = 0; i < clicks; ++i) {
-        QTextCursor cursor(memo.document());
+        yomitor::app::MemoCursor cursor = memo.textCursor();
         cursor.setPosition(static_cast<int>(random() % end));
         memo.setTextCursor(cursor);
         QElapsedTimer timer;
@@ -50,10 +50,10 @@ double WordAtCaretNs(QPlainTextEdit& memo, int clicks) {
 
 // Median nanoseconds of a whole click at random places of random pages, or,
 // reading, of clicks on the page on view, turning one page every five clicks.
-double WholeClickNs(yomitor::app::TMemo& memo, int clicks, bool reading = false) {
+double WholeClickNs(yomitor::app::ReadingMemo& memo, int clicks, bool reading = false) {
     std::mt19937 random(7);
     size_t letters = 0;
-    QObject::connect(&memo, &yomitor::app::TMemo::clicked,
+    QObject::connect(&memo, &yomitor::app::ReadingMemo::clicked,
                      [&] { letters += yomitor::app::WordAtCaret(memo).size(); });
     std::vector<double> times;
     QScrollBar* bar = memo.verticalScrollBar();
@@ -84,11 +84,10 @@ void Print(const char* name, double measured, const char* baselineName, double b
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // A 1 KB text fits on one page, so its lines stay laid out; from 1 MB on
-    // the memo lays out the line that held the caret again when the caret
-    // leaves it, a cost of one line whatever the size: the 1 MB memo shows
-    // that the rest does not grow with the document.
-    yomitor::app::TMemo small, medium, large;
+    // The memo lays out only the rows on screen, so a click costs the same
+    // in any size of text; the 1 MB memo shows that nothing grows with the
+    // document beyond what a page of text costs.
+    yomitor::app::ReadingMemo small, medium, large;
     for (auto* memo : {&small, &medium, &large}) {
         memo->resize(692, 400);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);

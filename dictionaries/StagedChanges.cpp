@@ -87,6 +87,15 @@ void StagedChanges::Move(const std::string& from, const std::string& to) {
 void StagedChanges::Remove(const std::string& path) { Stage("", path, false); }
 
 void StagedChanges::Commit() {
+    // What the caller put into a staged folder (copies of a user's files)
+    // reaches the disk before the journal that puts the folder in place,
+    // as a staged file does.
+    for (const Change& change : changes_) {
+        if (!change.staged || !fs::is_directory(change.from)) continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(change.from))
+            if (entry.is_regular_file() || entry.is_directory()) Sync(entry.path().string());
+        Sync(change.from);
+    }
     std::vector<files::FileChange> changes;
     changes.reserve(changes_.size());
     for (const Change& change : changes_) changes.push_back({change.from, change.to});

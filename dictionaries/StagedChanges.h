@@ -30,7 +30,8 @@ class StagedChanges {
     void WriteFile(const std::string& path, std::string_view bytes);
 
     // Makes the empty folder path + ".part" and returns its path, to be
-    // filled now; the commit puts it at path.
+    // filled now; the commit syncs what it holds to the disk and puts it at
+    // path (a file that cannot be synced raises ComponentError there).
     std::string NewFolder(const std::string& path);
 
     // The commit moves the existing file or folder `from` to `to` (whose

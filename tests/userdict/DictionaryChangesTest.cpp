@@ -178,6 +178,40 @@ TEST(DictionaryChanges, AKillAtAnySystemCallOfAChangeLeavesTheStateBeforeOrAfter
                 addKills, removeKills);
 }
 
+// The copies of an added dictionary's files, filled into the staged folder
+// by the caller, are on the disk before the journal that puts them in place
+// is: traced on the real program, each copy and its folder are fsynced
+// before the journal's rename.
+TEST(DictionaryChanges, AnAddedDictionarysCopiesAreSyncedBeforeTheJournal) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (scripts/install-deps)";
+    Program p;
+    const std::string trace = p.logs / "trace.txt";
+    const Outcome add = Shell(p.logs,
+                              "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
+                              "strace -f -qq -y -e trace=fsync,rename,renameat2 -o " +
+                                  trace + " " + kCli + " add-dictionary --dir " + p.folder + " " +
+                                  (p.root / "mine.ifo"));
+    ASSERT_EQ(add.status, 0) << add.err;
+    const std::string log = ReadBytes(trace);
+    const size_t journal = log.find("changes.journal.part\", \"");
+    ASSERT_NE(journal, std::string::npos) << log;
+    const std::string copies = p.Sources() + "/user/mine";
+    ASSERT_TRUE(fs::is_directory(copies));
+    std::vector<std::string> synced = {copies + ".part>"};
+    for (const auto& entry : fs::directory_iterator(copies))
+        synced.push_back(copies + ".part/" + entry.path().filename().string() + ">");
+    EXPECT_GE(synced.size(), 4u);  // the folder, .ifo, .idx and .dict
+    for (const std::string& path : synced) {
+        bool before = false;
+        for (size_t at = log.find("fsync("); at != std::string::npos && at < journal;
+             at = log.find("fsync(", at + 1)) {
+            const size_t end = log.find('\n', at);
+            if (log.substr(at, end - at).find("<" + path) != std::string::npos) before = true;
+        }
+        EXPECT_TRUE(before) << path << " is not fsynced before the journal's rename:\n" << log;
+    }
+}
+
 TEST(DictionaryChanges, TwoChangesAtOnceNeverInterleave) {
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

@@ -130,7 +130,9 @@ void CheckExport(const std::vector<history::WordBookEntry>& entries,
     Check(lines.size() == 3 + entries.size());
     const auto records = ReadCsv(csv);
     Check(records.size() == 3 + entries.size());
-    const size_t columns = history::WordBookColumnCount();
+    // Every record has the fields the header's "#columns:" line names.
+    Check(lines[2].starts_with("#columns:"));
+    const size_t columns = Split(lines[2].substr(9), '\t').size();
     Check(records[0].size() == 1 && records[1].size() == 1 && records[2].size() == columns);
     for (size_t row = 0; row < entries.size(); ++row) {
         const std::string& line = lines[3 + row];

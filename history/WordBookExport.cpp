@@ -423,8 +423,6 @@ bool InRange(std::string_view digits, int low, int high) {
 
 }  // namespace
 
-size_t WordBookColumnCount() { return kColumns.size(); }
-
 std::string MarkedSentenceHtml(const std::string& sentence, const std::string& word,
                                size_t wordOffset) {
     std::string text;

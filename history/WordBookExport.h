@@ -35,9 +35,6 @@ enum class WordBookFormat { Tsv, Csv };
 // Senses of the first entry shown as the meaning.
 constexpr size_t kMeaningLines = 3;
 
-// The number of fields a line holds (the columns "#columns:" names).
-size_t WordBookColumnCount();
-
 // What the columns "Frequency" and "IPA" hold for an entry, UTF-8 text:
 // "★★★★★ 5.9" (the band and its Zipf value), "/teɪk/".
 struct WordBookFacts {

@@ -1,22 +1,20 @@
 // The use line as a tag over the popup's memo.
 #include "app/UseNoteView.h"
 
-#include <QEvent>
 #include <QScrollBar>
 
 #include "app/Controls.h"
+#include "app/MemoTagPlacer.h"
 #include "app/MemoText.h"
 
 namespace yomitor::app {
 namespace {
 
 // Keeps the tag in the memo's top right corner, left of its scroll bar.
-class TagPlacer : public QObject {
+class TagPlacer : public MemoTagPlacer {
   public:
-    TagPlacer(QPlainTextEdit& memo, QLabel& tag) : QObject(&tag), memo_(memo), tag_(tag) {
-        memo.installEventFilter(this);
-    }
-    void Place() {
+    TagPlacer(QPlainTextEdit& memo, QLabel& tag) : MemoTagPlacer(memo, tag), tag_(tag) {}
+    void Place() override {
         tag_.adjustSize();
         const int scrollBar =
             memo_.verticalScrollBar()->isVisible() ? memo_.verticalScrollBar()->width() : 0;
@@ -24,15 +22,7 @@ class TagPlacer : public QObject {
         tag_.move(memo_.width() - frame - scrollBar - tag_.width() - 1, frame + 1);
     }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &memo_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            Place();
-        return false;
-    }
-
   private:
-    QPlainTextEdit& memo_;
     QLabel& tag_;
 };
 
@@ -64,9 +54,7 @@ void ShowUseNote(QPlainTextEdit& memo, const std::vector<std::string>& notes) {
         new TagPlacer(memo, *tag);
     }
     tag->setText(text);
-    for (QObject* child : tag->children()) {
-        if (auto* placer = dynamic_cast<TagPlacer*>(child)) placer->Place();
-    }
+    MemoTagPlacer::PlaceTag(*tag);
     tag->show();
     tag->raise();
 }

@@ -1,7 +1,6 @@
 // The band and IPA as a tag over the popup's memo.
 #include "app/WordFactsView.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStaticText>
@@ -11,6 +10,7 @@
 #include <cmath>
 
 #include "app/Controls.h"
+#include "app/MemoTagPlacer.h"
 #include "app/UseNoteView.h"
 
 namespace yomitor::app {
@@ -44,12 +44,10 @@ const char* SourceName(wordfacts::IpaSource source) {
 // of the use line's tag when that is shown. Where the tags would cover the
 // end of the headword's line (a long word, a long IPA), the memo gets a
 // strip above its text to hold them.
-class FactsPlacer : public QObject {
+class FactsPlacer : public MemoTagPlacer {
   public:
-    FactsPlacer(QPlainTextEdit& memo, QWidget& tag) : QObject(&tag), memo_(memo), tag_(tag) {
-        memo.installEventFilter(this);
-    }
-    void Place() {
+    FactsPlacer(QPlainTextEdit& memo, QWidget& tag) : MemoTagPlacer(memo, tag), tag_(tag) {}
+    void Place() override {
         tag_.resize(tag_.sizeHint());
         const QScrollBar* bar = memo_.verticalScrollBar();
         const int scrollBar =
@@ -73,15 +71,7 @@ class FactsPlacer : public QObject {
         if (memo->TopStrip() != strip) memo->SetTopStrip(strip);
     }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &memo_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            Place();
-        return false;
-    }
-
   private:
-    QPlainTextEdit& memo_;
     QWidget& tag_;
 };
 
@@ -171,9 +161,7 @@ void ShowWordFacts(QPlainTextEdit& memo, const wordfacts::WordFacts& facts) {
     }
     tag->SetText(QString::fromUtf8(WordFactsText(facts)));
     tag->setToolTip(QString::fromUtf8(WordFactsToolTip(facts)));
-    for (QObject* child : tag->children()) {
-        if (auto* placer = dynamic_cast<FactsPlacer*>(child)) placer->Place();
-    }
+    MemoTagPlacer::PlaceTag(*tag);
     if (tag->isHidden()) tag->show();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -183,6 +184,17 @@ struct Windows {
         auto cursor = form1->Memo1->textCursor();
         cursor.setPosition(place);
         form1->Memo1->setTextCursor(cursor);
+    }
+    // Microseconds of a lookup click at the place: Memo1Click and the events
+    // that paint the popup; the caret's own repaint stays outside.
+    double TimedClick(int place) {
+        PlaceCaret(place);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        form1->Memo1Click();
+        QApplication::processEvents();
+        return static_cast<double>(timer.nsecsElapsed()) / 1000;
     }
 
     std::unique_ptr<app::TForm1> form1;

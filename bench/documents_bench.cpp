@@ -28,17 +28,10 @@
 namespace {
 
 using yomitor::import::testing::MakePdf;
+using yomitor::import::testing::Paragraph;
 using yomitor::import::testing::PdfPageLines;
 using yomitor::import::testing::WrapWords;
 using yomitor::support::TempFolder;
-
-std::string Paragraph(int number, int words) {
-    static const char* kWords[] = {"reading", "english", "text",    "slowly", "with",
-                                   "care",    "and",     "looking", "up",     "words"};
-    std::string text = "Paragraph " + std::to_string(number);
-    for (int i = 0; i < words; ++i) text += std::string(" ") + kWords[(number + i) % 10];
-    return text + ".";
-}
 
 // The text with every run of white space one space.
 std::string Collapsed(const std::string& text) {
@@ -91,26 +84,11 @@ std::string PlainText(const std::string& pdf, const TempFolder& folder) {
 }
 
 void PdfFlowFigures(const TempFolder& folder) {
-    const std::string header = "The Long Single Column Book, chapter one";
-    std::vector<std::string> paragraphs;
-    std::vector<PdfPageLines> pages(1);
-    double top = 90;
-    for (int number = 1; pages.size() < 24; ++number) {
-        paragraphs.push_back(Paragraph(number, 20 + number % 37));
-        for (const std::string& line : WrapWords(paragraphs.back(), 70)) {
-            if (top > 700) {
-                pages.emplace_back();
-                top = 90;
-            }
-            pages.back().push_back({72, top, line});
-            top += 12;
-        }
-        top += 12;
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        pages[i].push_back({72, 36, header});
-        pages[i].push_back({300, 750, "- " + std::to_string(i + 1) + " -"});
-    }
+    const yomitor::import::testing::LongColumnBook book =
+        yomitor::import::testing::MakeLongColumnBook();
+    const std::string& header = book.header;
+    const std::vector<std::string>& paragraphs = book.paragraphs;
+    const std::vector<PdfPageLines>& pages = book.pages;
     const std::string pdf = folder.Path() + "column.pdf";
     yomitor::support::WriteBytes(pdf, MakePdf(pages));
     const std::string ours = yomitor::import::PdfToText(pdf);

@@ -31,13 +31,7 @@ std::vector<double> ClickTimes(Windows& windows, int clicks, unsigned seed) {
     std::vector<double> times;
     for (int place :
          WordPlaces(static_cast<int>(windows.form1->Memo1->Buffer().RowCount()), clicks, seed)) {
-        windows.PlaceCaret(place);
-        QApplication::processEvents();  // the caret's own repaint stays outside
-        QElapsedTimer timer;
-        timer.start();
-        windows.form1->Memo1Click();
-        QApplication::processEvents();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000);
+        times.push_back(windows.TimedClick(place));
     }
     return times;
 }

@@ -7,7 +7,6 @@
 //
 // usage: bench_window_facts [--clicks N]
 #include <QApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "BenchLine.h"
+#include "Options.h"
 #include "ShippedDictionaries.h"
 #include "WindowBench.h"
 #include "app/ReadingSession.h"
@@ -32,15 +32,10 @@ using namespace yomitor::bench;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int clicks = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--clicks")
-            clicks = std::max(1, std::atoi(argv[i + 1]));
-        else
-            Fail("usage: bench_window_facts [--clicks N]");
-    }
+    const Options options(argc, argv, "usage: bench_window_facts [--clicks N]");
+    const int clicks = std::max(1, static_cast<int>(options.Number("--clicks", 400)));
     QApplication application(argc, argv);
-    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "yomitor-bench-facts");
+    const std::string folder = ShippedDictionaries(DICTBUILD_PROGRAM, "facts");
     for (const char* file : {TAGGER_MODEL_FILE, FREQUENCY_TABLE_FILE, PRONUNCIATION_TABLE_FILE})
         std::filesystem::copy_file(file, folder + std::filesystem::path(file).filename().string());
     int failed = 0;
@@ -58,13 +53,7 @@ int main(int argc, char** argv) {
         size_t shownWithFacts = 0;
         auto click = [&](int place, bool withFacts) {
             session.SetWordFacts(withFacts ? facts : nullptr);
-            windows.PlaceCaret(place);
-            QApplication::processEvents();
-            QElapsedTimer timer;
-            timer.start();
-            windows.form1->Memo1Click();
-            QApplication::processEvents();
-            const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000;
+            const double micros = windows.TimedClick(place);
             QWidget* tag = yomitor::app::WordFactsTagOf(*windows.form2->Memo1);
             if (withFacts && tag && !tag->isHidden()) ++shownWithFacts;
             return micros;

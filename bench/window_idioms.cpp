@@ -51,13 +51,7 @@ int main(int argc, char** argv) {
 
         auto click = [&](int place, bool idioms, std::string& shown) {
             windows.form1->CheckBox2->setChecked(idioms);
-            windows.PlaceCaret(place);
-            QApplication::processEvents();
-            QElapsedTimer timer;
-            timer.start();
-            windows.form1->Memo1Click();
-            QApplication::processEvents();
-            const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000;
+            const double micros = windows.TimedClick(place);
             shown = windows.form2->Memo1->toPlainText().toStdString();
             return micros;
         };

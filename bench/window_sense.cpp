@@ -10,7 +10,6 @@
 //
 // usage: bench_window_sense [--clicks N]
 #include <QApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -56,13 +55,7 @@ int main(int argc, char** argv) {
                 session.SetContextStep(withStep);
             else
                 session.SetContextStep(yomitor::app::ShowAsLookedUp);
-            windows.PlaceCaret(place);
-            QApplication::processEvents();
-            QElapsedTimer timer;
-            timer.start();
-            windows.form1->Memo1Click();
-            QApplication::processEvents();
-            const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000;
+            const double micros = windows.TimedClick(place);
             shown = windows.form2->Memo1->toPlainText().toStdString();
             return micros;
         };

@@ -11,7 +11,6 @@ work=$3
 rm -rf "$work" && mkdir -p "$work/app/qmtDICDATA"
 app_dir="$work/app"
 cp "$program" "$app_dir/yomitor-plain"
-wm=""
 fail() { echo "focus: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
 
 printf 'fld1,fld2\nreading,読むこと\n' >"$app_dir/qmtDICDATA/qmtDICEJ.txt"
@@ -22,13 +21,7 @@ printf '0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n0\r\n' >"$app_dir/APPST.txt
 . "$(dirname "$0")/xvfb-program.sh"
 StartXvfb "$work"
 export LANG=C.UTF-8
-# openbox runs its start-up command once it manages windows; a window
-# mapped before that may stay unmapped.
-openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill $xvfb ${wm:-} ${app:-} 2>/dev/null || true' EXIT
-for _ in $(seq 300); do [ -e "$work/wm-ready" ] && break; sleep 0.1; done
-[ -e "$work/wm-ready" ] || fail "openbox did not start"
+StartOpenbox "$work" || fail "openbox did not start"
 
 eventually() {
   for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done

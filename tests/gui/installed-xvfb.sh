@@ -20,10 +20,7 @@ printf '0\r\n0\r\n720\r\n500\r\n12\r\n0\r\n0\r\n0\r\n1\r\n' >"$folder/APPST.txt"
 . "$(dirname "$0")/xvfb-program.sh"
 StartXvfb "$work"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
-openbox >"$work/openbox.log" 2>&1 &
-openbox=$!
-trap 'kill $xvfb $openbox 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
-sleep 1
+StartOpenbox "$work" || { echo "installed-xvfb: openbox did not start"; exit 1; }
 
 fail() { echo "installed-xvfb: $*"; import -window root "$work/failed.png" 2>/dev/null || true; cat "$work/app.log" 2>/dev/null; exit 1; }
 wait_window() {  # a visible window whose title matches $1, within a minute

@@ -15,6 +15,20 @@ StartXvfb() {
   export QT_QPA_PLATFORM=xcb   # a real window, whatever the test run uses
 }
 
+# StartOpenbox WORK-FOLDER starts the openbox window manager on StartXvfb's
+# display and waits until it manages windows (a window mapped before that
+# may stay unmapped); sets wm and adds it to the EXIT trap. Returns 1 when
+# openbox did not start within 30 s.
+StartOpenbox() {
+  local work=$1
+  rm -f "$work/wm-ready"
+  openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+  wm=$!
+  trap 'kill $xvfb $wm 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
+  for _ in $(seq 300); do [ -e "$work/wm-ready" ] && return 0; sleep 0.1; done
+  return 1
+}
+
 # StartUnderXvfb WORK-FOLDER [PROGRAM] (default WORK-FOLDER/yomitor) starts
 # Xvfb and the program in a real window and waits for its main window; sets
 # app (its process id) and window (the main window's id), or fails with the

@@ -20,20 +20,11 @@ namespace {
 
 using support::TempFolder;
 using testing::MakePdf;
+using testing::Paragraph;
 using testing::PdfPageLines;
 using testing::WrapWords;
 
 constexpr double kLinePitch = 12;  // size 10 with 2 points between lines
-
-// A paragraph of one sentence: a page break inside it is never after a
-// sentence's end.
-std::string Paragraph(int number, int words) {
-    static const char* kWords[] = {"reading", "english", "text",    "slowly", "with",
-                                   "care",    "and",     "looking", "up",     "words"};
-    std::string text = "Paragraph " + std::to_string(number);
-    for (int i = 0; i < words; ++i) text += std::string(" ") + kWords[(number + i) % 10];
-    return text + ".";
-}
 
 class ImportPdfFlow : public ::testing::Test {
   protected:
@@ -81,25 +72,9 @@ TEST_F(ImportPdfFlow, TwoColumnsAreReadColumnByColumn) {
 // nothing else, each whole, also where a page break cuts it; read by
 // several pdftotext children or by one, the same.
 TEST_F(ImportPdfFlow, ALongColumnReadsAsItsParagraphs) {
-    std::vector<std::string> paragraphs;
-    std::vector<PdfPageLines> pages(1);
-    double top = 90;
-    for (int number = 1; pages.size() < 24; ++number) {
-        paragraphs.push_back(Paragraph(number, 20 + number % 37));
-        for (const std::string& line : WrapWords(paragraphs.back(), 70)) {
-            if (top > 700) {
-                pages.emplace_back();
-                top = 90;
-            }
-            pages.back().push_back({72, top, line});
-            top += kLinePitch;
-        }
-        top += kLinePitch;
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        pages[i].push_back({72, 36, "The Long Single Column Book, chapter one"});
-        pages[i].push_back({300, 750, "- " + std::to_string(i + 1) + " -"});
-    }
+    const testing::LongColumnBook book = testing::MakeLongColumnBook();
+    const std::vector<std::string>& paragraphs = book.paragraphs;
+    const std::vector<PdfPageLines>& pages = book.pages;
     std::string expected;
     for (const std::string& paragraph : paragraphs)
         expected += (expected.empty() ? "" : "\r\n\r\n") + paragraph;

@@ -47,6 +47,47 @@ inline std::string PdfEscaped(const std::string& text) {
     return out;
 }
 
+// A paragraph of one sentence, "Paragraph 7 reading english ...": a page
+// break inside it is never after a sentence's end.
+inline std::string Paragraph(int number, int words) {
+    static const char* kWords[] = {"reading", "english", "text",    "slowly", "with",
+                                   "care",    "and",     "looking", "up",     "words"};
+    std::string text = "Paragraph " + std::to_string(number);
+    for (int i = 0; i < words; ++i) text += std::string(" ") + kWords[(number + i) % 10];
+    return text + ".";
+}
+
+// 24 pages of one column: paragraphs wrapped at 70 characters flowing from
+// page to page, lines 12 points apart and a blank line between paragraphs,
+// a running header and a page number ("- 3 -") on each page.
+struct LongColumnBook {
+    std::string header = "The Long Single Column Book, chapter one";
+    std::vector<std::string> paragraphs;
+    std::vector<PdfPageLines> pages;
+};
+inline LongColumnBook MakeLongColumnBook() {
+    LongColumnBook book;
+    book.pages.resize(1);
+    double top = 90;
+    for (int number = 1; book.pages.size() < 24; ++number) {
+        book.paragraphs.push_back(Paragraph(number, 20 + number % 37));
+        for (const std::string& line : WrapWords(book.paragraphs.back(), 70)) {
+            if (top > 700) {
+                book.pages.emplace_back();
+                top = 90;
+            }
+            book.pages.back().push_back({72, top, line});
+            top += 12;
+        }
+        top += 12;
+    }
+    for (std::size_t i = 0; i < book.pages.size(); ++i) {
+        book.pages[i].push_back({72, 36, book.header});
+        book.pages[i].push_back({300, 750, "- " + std::to_string(i + 1) + " -"});
+    }
+    return book;
+}
+
 // The bytes of a PDF of the pages, one Courier font, no compression.
 inline std::string MakePdf(const std::vector<PdfPageLines>& pages) {
     std::vector<std::string> objects;  // object i + 1
